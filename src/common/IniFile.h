@@ -1,0 +1,66 @@
+#pragma once
+// An INI document with the semantics of the Windows private-profile functions, as the
+// configuration (.zor) and journal (.zlg) files need them:
+//  - section and key names match without regard to case (ASCII and Cyrillic Windows-1251 letters);
+//  - keys and values are trimmed of blanks (space, tab); one pair of matching outer quotes
+//    ("..." or '...') is removed after trimming when at least two characters remain;
+//  - a value runs from the first '=' to the end of the line; there are no inline comments;
+//  - a write replaces the first matching key in place, a missing key is appended at the end of
+//    its section (after its last non-blank line), a missing section is appended at the end of the file;
+//  - nothing else in the file changes: comments, blank lines, untidy spacing, LF or CR LF line ends;
+//    new lines are written with CR LF.
+// Text is held as raw bytes (Windows-1251 in our files); conversion is the caller's business.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorin {
+
+class IniFile {
+public:
+    IniFile() = default;
+
+    // Parses file bytes; never fails (any byte sequence is some INI document).
+    static IniFile FromBytes(std::string_view bytes);
+
+    // Loads a file. A missing file gives an empty document (as the profile functions treat it);
+    // other read errors give nullopt and an explanation in error.
+    static std::optional<IniFile> Load(const std::filesystem::path& path, std::string* error = nullptr);
+
+    // The file bytes as they stand.
+    std::string ToBytes() const;
+
+    // Saves atomically: a temporary file beside the target, flushed, then renamed over it.
+    // On failure the old file is intact and error explains.
+    bool Save(const std::filesystem::path& path, std::string* error = nullptr) const;
+
+    // GetPrivateProfileString: the value, or def when the section or key is missing. Trailing
+    // spaces of the default are removed, as the Windows function does.
+    std::string Get(std::string_view section, std::string_view key, std::string_view def = {}) const;
+
+    // The value when the key exists (an empty value is a value).
+    std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+
+    // Integer with the configuration files' rule: decimal with optional sign, or "0x" hex; an
+    // empty, missing or non-numeric value gives def.
+    long GetInt(std::string_view section, std::string_view key, long def) const;
+
+    // WritePrivateProfileString: replaces in place or appends as described above. Writing the
+    // value a key already has changes no byte.
+    void Set(std::string_view section, std::string_view key, std::string_view value);
+
+    void RemoveKey(std::string_view section, std::string_view key);
+    void RemoveSection(std::string_view section);
+
+    bool HasSection(std::string_view section) const;
+    std::vector<std::string> Sections() const;
+    std::vector<std::string> Keys(std::string_view section) const;
+
+private:
+    std::vector<std::string> lines_;  // each line with its own line end ("\r\n", "\n" or none)
+};
+
+}  // namespace quorin

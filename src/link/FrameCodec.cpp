@@ -1,0 +1,67 @@
+#include "FrameCodec.h"
+
+#include "common/HexText.h"
+
+namespace quorin {
+
+std::string FrameChecksum(std::string_view text) {
+    if (text.empty()) return {};
+    unsigned sum = 0;
+    for (char c : text) {
+        if (c == 'p' || c == ';') continue;
+        sum += static_cast<unsigned char>(c);
+    }
+    return HexByte(static_cast<std::uint8_t>(sum & 0xFF));
+}
+
+std::string BuildFrame(std::string_view payload) {
+    std::string frame;
+    frame.reserve(payload.size() + 4);
+    frame += 'p';
+    frame += payload;
+    frame += FrameChecksum(payload);
+    frame += ';';
+    return frame;
+}
+
+std::string CleanAnswer(std::string_view received) {
+    if (received.size() < 5) return std::string(received);
+    const auto start = received.find('p');
+    if (start == std::string_view::npos) return {};
+    std::string_view text = received.substr(start);
+    const auto end = text.find(';');
+    if (end != std::string_view::npos) text = text.substr(0, end + 1);
+    return std::string(text);
+}
+
+bool AnswerChecksumOk(std::string_view answer) {
+    const long length = static_cast<long>(answer.size());
+    if (length < 5) return false;
+    return Mid(answer, length - 2, 2) == FrameChecksum(Mid(answer, 2, length - 4));
+}
+
+bool AnswerMatches(std::string_view answer, std::string_view requestFrame) {
+    return !answer.empty() && AnswerChecksumOk(answer) &&
+           Mid(answer, 6, 2) == Mid(requestFrame, 4, 2);
+}
+
+bool AnswerMatchesStrict(std::string_view answer, std::string_view requestFrame) {
+    if (!AnswerChecksumOk(answer)) return false;
+    const std::string expected = "p0000" + std::string(Mid(requestFrame, 4, 2));
+    return Mid(answer, 1, 7) == expected;
+}
+
+std::string AnswerByte(std::string_view answer, int k) {
+    return std::string(Mid(answer, 8 + 2L * (k - 1), 2));
+}
+
+int AnswerDataByteCount(std::string_view answer) {
+    const long data = static_cast<long>(answer.size()) - 7 - 3;
+    return data > 0 ? static_cast<int>(data / 2) : 0;
+}
+
+bool HoldsCompleteFrame(std::string_view cleaned) {
+    return cleaned.size() >= 5 && cleaned.front() == 'p' && cleaned.back() == ';';
+}
+
+}  // namespace quorin
