@@ -12,10 +12,12 @@ std::string TwoDigits(int value) {
 }
 
 std::optional<int> DecimalPair(std::string_view text, std::size_t pos) {
-    if (pos < 1 || pos + 1 > text.size()) return std::nullopt;
+    if (pos < 1 || pos + 1 > text.size())
+        return std::nullopt;
     const char hi = text[pos - 1];
     const char lo = text[pos];
-    if (hi < '0' || hi > '9' || lo < '0' || lo > '9') return std::nullopt;
+    if (hi < '0' || hi > '9' || lo < '0' || lo > '9')
+        return std::nullopt;
     return (hi - '0') * 10 + (lo - '0');
 }
 
@@ -28,10 +30,12 @@ std::string EncodeText(std::string_view bytes) {
 std::optional<std::string> EncodeDigitString(std::string_view digits) {
     std::string out;
     for (char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
+        if (c < '0' || c > '9')
+            return std::nullopt;
         out.push_back(c);
     }
-    if (out.size() % 2 != 0) out.push_back('0');
+    if (out.size() % 2 != 0)
+        out.push_back('0');
     return out;
 }
 
@@ -51,11 +55,13 @@ std::string EncodeDateTime(const DateTime& dt) {
 }
 
 std::optional<DateTime> DecodeDateTime(std::string_view hex12) {
-    if (hex12.size() < 12) return std::nullopt;
+    if (hex12.size() < 12)
+        return std::nullopt;
     int f[6];
     for (int i = 0; i < 6; ++i) {
         const auto v = DecimalPair(hex12, static_cast<std::size_t>(1 + 2 * i));
-        if (!v) return std::nullopt;
+        if (!v)
+            return std::nullopt;
         f[i] = *v;
     }
     return DateTime{2000 + f[2], f[1], f[0], f[3], f[4], f[5]};
@@ -65,7 +71,8 @@ std::string DecodeTextBytes(std::string_view hex, std::size_t maxChars, std::uin
     std::string out;
     for (std::size_t i = 0; i + 2 <= hex.size() && out.size() < maxChars; i += 2) {
         const auto b = ParseHexByte(hex, i + 1);
-        if (!b || *b == 0x00 || *b == stopByte) break;
+        if (!b || *b == 0x00 || *b == stopByte)
+            break;
         out.push_back(static_cast<char>(*b));
     }
     return out;

@@ -36,6 +36,7 @@ std::string EncodeDateTime(const DateTime& dt);
 std::optional<DateTime> DecodeDateTime(std::string_view hex12);
 
 // Characters of hex-coded bytes up to the first "00" byte (or stop byte) or maxChars.
-std::string DecodeTextBytes(std::string_view hex, std::size_t maxChars, std::uint8_t stopByte = 0x00);
+std::string DecodeTextBytes(std::string_view hex, std::size_t maxChars,
+                            std::uint8_t stopByte = 0x00);
 
 }  // namespace quorin

@@ -5,10 +5,12 @@
 namespace quorin {
 
 std::string FrameChecksum(std::string_view text) {
-    if (text.empty()) return {};
+    if (text.empty())
+        return {};
     unsigned sum = 0;
     for (char c : text) {
-        if (c == 'p' || c == ';') continue;
+        if (c == 'p' || c == ';')
+            continue;
         sum += static_cast<unsigned char>(c);
     }
     return HexByte(static_cast<std::uint8_t>(sum & 0xFF));
@@ -25,18 +27,22 @@ std::string BuildFrame(std::string_view payload) {
 }
 
 std::string CleanAnswer(std::string_view received) {
-    if (received.size() < 5) return std::string(received);
+    if (received.size() < 5)
+        return std::string(received);
     const auto start = received.find('p');
-    if (start == std::string_view::npos) return {};
+    if (start == std::string_view::npos)
+        return {};
     std::string_view text = received.substr(start);
     const auto end = text.find(';');
-    if (end != std::string_view::npos) text = text.substr(0, end + 1);
+    if (end != std::string_view::npos)
+        text = text.substr(0, end + 1);
     return std::string(text);
 }
 
 bool AnswerChecksumOk(std::string_view answer) {
     const long length = static_cast<long>(answer.size());
-    if (length < 5) return false;
+    if (length < 5)
+        return false;
     return Mid(answer, length - 2, 2) == FrameChecksum(Mid(answer, 2, length - 4));
 }
 
@@ -46,7 +52,8 @@ bool AnswerMatches(std::string_view answer, std::string_view requestFrame) {
 }
 
 bool AnswerMatchesStrict(std::string_view answer, std::string_view requestFrame) {
-    if (!AnswerChecksumOk(answer)) return false;
+    if (!AnswerChecksumOk(answer))
+        return false;
     const std::string expected = "p0000" + std::string(Mid(requestFrame, 4, 2));
     return Mid(answer, 1, 7) == expected;
 }

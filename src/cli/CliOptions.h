@@ -1,0 +1,42 @@
+#pragma once
+// The link options shared by every command, and the command with its own arguments.
+
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+#include "common/Language.h"
+#include "link/Timing.h"
+
+namespace quorin::cli {
+
+inline constexpr int kDefaultServerPort = 7755;
+inline constexpr int kDefaultConnectTimeoutSec = 300;
+inline constexpr char kDefaultInstallerPassword[] = "580417";
+
+struct CliOptions {
+    QString port;      // --port
+    bool tcp = false;  // --tcp
+    QString tcpAddress = QStringLiteral("0.0.0.0");
+    QString tcpPort = QString::number(kDefaultServerPort);
+    int connectTimeoutSec = kDefaultConnectTimeoutSec;
+    std::optional<QString> password;
+    TimingProfile timing = TimingProfile::Fast;
+    bool yes = false;
+    Language language = Language::Ukrainian;
+    bool verbose = false;
+    bool help = false;
+
+    QString command;        // "login", "mem", ...
+    QStringList arguments;  // what follows the command
+};
+
+// Parses argv (without the program name). On a usage error returns nullopt and sets error.
+std::optional<CliOptions> ParseCliOptions(const QStringList& args, QString* error);
+
+// Value of "--name VALUE" or "--name=VALUE" among a command's arguments.
+std::optional<QString> OptionValue(const QStringList& args, const QString& name);
+bool HasFlag(const QStringList& args, const QString& name);
+
+}  // namespace quorin::cli

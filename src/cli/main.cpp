@@ -1,0 +1,74 @@
+// quorin: the command-line tool over the same core as the configurator.
+
+#include <cstdio>
+
+#include <QCoreApplication>
+
+#include "cli/CliOptions.h"
+#include "cli/Commands.h"
+#include "cli/ExitCode.h"
+
+using namespace quorin::cli;
+
+namespace {
+
+void PrintHelp() {
+    std::printf(
+        "usage: quorin [link options] COMMAND [ARGS]\n\n"
+        "Link options:\n"
+        "  -p, --port NAME          serial port: COM3, /dev/ttyUSB0, a pseudo-terminal path\n"
+        "  -t, --tcp [ADDR:]PORT    run the remote programming server and wait for a panel\n"
+        "                           (default 0.0.0.0:7755)\n"
+        "  --connect-timeout SEC    how long --tcp waits for the panel (default 300)\n"
+        "  --password TEXT          installer password (default: $QUORIN_PASSWORD, else 580417)\n"
+        "  --timing fast|classic    exchange timing (default fast)\n"
+        "  -y, --yes                answer every confirmation with Yes\n"
+        "  --lang uk|en             language of messages (default uk)\n"
+        "  -v, --verbose            every frame sent and received on stderr\n\n"
+        "Commands:\n");
+    for (const Command& c : AllCommands()) {
+        std::printf("  %s %s\n      %s\n", c.name, c.usage, c.summary);
+    }
+    std::printf(
+        "\nExit codes: 0 done; 1 the device failed; 2 usage or bad input; 3 stopped by the user;\n"
+        "4 a confirmation was declined.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quorin"));
+    QString error;
+    const auto options = ParseCliOptions(QCoreApplication::arguments().mid(1), &error);
+    if (!options) {
+        std::fprintf(stderr, "quorin: %s (see --help)\n", error.toUtf8().constData());
+        return kExitBadInput;
+    }
+    if (options->help || options->command.isEmpty()) {
+        PrintHelp();
+        return options->help ? kExitDone : kExitBadInput;
+    }
+    const Command* command = nullptr;
+    for (const Command& c : AllCommands()) {
+        if (options->command == QLatin1String(c.name))
+            command = &c;
+    }
+    if (command == nullptr) {
+        std::fprintf(stderr, "quorin: unknown command: %s (see --help)\n",
+                     options->command.toUtf8().constData());
+        return kExitBadInput;
+    }
+    TerminalHost::InstallInterruptHandler();
+    CliContext ctx(*options);
+    if (command->needsLink) {
+        const int connected = ConnectLink(ctx);
+        if (connected != kExitDone) {
+            DisconnectLink(ctx);
+            return connected;
+        }
+    }
+    const int code = command->run(ctx);
+    DisconnectLink(ctx);
+    return code;
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The command exchange: one request at a time through the selected transport, up to 40 attempts
+// until an answer is accepted; a failure is reported once and raises LinkFailed. Runs on the link
+// thread and reports progress, lamps and messages through the operation host.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/Language.h"
+#include "link/LinkState.h"
+#include "link/OperationHost.h"
+#include "link/Timing.h"
+#include "link/Transport.h"
+
+namespace quorin {
+
+// How a device operation ended. Failures have already been reported through the host.
+enum class OperationStatus {
+    Done,
+    Failed,       // the device did not answer, refused, or the link broke
+    Stopped,      // stop requested by the user
+    PortNotOpen,  // serial link selected and the port closed: the caller prompts to open it
+    Declined,     // the user answered No to a confirmation
+    BadInput,     // a file or field that cannot be used; nothing was sent
+};
+
+class CommandExchange {
+public:
+    CommandExchange(OperationHost& host, ExchangeTiming timing = {},
+                    Language lang = Language::Ukrainian);
+
+    void setTransport(Transport* transport) { transport_ = transport; }
+    Transport* transport() const { return transport_; }
+    void setTiming(ExchangeTiming timing) { timing_ = timing; }
+    const ExchangeTiming& timing() const { return timing_; }
+    void setLanguage(Language lang) { lang_ = lang; }
+    Language language() const { return lang_; }
+    OperationHost& host() const { return host_; }
+
+    // Sees every request sent ('>') and every text received in an attempt ('<'), for -v.
+    using FrameTrace = std::function<void(char direction, std::string_view text)>;
+    void setTrace(FrameTrace trace) { trace_ = std::move(trace); }
+
+    LinkState& state() { return state_; }
+    const LinkState& state() const { return state_; }
+
+    // The prologue of every device operation: with no usable serial port it returns
+    // PortNotOpen and touches nothing; otherwise it sets the progress maximum, clears the stop
+    // request, sets LinkBusy and returns Done.
+    OperationStatus BeginOperation(int progressMaximum);
+    // Clears LinkBusy (and the TCP wait counter); called when an operation finishes.
+    void EndOperation();
+    // Status for an operation that ended after LinkFailed: Stopped when the user asked for it.
+    OperationStatus FailureStatus() const;
+
+    void SetProgressMaximum(int maximum);
+    void SetProgress(int value);
+    int progressValue() const { return progressValue_; }
+
+    // RequestText holds the payload; it is framed, sent and answered with the ordinary test.
+    bool ReadExchange();
+    bool ReadExchange(std::string_view payload);
+    // RequestText holds a whole frame; answered with the strict test.
+    bool WriteExchange();
+    bool WriteExchange(std::string_view frame);
+
+    // Data bytes 1..count of the answer as hex text; empty on failure.
+    std::string ReadHexBlock(std::string_view payload, int count);
+    // Data bytes as characters up to the first 00 byte, the ";" or LL bytes; empty on failure.
+    std::string ReadTextBlock(std::string_view payload);
+    // prefix + count bytes of hex starting at 1-based character position start.
+    bool WriteHexBlock(std::string_view prefix, std::string_view hex, int start, int count);
+    // prefix + the text's character codes + "00".
+    bool WriteTextBlock(std::string_view prefix, std::string_view text);
+
+    // TcpSendWait: sends RequestText (a whole frame) up to tries times until an answer ending
+    // with ";" arrives; the answer is left in AnswerText untested.
+    bool SendWait(int tries);
+
+private:
+    enum class Acceptance { Ordinary, Strict };
+    bool Exchange(Acceptance acceptance, int readLength);
+    // One attempt: sends RequestText and leaves the cleaned answer in AnswerText.
+    void Attempt(int readLength);
+    void AttemptSerialFast();
+    void AttemptSerialClassic(int readLength);
+    void AttemptTcp();
+    bool Accepted(Acceptance acceptance) const;
+    void ReportLinkError();
+    void Lamps(bool tx, bool rx, int tcpWait = 0);
+
+    OperationHost& host_;
+    ExchangeTiming timing_;
+    Language lang_;
+    Transport* transport_ = nullptr;
+    LinkState state_;
+    std::string
+        carry_;  // classic serial reads: text beyond the read length, kept for the next read
+    int progressValue_ = 0;
+    int progressMaximum_ = 0;
+    bool transportBroke_ = false;
+    LinkLamps lastLamps_;
+    FrameTrace trace_;
+};
+
+}  // namespace quorin

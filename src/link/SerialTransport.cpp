@@ -1,0 +1,140 @@
+#include "SerialTransport.h"
+
+#include <QLoggingCategory>
+
+namespace quorin {
+
+Q_LOGGING_CATEGORY(lcSerial, "quorin.link.serial")
+
+namespace {
+
+constexpr int kWriteTimeoutMsPerChar = 1;  ///< plus kWriteTimeoutMs in all
+constexpr int kWriteTimeoutMs = 1000;
+
+}  // namespace
+
+QString SerialErrorText(QSerialPort::SerialPortError error) {
+    switch (error) {
+        case QSerialPort::NoError:
+            return {};
+        case QSerialPort::DeviceNotFoundError:
+            return QStringLiteral("Спроба відкрити неіснуючий СОМ-порт");
+        case QSerialPort::PermissionError:
+        case QSerialPort::OpenError:
+            return QStringLiteral("Порт зайнятий іншою програмою");
+        case QSerialPort::WriteError:
+        case QSerialPort::NotOpenError:
+            return QStringLiteral("Помилка запису в порт");
+        case QSerialPort::ReadError:
+        case QSerialPort::ResourceError:
+            return QStringLiteral("Помилка читання з порта");
+        case QSerialPort::UnsupportedOperationError:
+            return QStringLiteral("Помилка функції EscapeCommFunction");
+        case QSerialPort::TimeoutError:
+            return QStringLiteral("Не вдалося отримати статус асинхронної операції");
+        case QSerialPort::UnknownError:
+            break;
+    }
+    return QStringLiteral("Помилка функції ClearCommError");
+}
+
+SerialTransport::SerialTransport() : port_(std::make_unique<QSerialPort>()) {}
+
+SerialTransport::~SerialTransport() {
+    close();
+}
+
+bool SerialTransport::open(const QString& portName, qint32 baudRate) {
+    if (port_->isOpen()) {
+        error_ = QStringLiteral("Неможна змінювати властивості, доки порт відкритий");
+        return false;
+    }
+    error_.clear();
+    port_->setPortName(portName);
+    if (!port_->open(QIODevice::ReadWrite))
+        return fail(port_->error());
+    if (!port_->setBaudRate(baudRate) || !port_->setDataBits(QSerialPort::Data8) ||
+        !port_->setParity(QSerialPort::NoParity) || !port_->setStopBits(QSerialPort::OneStop) ||
+        !port_->setFlowControl(QSerialPort::NoFlowControl)) {
+        port_->close();
+        error_ = QStringLiteral("Помилка функції SetCommState");
+        return false;
+    }
+    // Pseudo-terminals and some adapters have no modem lines: that is not a failed open.
+    if (!port_->setDataTerminalReady(true) || !port_->setRequestToSend(true)) {
+        qCDebug(lcSerial) << "DTR/RTS not supported on" << portName;
+        port_->clearError();
+    }
+    // Bytes written while nobody had the port open would otherwise arrive now.
+    port_->clear();
+    return true;
+}
+
+void SerialTransport::close() {
+    if (!port_->isOpen())
+        return;
+    port_->setDataTerminalReady(false);
+    port_->setRequestToSend(false);
+    port_->clear();
+    port_->close();
+    port_->clearError();
+}
+
+QString SerialTransport::portName() const {
+    return port_->portName();
+}
+
+bool SerialTransport::isReady() const {
+    return port_->isOpen();
+}
+
+void SerialTransport::discardInput() {
+    if (!port_->isOpen())
+        return;
+    // Whatever the driver holds is read into Qt's buffer first, then both are dropped.
+    port_->waitForReadyRead(0);
+    port_->readAll();
+    port_->clear(QSerialPort::Input);
+}
+
+bool SerialTransport::write(std::string_view text) {
+    if (!port_->isOpen())
+        return fail(QSerialPort::NotOpenError);
+    const auto size = static_cast<qint64>(text.size());
+    if (port_->write(text.data(), size) != size)
+        return fail(QSerialPort::WriteError);
+    const int timeout = kWriteTimeoutMs + kWriteTimeoutMsPerChar * static_cast<int>(size);
+    while (port_->bytesToWrite() > 0) {
+        if (!port_->waitForBytesWritten(timeout))
+            return fail(QSerialPort::WriteError);
+    }
+    return true;
+}
+
+bool SerialTransport::readSome(std::string& out, std::chrono::milliseconds timeout) {
+    if (!port_->isOpen())
+        return false;
+    if (port_->bytesAvailable() == 0) {
+        if (!port_->waitForReadyRead(static_cast<int>(timeout.count()))) {
+            // A vanished adapter shows up as a resource error: the link is gone, not silent.
+            if (port_->error() == QSerialPort::ResourceError) {
+                fail(QSerialPort::ResourceError);
+                close();
+            } else {
+                port_->clearError();
+            }
+            return false;
+        }
+    }
+    const QByteArray data = port_->readAll();
+    out.append(data.constData(), static_cast<std::size_t>(data.size()));
+    return !data.isEmpty();
+}
+
+bool SerialTransport::fail(QSerialPort::SerialPortError error) {
+    error_ = SerialErrorText(error);
+    qCWarning(lcSerial) << "serial error" << error << port_->errorString();
+    return false;
+}
+
+}  // namespace quorin

@@ -1,0 +1,42 @@
+#pragma once
+// Retry counts, time-outs and the two timing profiles of the command exchange.
+//  - fast (default): an attempt writes the request and reads until the cleaned text holds a whole
+//    frame or the attempt's answer time-out passes; no fixed delays.
+//  - classic: the fixed delays the panels were first programmed with, kept for adapters or
+//    firmware that turn out to need them.
+
+#include <chrono>
+
+namespace quorin {
+
+using namespace std::chrono_literals;
+
+enum class TimingProfile { Fast, Classic };
+
+inline constexpr int kExchangeAttempts = 40;
+inline constexpr int kReadExchangeReadLength = 140;   ///< characters; a 64-byte read answer has 138
+inline constexpr int kWriteExchangeReadLength = 180;  ///< characters
+
+inline constexpr auto kSerialAnswerTimeout = 250ms;  ///< fast profile: wait for a whole answer
+inline constexpr int kTcpPollCount = 600;            ///< polls of 10 ms for a remote answer
+inline constexpr auto kTcpPollInterval = 10ms;
+inline constexpr auto kTcpAnswerTimeout = kTcpPollInterval * kTcpPollCount;  ///< 6 s
+inline constexpr int kMaxGarbageBeforeFrame = 4096;  ///< characters read without a frame end
+
+// Fixed delays of the classic profile.
+inline constexpr auto kClassicPreExchangeDelay = 4ms;  ///< twice before the first attempt
+inline constexpr auto kClassicSettleDelay = 10ms;      ///< three times between write and read
+inline constexpr auto kClassicAfterTextDelay = 10ms;
+inline constexpr auto kClassicBetweenAttempts = 7ms;
+inline constexpr auto kClassicAfterAcceptDelay = 5ms;
+inline constexpr auto kClassicCharTimeout = 1ms;  ///< serial read: between and per character
+
+// Everything an exchange needs to know about time; tests shorten the bounds.
+struct ExchangeTiming {
+    TimingProfile profile = TimingProfile::Fast;
+    int attempts = kExchangeAttempts;
+    std::chrono::milliseconds serialAnswerTimeout = kSerialAnswerTimeout;
+    std::chrono::milliseconds tcpAnswerTimeout = kTcpAnswerTimeout;
+};
+
+}  // namespace quorin
