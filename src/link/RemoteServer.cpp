@@ -71,9 +71,13 @@ bool RemoteServer::start(const QString& addressText, const QString& portText, La
             *error = LinkMessage(LinkText::BadServerAddress, lang) + addressText;
         return false;
     }
+    return start(address, static_cast<quint16>(port), lang, error);
+}
+
+bool RemoteServer::start(const QHostAddress& address, quint16 port, Language lang, QString* error) {
     stop();
     address_ = address;
-    port_ = static_cast<quint16>(port);
+    port_ = port;
     if (!listen()) {
         if (error)
             *error = LinkMessage(LinkText::ServerBindFailed, lang) + server_.errorString();

@@ -49,6 +49,8 @@ public:
     // Listens on one binding. The port text must be a decimal number 1-65535 and the address an
     // IP address; otherwise, or when the port cannot be bound, it returns false with error set.
     bool start(const QString& addressText, const QString& portText, Language lang, QString* error);
+    // The same with a parsed binding; port 0 lets the system choose (see listeningPort()).
+    bool start(const QHostAddress& address, quint16 port, Language lang, QString* error);
     // Disconnects the panel, stops listening and resets the peer count.
     void stop();
 

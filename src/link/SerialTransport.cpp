@@ -133,7 +133,7 @@ bool SerialTransport::readSome(std::string& out, std::chrono::milliseconds timeo
 
 bool SerialTransport::fail(QSerialPort::SerialPortError error) {
     error_ = SerialErrorText(error);
-    qCWarning(lcSerial) << "serial error" << error << port_->errorString();
+    qCDebug(lcSerial) << "serial error" << error << port_->errorString();
     return false;
 }
 

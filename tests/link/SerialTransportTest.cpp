@@ -1,0 +1,127 @@
+// The serial transport over a real pseudo-terminal pair, and the port-name rule of list entries.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#include "../support/RecordingHost.h"
+#include "link/FrameCodec.h"
+#include "link/LinkSession.h"
+#include "link/SerialPortList.h"
+
+namespace quorin {
+namespace {
+
+using test::RecordingHost;
+
+TEST(SerialPortList, PortNameIsTheEntryTextBeforeTheDescription) {
+    const struct {
+        const char* entry;
+        const char* name;
+    } cases[] = {
+        {"COM7", "COM7"},
+        {"COM15 (USB-SERIAL CH340)", "COM15"},
+        {"COM100 (Virtual)", "COM100"},
+        {"/dev/ttyUSB0 (CP2102 USB to UART)", "/dev/ttyUSB0"},
+        {"/dev/pts/5", "/dev/pts/5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PortNameFromEntry(c.entry), c.name) << c.entry;
+}
+
+// A pseudo-terminal whose master side plays a panel that answers every memory read.
+class PtyPanel {
+public:
+    PtyPanel() {
+        char name[256] = {};
+        EXPECT_EQ(::openpty(&master_, &slave_, name, nullptr, nullptr), 0);
+        termios t{};
+        ::tcgetattr(slave_, &t);
+        ::cfmakeraw(&t);
+        ::tcsetattr(slave_, TCSANOW, &t);
+        path_ = name;
+        thread_ = std::thread([this] { run(); });
+    }
+    ~PtyPanel() {
+        stop_ = true;
+        thread_.join();
+        ::close(master_);
+        ::close(slave_);
+    }
+    QString path() const { return QString::fromStdString(path_); }
+    std::atomic<int> silentFor{0};  // requests to leave unanswered
+
+private:
+    void run() {
+        std::string pending;
+        char buf[512];
+        while (!stop_) {
+            pollfd p{master_, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            const ssize_t n = ::read(master_, buf, sizeof buf);
+            if (n <= 0)
+                continue;
+            pending.append(buf, static_cast<std::size_t>(n));
+            std::size_t end;
+            while ((end = pending.find(';')) != std::string::npos) {
+                pending.erase(0, end + 1);
+                if (silentFor > 0) {
+                    --silentFor;
+                    continue;
+                }
+                const std::string answer = "\r\n" + BuildFrame("00000A414243");
+                (void)!::write(master_, answer.data(), answer.size());
+            }
+        }
+    }
+    int master_ = -1;
+    int slave_ = -1;
+    std::string path_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST(SerialTransport, ExchangesOverAPseudoTerminalInBothTimingProfiles) {
+    PtyPanel panel;
+    for (TimingProfile profile : {TimingProfile::Fast, TimingProfile::Classic}) {
+        RecordingHost host;
+        LinkSettings settings;
+        settings.timing.profile = profile;
+        LinkSession link(host, settings);
+        QString error;
+        ASSERT_TRUE(link.OpenPort(panel.path(), &error)) << error.toStdString();
+        ASSERT_EQ(link.exchange().BeginOperation(2), OperationStatus::Done);
+        panel.silentFor = 1;  // the first attempt goes unanswered
+        ASSERT_TRUE(link.exchange().ReadExchange("000A030880"));
+        EXPECT_EQ(link.state().AnswerText, BuildFrame("00000A414243"));
+        EXPECT_EQ(link.exchange().ReadHexBlock("000A030880", 3), "414243");
+        EXPECT_TRUE(host.messages.empty());
+        link.ClosePort();
+    }
+}
+
+TEST(SerialTransport, OpenErrorsUseTheSystemsTexts) {
+    RecordingHost host;
+    LinkSession link(host, LinkSettings{});
+    QString error;
+    EXPECT_FALSE(link.OpenPort("/dev/quorin-no-such-port", &error));
+    EXPECT_EQ(error, QString::fromUtf8("Спроба відкрити неіснуючий СОМ-порт"));
+    EXPECT_EQ(link.exchange().BeginOperation(1), OperationStatus::PortNotOpen);
+
+    PtyPanel panel;
+    ASSERT_TRUE(link.OpenPort(panel.path(), &error));
+    LinkSession other(host, LinkSettings{});
+    EXPECT_FALSE(other.OpenPort(panel.path(), &error));
+    EXPECT_EQ(error, QString::fromUtf8("Порт зайнятий іншою програмою"));
+}
+
+}  // namespace
+}  // namespace quorin
