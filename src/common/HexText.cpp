@@ -7,15 +7,19 @@ constexpr char kDigits[] = "0123456789ABCDEF";
 }
 
 int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
 bool IsHexText(std::string_view text) {
     for (char c : text) {
-        if (HexDigitValue(c) < 0) return false;
+        if (HexDigitValue(c) < 0)
+            return false;
     }
     return true;
 }
@@ -30,19 +34,23 @@ std::string HexWord(std::uint16_t value) {
 }
 
 std::optional<std::uint8_t> ParseHexByte(std::string_view text, std::size_t pos) {
-    if (pos < 1 || pos + 1 > text.size()) return std::nullopt;
+    if (pos < 1 || pos + 1 > text.size())
+        return std::nullopt;
     const int hi = HexDigitValue(text[pos - 1]);
     const int lo = HexDigitValue(text[pos]);
-    if (hi < 0 || lo < 0) return std::nullopt;
+    if (hi < 0 || lo < 0)
+        return std::nullopt;
     return static_cast<std::uint8_t>(hi * 16 + lo);
 }
 
 std::optional<std::uint32_t> ParseHexNumber(std::string_view text) {
-    if (text.empty() || text.size() > 8) return std::nullopt;
+    if (text.empty() || text.size() > 8)
+        return std::nullopt;
     std::uint32_t value = 0;
     for (char c : text) {
         const int d = HexDigitValue(c);
-        if (d < 0) return std::nullopt;
+        if (d < 0)
+            return std::nullopt;
         value = value * 16 + static_cast<std::uint32_t>(d);
     }
     return value;
@@ -60,22 +68,27 @@ std::string BytesToHex(std::string_view bytes) {
 }
 
 std::optional<std::string> HexToBytes(std::string_view hex) {
-    if (hex.size() % 2 != 0) return std::nullopt;
+    if (hex.size() % 2 != 0)
+        return std::nullopt;
     std::string bytes;
     bytes.reserve(hex.size() / 2);
     for (std::size_t i = 0; i < hex.size(); i += 2) {
         const auto b = ParseHexByte(hex, i + 1);
-        if (!b) return std::nullopt;
+        if (!b)
+            return std::nullopt;
         bytes.push_back(static_cast<char>(*b));
     }
     return bytes;
 }
 
 std::string_view Mid(std::string_view text, long from, long count) {
-    if (from < 1) from = 1;
-    if (count <= 0) return {};
+    if (from < 1)
+        from = 1;
+    if (count <= 0)
+        return {};
     const auto start = static_cast<std::size_t>(from - 1);
-    if (start >= text.size()) return {};
+    if (start >= text.size())
+        return {};
     return text.substr(start, static_cast<std::size_t>(count));
 }
 

@@ -6,15 +6,17 @@
 //    ("..." or '...') is removed after trimming when at least two characters remain;
 //  - a value runs from the first '=' to the end of the line; there are no inline comments;
 //  - a write replaces the first matching key in place, a missing key is appended at the end of
-//    its section (after its last non-blank line), a missing section is appended at the end of the file;
-//  - nothing else in the file changes: comments, blank lines, untidy spacing, LF or CR LF line ends;
-//    new lines are written with CR LF.
+//    its section (after its last non-blank line), a missing section is appended at the end of
+//    the file;
+//  - nothing else in the file changes: comments, blank lines, untidy spacing, LF or CR LF line
+//    ends; new lines are written with CR LF.
 // Text is held as raw bytes (Windows-1251 in our files); conversion is the caller's business.
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorin {
@@ -28,7 +30,8 @@ public:
 
     // Loads a file. A missing file gives an empty document (as the profile functions treat it);
     // other read errors give nullopt and an explanation in error.
-    static std::optional<IniFile> Load(const std::filesystem::path& path, std::string* error = nullptr);
+    static std::optional<IniFile> Load(const std::filesystem::path& path,
+                                       std::string* error = nullptr);
 
     // The file bytes as they stand.
     std::string ToBytes() const;
@@ -39,7 +42,8 @@ public:
 
     // GetPrivateProfileString: the value, or def when the section or key is missing. Trailing
     // spaces of the default are removed, as the Windows function does.
-    std::string Get(std::string_view section, std::string_view key, std::string_view def = {}) const;
+    std::string Get(std::string_view section, std::string_view key,
+                    std::string_view def = {}) const;
 
     // The value when the key exists (an empty value is a value).
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;
@@ -50,9 +54,17 @@ public:
 
     // WritePrivateProfileString: replaces in place or appends as described above. Writing the
     // value a key already has changes no byte.
+    // Names are trimmed; the value is written verbatim (a read trims and unquotes it again). A
+    // replaced line keeps everything up to its '=' and its own line end. When a section has
+    // several blocks, reads search them all and a new key goes to the first. Text that the
+    // format cannot hold (a line break, a key with '=' or a leading ';') is written as given
+    // and reads back as the file then says.
     void Set(std::string_view section, std::string_view key, std::string_view value);
 
+    // Removes every line of the key in the section (duplicates too), so that Find then gives
+    // nullopt.
     void RemoveKey(std::string_view section, std::string_view key);
+    // Removes the header and all lines up to the next header, for every block of that name.
     void RemoveSection(std::string_view section);
 
     bool HasSection(std::string_view section) const;
@@ -60,7 +72,21 @@ public:
     std::vector<std::string> Keys(std::string_view section) const;
 
 private:
-    std::vector<std::string> lines_;  // each line with its own line end ("\r\n", "\n" or none)
+    struct Line {
+        std::string text;  // without the line end
+        std::string eol;   // "\r\n", "\n", or for the last line also "\r" or none
+    };
+
+    static std::vector<Line> SplitLines(std::string_view bytes);
+    // [header, end) line ranges of every block headed by the section, in file order.
+    std::vector<std::pair<std::size_t, std::size_t>> Blocks(std::string_view section) const;
+    std::optional<std::size_t> FindKeyLine(std::string_view section, std::string_view key) const;
+    // Gives the line a CR LF end when it has none, before text is added after it.
+    void TerminateLine(std::size_t index);
+    // Replaces count lines from line at with the lines of bytes.
+    void SpliceBytes(std::size_t at, std::size_t count, std::string_view bytes);
+
+    std::vector<Line> lines_;
 };
 
 }  // namespace quorin

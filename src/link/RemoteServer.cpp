@@ -32,8 +32,10 @@ bool TcpPeerTransport::readSome(std::string& out, std::chrono::milliseconds time
     server_.collect();
     if (server_.received_.empty()) {
         QTcpSocket* socket = server_.panel_;
-        if (socket == nullptr || timeout.count() == 0)
+        if (socket == nullptr)
             return false;
+        // Even a zero wait pulls in what the system already holds: during an operation no event
+        // loop runs on the link thread to do it.
         if (!socket->waitForReadyRead(static_cast<int>(timeout.count()))) {
             if (socket->state() != QAbstractSocket::ConnectedState)
                 server_.panelLeft();
@@ -138,6 +140,8 @@ void RemoteServer::acceptPanel() {
         }
         panel_ = socket;
         received_.clear();
+        // Frames are small and strictly question and answer: Nagle would only hold them back.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(socket, &QTcpSocket::readyRead, this, &RemoteServer::collect);
         connect(socket, &QTcpSocket::disconnected, this, &RemoteServer::panelLeft);
         // Closing the listener makes a second caller see "connection refused" at once.

@@ -1,0 +1,49 @@
+#pragma once
+// Link faults of a misbehaving panel or a bad line, applied to the answers of the engine.
+// Received frames are numbered from 1; an "every N" fault hits frames N, 2N, 3N...
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace quorin::sim {
+
+struct FaultOptions {
+    bool noise = false;        // stray printable characters and a CR LF before each answer
+    bool split = false;        // each answer delivered in 2 or 3 pieces
+    int dropEvery = 0;         // no answer to every Nth frame
+    int corruptEvery = 0;      // wrong checksum in the answer to every Nth frame
+    int wrongOpcodeEvery = 0;  // another opcode echoed (checksum right) to every Nth frame
+    int stopAckingAt = 0;      // no answers from frame N on
+    int disconnectAt = 0;      // the link drops when frame N arrives
+    std::uint32_t seed = 1;    // noise and split points are random but repeatable
+};
+
+class FaultInjector {
+public:
+    // Bounds of the noise burst before an answer, CR LF not counted.
+    static constexpr int kMinNoise = 1;
+    static constexpr int kMaxNoise = 8;
+
+    explicit FaultInjector(FaultOptions options = {});
+
+    // Whether the link drops when frame number `frame` arrives; the frame is then lost.
+    bool dropsLinkAt(int frame) const;
+
+    // The pieces that carry the answer to frame number `frame` to the peer, in order; empty
+    // when the answer is lost.
+    std::vector<std::string> deliver(int frame, std::string answer);
+
+    const FaultOptions& options() const { return options_; }
+
+private:
+    static bool Hits(int every, int frame) { return every > 0 && frame % every == 0; }
+    std::string noise();
+    std::vector<std::string> splitUp(const std::string& text);
+
+    FaultOptions options_;
+    std::mt19937 random_;
+};
+
+}  // namespace quorin::sim

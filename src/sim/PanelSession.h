@@ -1,0 +1,70 @@
+#pragma once
+// One virtual panel on one link: the engine, the faults of the line and a transcript hook.
+// A transport feeds it the bytes it received and sends back the pieces it returns.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/FaultInjector.h"
+#include "sim/PanelEngine.h"
+#include "sim/Transcript.h"
+
+namespace quorin::sim {
+
+class PanelSession {
+public:
+    using TranscriptHook = std::function<void(FrameDirection, std::string_view frame)>;
+
+    explicit PanelSession(PanelOptions options = {}, FaultOptions faults = {},
+                          PanelMemory memory = PanelMemory::DefaultImage());
+
+    // Feeds received bytes; returns the pieces to send back, in order, each one a separate
+    // delivery. Nothing once the link has dropped.
+    std::vector<std::string> receive(std::string_view bytes);
+
+    // The same, grouped by answer: the pieces of each answer, for a link that waits before
+    // every answer.
+    std::vector<std::vector<std::string>> receiveAnswers(std::string_view bytes);
+
+    // The link dropped (disconnect fault): the peer should see the connection end.
+    bool disconnectRequested() const { return disconnected_; }
+
+    // A 0x08 was answered: the panel restarts; over TCP the connection ends.
+    bool restartRequested() const { return engine_.restartRequested(); }
+
+    // A new connection: clears the drop and the restart, forgets a partial frame. Frames keep
+    // their numbers, so a fault at frame N happens once per run.
+    void resetLink();
+
+    // Frames received so far, counted from 1 across connections.
+    int framesReceived() const { return framesReceived_; }
+
+    // Memory writes carried out so far; compare to persist the memory after each one.
+    std::uint64_t writeCount() const { return engine_.writeCount(); }
+
+    // Called for every frame received and every answer sent (the pieces joined, faults
+    // applied), at the moment the answer is made: before any latency or wire time.
+    void setTranscriptHook(TranscriptHook hook) { transcript_ = std::move(hook); }
+
+    PanelMemory& memory() { return engine_.memory(); }
+    const PanelMemory& memory() const { return engine_.memory(); }
+    const PanelOptions& options() const { return engine_.options(); }
+    const FaultOptions& faults() const { return injector_.options(); }
+
+private:
+    void log(FrameDirection direction, std::string_view frame) {
+        if (transcript_)
+            transcript_(direction, frame);
+    }
+
+    PanelEngine engine_;
+    FaultInjector injector_;
+    TranscriptHook transcript_;
+    int framesReceived_ = 0;
+    bool disconnected_ = false;
+};
+
+}  // namespace quorin::sim

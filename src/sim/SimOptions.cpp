@@ -1,0 +1,273 @@
+#include "SimOptions.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
+namespace quorin::sim {
+
+namespace {
+
+constexpr int kMaxPasswordLength = 8;
+constexpr int kMaxJournalEvents = 65535;
+constexpr int kMaxBaud = 4'000'000;
+constexpr int kMaxLatencyMs = 60'000;
+
+const char* const kDescription =
+    R"(Virtual QUORIN-64 panel: answers the configurator's frames like a real panel.
+
+  quorin-panel-sim (--pty PATH | --connect HOST:PORT) [options]
+
+Links:
+  --pty PATH creates a pseudo-terminal in raw mode and makes PATH a symbolic link to its
+  device; once the link exists one line "PTY <PATH> <device>" is printed on stdout. The link
+  is removed at exit (SIGINT, SIGTERM).
+  --connect HOST:PORT connects like a panel sent to the remote programming server over GPRS
+  and prints "CONNECTED <HOST:PORT>" for every connection. After answering 0x08 (apply) the
+  panel restarts and drops the connection; --reconnect connects again one second after every
+  disconnect, otherwise the program ends.
+
+Panel:
+  Memory reads (0x0A) and writes (0x0B) work without a login. The memory is 32 KB; without
+  --memory it starts as a demo image (identity blocks filled) and is lost at exit. A missing
+  --memory file is created from that image.
+  Login (0x39) answers the panel mode 04 (03 with --module) for the right password and AA for
+  a wrong one, unless --login-result forces the result.
+
+Faults (received frames are counted from 1):
+  --noise             stray characters and CR LF before every answer
+  --split             every answer in 2 or 3 pieces
+  --drop-every N      no answer to frames N, 2N, ...
+  --corrupt-every N   wrong checksum in the answers to frames N, 2N, ...
+  --wrong-opcode-every N  another opcode echoed (checksum right) to frames N, 2N, ...
+  --stop-acking-at N  no answer from frame N on
+  --disconnect-at N   the link drops when frame N arrives (a pseudo-terminal hangs up and the
+                      program ends; a TCP connection is cut)
+
+Exit codes: 0 done (signal, or link ended without --reconnect); 1 the link could not be
+created or the first connection failed; 2 bad command line or unusable file.)";
+
+struct Names {
+    static inline const QString pty = QStringLiteral("pty");
+    static inline const QString connect = QStringLiteral("connect");
+    static inline const QString reconnect = QStringLiteral("reconnect");
+    static inline const QString memory = QStringLiteral("memory");
+    static inline const QString password = QStringLiteral("password");
+    static inline const QString deviceCode = QStringLiteral("device-code");
+    static inline const QString loginResult = QStringLiteral("login-result");
+    static inline const QString journal = QStringLiteral("journal");
+    static inline const QString firmwareVersion = QStringLiteral("firmware-version");
+    static inline const QString bootloaderOnly = QStringLiteral("bootloader-only");
+    static inline const QString module = QStringLiteral("module");
+    static inline const QString baud = QStringLiteral("baud");
+    static inline const QString latency = QStringLiteral("latency-ms");
+    static inline const QString noise = QStringLiteral("noise");
+    static inline const QString split = QStringLiteral("split");
+    static inline const QString dropEvery = QStringLiteral("drop-every");
+    static inline const QString corruptEvery = QStringLiteral("corrupt-every");
+    static inline const QString wrongOpcodeEvery = QStringLiteral("wrong-opcode-every");
+    static inline const QString stopAckingAt = QStringLiteral("stop-acking-at");
+    static inline const QString disconnectAt = QStringLiteral("disconnect-at");
+    static inline const QString transcript = QStringLiteral("transcript");
+};
+
+void AddOptions(QCommandLineParser& parser) {
+    using O = QCommandLineOption;
+    parser.addOptions({
+        O(Names::pty, "Create a pseudo-terminal and make PATH a link to it.", "PATH"),
+        O(Names::connect, "Connect to the remote programming server at HOST:PORT.", "HOST:PORT"),
+        O(Names::reconnect, "With --connect: connect again 1 s after every disconnect."),
+        O(Names::memory,
+          "32 KB memory image: loaded at start (created when missing), saved "
+          "after every write.",
+          "FILE"),
+        O(Names::password, "Installer password, up to 8 digits (default 580417).", "DIGITS"),
+        O(Names::deviceCode, "Device code in the login answer, two hex digits (default 00).", "HH"),
+        O(Names::loginResult, "Force the login result byte (04, 03, AA, FF, ...).", "HH"),
+        O(Names::journal, "Fill N journal events before the pointer.", "N"),
+        O(Names::firmwareVersion, "Firmware version its bootloader describes.", "YYMMDD"),
+        O(Names::bootloaderOnly,
+          "A stand-alone device speaking only the bootloader protocol "
+          "with this letter.",
+          "LETTER"),
+        O(Names::module, "An expander module (login class 03, registers)."),
+        O(Names::baud, "Emulate the wire time of 10 bits per character at N baud (0 = off).", "N"),
+        O(Names::latency, "Processing delay before each answer, in milliseconds.", "N"),
+        O(Names::noise, "Fault: stray characters and CR LF before every answer."),
+        O(Names::split, "Fault: every answer in 2 or 3 pieces."),
+        O(Names::dropEvery, "Fault: no answer to every Nth frame.", "N"),
+        O(Names::corruptEvery, "Fault: wrong checksum in the answer to every Nth frame.", "N"),
+        O(Names::wrongOpcodeEvery, "Fault: another opcode echoed to every Nth frame.", "N"),
+        O(Names::stopAckingAt, "Fault: no answers from frame N on.", "N"),
+        O(Names::disconnectAt, "Fault: the link drops when frame N arrives.", "N"),
+        O(Names::transcript, "Write one JSON line per frame received and sent.", "FILE"),
+    });
+}
+
+// Reads an integer option in [low, high]; an absent option keeps target.
+bool ReadInt(const QCommandLineParser& parser, const QString& name, int low, int high, int& target,
+             QString& error) {
+    if (!parser.isSet(name))
+        return true;
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    if (!ok || value < low || value > high) {
+        error = QStringLiteral("--%1 needs a whole number from %2 to %3, not \"%4\"")
+                    .arg(name)
+                    .arg(low)
+                    .arg(high)
+                    .arg(parser.value(name));
+        return false;
+    }
+    target = value;
+    return true;
+}
+
+bool ReadHexByte(const QCommandLineParser& parser, const QString& name,
+                 std::optional<std::uint8_t>& target, QString& error) {
+    if (!parser.isSet(name))
+        return true;
+    static const QRegularExpression kTwoHexDigits(QStringLiteral("^[0-9A-Fa-f]{2}$"));
+    const QString text = parser.value(name);
+    if (!kTwoHexDigits.match(text).hasMatch()) {
+        error = QStringLiteral("--%1 needs two hex digits, not \"%2\"").arg(name, text);
+        return false;
+    }
+    target = static_cast<std::uint8_t>(text.toUInt(nullptr, 16));
+    return true;
+}
+
+bool ReadConnect(const QString& text, SimOptions& options, QString& error) {
+    const auto colon = text.lastIndexOf(QLatin1Char(':'));
+    QString host = colon > 0 ? text.left(colon) : QString();
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))) {
+        host = host.mid(1, host.size() - 2);
+    }
+    bool ok = false;
+    const uint port = colon > 0 ? text.mid(colon + 1).toUInt(&ok) : 0;
+    if (host.isEmpty() || !ok || port == 0 || port > 65535) {
+        error = QStringLiteral("--connect needs HOST:PORT, not \"%1\"").arg(text);
+        return false;
+    }
+    options.connectText = text;
+    options.host = host;
+    options.port = static_cast<quint16>(port);
+    return true;
+}
+
+bool ReadPanelOptions(const QCommandLineParser& parser, PanelOptions& panel, QString& error) {
+    if (parser.isSet(Names::password)) {
+        static const QRegularExpression kDigits(
+            QStringLiteral("^[0-9]{0,%1}$").arg(kMaxPasswordLength));
+        const QString text = parser.value(Names::password);
+        if (!kDigits.match(text).hasMatch()) {
+            error = QStringLiteral("--password needs up to %1 digits").arg(kMaxPasswordLength);
+            return false;
+        }
+        panel.password = text.toStdString();
+    }
+    std::optional<std::uint8_t> deviceCode;
+    if (!ReadHexByte(parser, Names::deviceCode, deviceCode, error))
+        return false;
+    if (deviceCode)
+        panel.deviceCode = *deviceCode;
+    if (!ReadHexByte(parser, Names::loginResult, panel.loginResult, error))
+        return false;
+    if (!ReadInt(parser, Names::journal, 0, kMaxJournalEvents, panel.journalEvents, error)) {
+        return false;
+    }
+    if (parser.isSet(Names::firmwareVersion)) {
+        static const QRegularExpression kYymmdd(
+            QStringLiteral("^[0-9]{2}(0[1-9]|1[0-2])(0[1-9]|[12][0-9]|3[01])$"));
+        const QString text = parser.value(Names::firmwareVersion);
+        if (!kYymmdd.match(text).hasMatch()) {
+            error = QStringLiteral("--firmware-version needs a date YYMMDD, not \"%1\"").arg(text);
+            return false;
+        }
+        panel.firmwareVersion = text.toStdString();
+    }
+    if (parser.isSet(Names::bootloaderOnly)) {
+        const QString text = parser.value(Names::bootloaderOnly);
+        if (text.size() != 1 || !text.at(0).isLetter() || text.at(0).unicode() > 0x7F) {
+            error = QStringLiteral("--bootloader-only needs one letter, not \"%1\"").arg(text);
+            return false;
+        }
+        panel.bootloaderOnly = static_cast<char>(text.at(0).toLatin1());
+    }
+    panel.module = parser.isSet(Names::module);
+    return true;
+}
+
+bool ReadFaults(const QCommandLineParser& parser, FaultOptions& faults, QString& error) {
+    constexpr int kMaxFrame = 1'000'000'000;
+    faults.noise = parser.isSet(Names::noise);
+    faults.split = parser.isSet(Names::split);
+    return ReadInt(parser, Names::dropEvery, 0, kMaxFrame, faults.dropEvery, error) &&
+           ReadInt(parser, Names::corruptEvery, 0, kMaxFrame, faults.corruptEvery, error) &&
+           ReadInt(parser, Names::wrongOpcodeEvery, 0, kMaxFrame, faults.wrongOpcodeEvery, error) &&
+           ReadInt(parser, Names::stopAckingAt, 0, kMaxFrame, faults.stopAckingAt, error) &&
+           ReadInt(parser, Names::disconnectAt, 0, kMaxFrame, faults.disconnectAt, error);
+}
+
+}  // namespace
+
+SimCommandLine ParseSimCommandLine(const QStringList& arguments) {
+    SimCommandLine result;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(kDescription));
+    const auto help = parser.addHelpOption();
+    AddOptions(parser);
+
+    auto fail = [&result](const QString& message) {
+        result.outcome = SimCommandLine::Outcome::Error;
+        result.message = message;
+        return result;
+    };
+
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(help)) {
+        result.outcome = SimCommandLine::Outcome::Help;
+        result.message = parser.helpText();
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return fail(QStringLiteral("unexpected argument \"%1\"")
+                        .arg(parser.positionalArguments().constFirst()));
+    }
+
+    SimOptions& options = result.options;
+    const bool pty = parser.isSet(Names::pty);
+    const bool tcp = parser.isSet(Names::connect);
+    if (pty == tcp)
+        return fail(QStringLiteral("give either --pty PATH or --connect HOST:PORT"));
+    QString error;
+    if (pty) {
+        options.ptyPath = parser.value(Names::pty);
+        if (options.ptyPath.isEmpty())
+            return fail(QStringLiteral("--pty needs a path"));
+    } else if (!ReadConnect(parser.value(Names::connect), options, error)) {
+        return fail(error);
+    }
+    options.reconnect = parser.isSet(Names::reconnect);
+    if (options.reconnect && !tcp)
+        return fail(QStringLiteral("--reconnect needs --connect"));
+    options.memoryPath = parser.value(Names::memory);
+    options.transcriptPath = parser.value(Names::transcript);
+    if (parser.isSet(Names::memory) && options.memoryPath.isEmpty()) {
+        return fail(QStringLiteral("--memory needs a file name"));
+    }
+    if (parser.isSet(Names::transcript) && options.transcriptPath.isEmpty()) {
+        return fail(QStringLiteral("--transcript needs a file name"));
+    }
+
+    if (!ReadInt(parser, Names::baud, 0, kMaxBaud, options.baud, error) ||
+        !ReadInt(parser, Names::latency, 0, kMaxLatencyMs, options.latencyMs, error) ||
+        !ReadPanelOptions(parser, options.panel, error) ||
+        !ReadFaults(parser, options.faults, error)) {
+        return fail(error);
+    }
+    result.outcome = SimCommandLine::Outcome::Run;
+    return result;
+}
+
+}  // namespace quorin::sim

@@ -1,0 +1,202 @@
+#include "SimRunner.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTcpSocket>
+#include <cstdio>
+#include <thread>
+
+#include "sim/PtyLink.h"
+
+namespace quorin::sim {
+
+namespace {
+
+void Report(const std::string& message) {
+    std::fprintf(stderr, "quorin-panel-sim: %s\n", message.c_str());
+    std::fflush(stderr);
+}
+
+// The readiness lines tests and scripts wait for: one line, flushed at once.
+void Announce(const std::string& line) {
+    std::fprintf(stdout, "%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+SimRunner::SimRunner(SimOptions options, PanelSession& session)
+    : options_(std::move(options)), session_(session), pacer_(options_.baud) {
+    savedWrites_ = session_.writeCount();
+    connectTimer_.setSingleShot(true);
+    connectTimer_.setInterval(kConnectTimeout);
+    QObject::connect(&connectTimer_, &QTimer::timeout, [this] {
+        if (!connecting_)
+            return;
+        socket_->abort();
+        onConnectFailed(QStringLiteral("no answer from the server"));
+    });
+}
+
+SimRunner::~SimRunner() = default;
+
+bool SimRunner::start(std::string& error) {
+    if (!options_.ptyPath.isEmpty())
+        return startPty(error);
+    socket_ = std::make_unique<QTcpSocket>();
+    QObject::connect(socket_.get(), &QTcpSocket::connected, [this] {
+        socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        onConnected();
+    });
+    QObject::connect(socket_.get(), &QTcpSocket::readyRead, [this] {
+        const QByteArray bytes = socket_->readAll();
+        onBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    });
+    QObject::connect(socket_.get(), &QTcpSocket::disconnected, [this] { onConnectionEnded(); });
+    QObject::connect(socket_.get(), &QTcpSocket::errorOccurred, [this] {
+        if (connecting_)
+            onConnectFailed(socket_->errorString());
+    });
+    connectToServer();
+    return true;
+}
+
+void SimRunner::onBytes(std::string_view bytes) {
+    const auto answers = session_.receiveAnswers(bytes);
+    // Saved before the acknowledgement leaves, so whoever has seen the answer of a write
+    // finds it in the file.
+    persistMemory();
+    deliver(answers);
+    if (session_.disconnectRequested()) {
+        if (pty_) {
+            hangUpPty("link dropped at frame " + std::to_string(session_.framesReceived()));
+        } else {
+            dropConnection(false);
+        }
+        return;
+    }
+    if (socket_ && session_.restartRequested())
+        dropConnection(true);
+}
+
+bool SimRunner::deliver(const std::vector<std::vector<std::string>>& answers) {
+    const auto sink = [this](std::string_view text) { return writeToLink(text); };
+    for (const auto& pieces : answers) {
+        if (options_.latencyMs > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(options_.latencyMs));
+        }
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (i > 0)
+                std::this_thread::sleep_for(kSplitPieceGap);
+            if (!pacer_.send(pieces[i], sink))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool SimRunner::writeToLink(std::string_view text) {
+    if (pty_) {
+        std::string error;
+        if (!pty_->writeAll(text, error)) {
+            Report("answer lost: " + error);
+            return false;
+        }
+        return true;
+    }
+    if (!socket_ || !connected_)
+        return false;
+    socket_->write(text.data(), static_cast<qint64>(text.size()));
+    socket_->flush();
+    return true;
+}
+
+void SimRunner::persistMemory() {
+    if (options_.memoryPath.isEmpty() || session_.writeCount() == savedWrites_)
+        return;
+    std::string error;
+    if (session_.memory().save(options_.memoryPath.toStdString(), error)) {
+        savedWrites_ = session_.writeCount();
+    } else {
+        Report("memory not saved: " + error);
+    }
+}
+
+bool SimRunner::startPty(std::string& error) {
+    pty_ = PtyLink::Open(options_.ptyPath.toStdString(), error);
+    if (!pty_)
+        return false;
+    ptyNotifier_ = std::make_unique<QSocketNotifier>(pty_->masterFd(), QSocketNotifier::Read);
+    QObject::connect(ptyNotifier_.get(), &QSocketNotifier::activated, [this] { onPtyReadable(); });
+    Announce("PTY " + pty_->linkPath() + " " + pty_->deviceName());
+    return true;
+}
+
+void SimRunner::onPtyReadable() {
+    std::string bytes;
+    const bool alive = pty_->readAvailable(bytes);
+    if (!bytes.empty())
+        onBytes(bytes);
+    if (!alive && pty_)
+        hangUpPty("the pseudo-terminal failed");
+}
+
+void SimRunner::hangUpPty(const std::string& why) {
+    Report(why + "; hanging up");
+    ptyNotifier_.reset();
+    pty_.reset();
+    QCoreApplication::exit(0);
+}
+
+void SimRunner::connectToServer() {
+    connecting_ = true;
+    connectTimer_.start();
+    socket_->connectToHost(options_.host, options_.port);
+}
+
+void SimRunner::onConnected() {
+    connecting_ = false;
+    connected_ = true;
+    connectTimer_.stop();
+    session_.resetLink();
+    Announce("CONNECTED " + options_.connectText.toStdString());
+}
+
+void SimRunner::onConnectFailed(const QString& why) {
+    connecting_ = false;
+    connectTimer_.stop();
+    Report("cannot connect to " + options_.connectText.toStdString() + ": " + why.toStdString());
+    if (options_.reconnect) {
+        QTimer::singleShot(kReconnectDelay, [this] { connectToServer(); });
+    } else {
+        QCoreApplication::exit(1);
+    }
+}
+
+void SimRunner::dropConnection(bool graceful) {
+    if (!connected_)
+        return;
+    if (graceful) {
+        // The answer to the apply command must reach the server before the panel restarts.
+        socket_->waitForBytesWritten(static_cast<int>(kTcpFlushTimeout.count()));
+        socket_->disconnectFromHost();
+    } else {
+        socket_->abort();
+    }
+    // abort() and a disconnect without pending data do not always signal; end it here.
+    if (socket_->state() == QAbstractSocket::UnconnectedState)
+        onConnectionEnded();
+}
+
+void SimRunner::onConnectionEnded() {
+    if (!connected_)
+        return;
+    connected_ = false;
+    if (options_.reconnect) {
+        QTimer::singleShot(kReconnectDelay, [this] { connectToServer(); });
+    } else {
+        QCoreApplication::exit(0);
+    }
+}
+
+}  // namespace quorin::sim

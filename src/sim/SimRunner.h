@@ -1,0 +1,77 @@
+#pragma once
+// Runs a virtual panel on its link: a pseudo-terminal or a TCP connection to the remote
+// programming server. Everything happens on the main thread's event loop; an answer (its
+// latency and its wire time included) is written before the next request is read, as a
+// real panel does.
+
+#include <QString>
+#include <QTimer>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/PanelSession.h"
+#include "sim/SimOptions.h"
+#include "sim/WirePacer.h"
+
+class QSocketNotifier;
+class QTcpSocket;
+
+namespace quorin::sim {
+
+class PtyLink;
+
+class SimRunner {
+public:
+    // A panel connects again this long after a disconnect (--reconnect).
+    static constexpr std::chrono::milliseconds kReconnectDelay{1000};
+    // A connection attempt that has not completed by then counts as failed.
+    static constexpr std::chrono::milliseconds kConnectTimeout{5000};
+    // Pause between the pieces of a split answer, so that the peer reads them separately.
+    static constexpr std::chrono::milliseconds kSplitPieceGap{2};
+    // Bound on handing an answer to the TCP stack before the connection is dropped.
+    static constexpr std::chrono::milliseconds kTcpFlushTimeout{5000};
+
+    SimRunner(SimOptions options, PanelSession& session);
+    ~SimRunner();
+    SimRunner(const SimRunner&) = delete;
+    SimRunner& operator=(const SimRunner&) = delete;
+
+    // Creates the link (pty) or starts connecting (TCP). False with error when the link
+    // cannot be created. Ends the event loop through QCoreApplication::exit() later on.
+    bool start(std::string& error);
+
+private:
+    void onBytes(std::string_view bytes);
+    bool deliver(const std::vector<std::vector<std::string>>& answers);
+    bool writeToLink(std::string_view text);
+    void persistMemory();
+
+    bool startPty(std::string& error);
+    void onPtyReadable();
+    void hangUpPty(const std::string& why);
+
+    void connectToServer();
+    void onConnected();
+    void onConnectFailed(const QString& why);
+    void onConnectionEnded();
+    void dropConnection(bool graceful);
+
+    SimOptions options_;
+    PanelSession& session_;
+    WirePacer pacer_;
+    std::uint64_t savedWrites_ = 0;
+
+    std::unique_ptr<PtyLink> pty_;
+    std::unique_ptr<QSocketNotifier> ptyNotifier_;
+
+    std::unique_ptr<QTcpSocket> socket_;
+    QTimer connectTimer_;
+    bool connecting_ = false;
+    bool connected_ = false;
+};
+
+}  // namespace quorin::sim
