@@ -8,12 +8,12 @@ namespace quorin::cli {
 namespace {
 
 const Command kCommands[] = {
-    {"login", "", "log in and print the device code and the identity", true, RunLogin},
+    {"login", "", "log in and print the device code and the identity", RunLogin},
     {"mem", "read ADDR COUNT | write ADDR HEXDATA",
-     "raw memory read (ADDR 4 hex digits, COUNT 2 hex digits) or write", true, RunMem},
+     "raw memory read (ADDR 4 hex digits, COUNT 2 hex digits) or write", RunMem},
     {"sms", "--password PASS --apn APN --address HOST --port N",
-     "print the SMS that sends a panel to the remote programming server", false, RunSms},
-    {"addresses", "", "print this computer's addresses", false, RunAddresses},
+     "print the SMS that sends a panel to the remote programming server", RunSms},
+    {"addresses", "", "print this computer's addresses", RunAddresses},
 };
 
 }  // namespace

@@ -13,7 +13,7 @@ struct Command {
     const char* name;
     const char* usage;  // arguments after the name
     const char* summary;
-    bool needsLink;  // opens the port or waits for a panel first
+    // Checks its arguments, then connects (ConnectLink) if it talks to a panel, and runs.
     int (*run)(CliContext& ctx);
 };
 

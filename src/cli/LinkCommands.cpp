@@ -23,6 +23,8 @@ bool IsHexOfLength(const QString& text, int length) {
 }  // namespace
 
 int RunLogin(CliContext& ctx) {
+    if (const int connected = ConnectLink(ctx); connected != kExitDone)
+        return connected;
     struct Result {
         OperationStatus status = OperationStatus::Failed;
         std::string deviceCode;
@@ -81,6 +83,8 @@ int RunMem(CliContext& ctx) {
         }
         const std::string payload =
             "000A" + a[2].toUpper().toStdString() + a[1].toUpper().toStdString();
+        if (const int connected = ConnectLink(ctx); connected != kExitDone)
+            return connected;
         struct Result {
             OperationStatus status;
             std::string hex;
@@ -120,6 +124,8 @@ int RunMem(CliContext& ctx) {
         }
         const std::string frame =
             BuildFrame("000B" + a[1].toUpper().toStdString() + a[2].toUpper().toStdString());
+        if (const int connected = ConnectLink(ctx); connected != kExitDone)
+            return connected;
         const OperationStatus status = ctx.link->call([&](LinkSession& s) {
             CommandExchange& ex = s.exchange();
             OperationStatus st = ex.BeginOperation(1);

@@ -61,13 +61,6 @@ int main(int argc, char** argv) {
     }
     TerminalHost::InstallInterruptHandler();
     CliContext ctx(*options);
-    if (command->needsLink) {
-        const int connected = ConnectLink(ctx);
-        if (connected != kExitDone) {
-            DisconnectLink(ctx);
-            return connected;
-        }
-    }
     const int code = command->run(ctx);
     DisconnectLink(ctx);
     return code;

@@ -1,0 +1,134 @@
+// The quorin command-line tool against the virtual panel as a separate process: over a real
+// pseudo-terminal and over the remote programming server on loopback.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include "../support/SimProcess.h"
+
+namespace {
+
+using quorin::test::SimProcess;
+
+constexpr int kRunTimeoutMs = 60000;
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+CliRun Quorin(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(QUORIN_CLI_PATH), args);
+    p.closeWriteChannel();
+    CliRun r;
+    if (!p.waitForFinished(kRunTimeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+struct PtyFixture : ::testing::Test {
+    void SetUp() override { start({}); }
+    void start(const QStringList& extra) {
+        panel.stop();
+        ASSERT_TRUE(panel.startPty(
+            QStringLiteral(QUORIN_SIM_PATH), dir.filePath(QStringLiteral("panel")),
+            QStringList{QStringLiteral("--memory"), dir.filePath(QStringLiteral("panel.mem"))} +
+                extra));
+    }
+    QStringList port() const { return {QStringLiteral("--port"), panel.path()}; }
+
+    QTemporaryDir dir;
+    SimProcess panel;
+};
+
+TEST_F(PtyFixture, LoginPrintsTheDeviceCodeAndTheIdentity) {
+    const CliRun r = Quorin(port() + QStringList{QStringLiteral("login")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Device code: 00")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("IMEI: 356938035643809")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("MAC: A1:B2:C3:D4:E5:F6")));
+    EXPECT_TRUE(r.out.contains(QString::fromUtf8("Дата/Час: ")));
+}
+
+TEST_F(PtyFixture, MemoryWriteThenReadBack) {
+    const CliRun w = Quorin(port() + QStringList{"mem", "write", "0880", "48656C6C6F00"});
+    ASSERT_EQ(w.exitCode, 0) << w.err.toStdString();
+    const CliRun r = Quorin(port() + QStringList{"mem", "read", "0880", "40"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString hex = r.out.trimmed();
+    EXPECT_EQ(hex.size(), 128);
+    EXPECT_TRUE(hex.startsWith(QStringLiteral("48656C6C6F00")));
+}
+
+TEST_F(PtyFixture, WrongPasswordShowsTheCommentAndFails) {
+    const CliRun r = Quorin(port() + QStringList{"--password", "1111", "login"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8("Неправильний пароль інсталятора!")));
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8("Вам залишили повідомлення:")));
+}
+
+TEST_F(PtyFixture, APanelThatStopsAnsweringFailsWithOneMessage) {
+    start({QStringLiteral("--stop-acking-at"), QStringLiteral("3")});
+    const CliRun r = Quorin(port() + QStringList{"--lang", "en", "login"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.count(QStringLiteral("Error reading !")), 1) << r.err.toStdString();
+}
+
+TEST(CliUsage, BadInputExitsWithTwo) {
+    const QStringList cases[] = {
+        {"--port", "/dev/null", "mem", "read", "880", "40"},
+        {"--port", "/dev/null", "mem", "read", "0880", "41"},
+        {"--port", "/dev/null", "mem", "write", "0880", "ABC"},
+        {"--port", "/dev/null", "mem", "write", "7FFF", "0102"},
+        {"login"},
+        {"--timing", "slow", "login"},
+        {"--tcp", "127.0.0.1:99999", "login"},
+        {"frobnicate"},
+        {"sms", "--password", "1&2", "--apn", "internet", "--address", "1.2.3.4", "--port", "7755"},
+    };
+    for (const QStringList& args : cases) {
+        EXPECT_EQ(Quorin(args).exitCode, 2) << args.join(' ').toStdString();
+    }
+}
+
+TEST(CliTcp, LoginThroughTheRemoteProgrammingServer) {
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    const QString endpoint = QStringLiteral("127.0.0.1:%1").arg(port);
+    QProcess cli;
+    cli.start(QStringLiteral(QUORIN_CLI_PATH),
+              {"--tcp", endpoint, "--connect-timeout", "30", "login"});
+    ASSERT_TRUE(cli.waitForStarted());
+    // The panel keeps calling until the server is up, as a real one retries over GPRS.
+    SimProcess panel;
+    ASSERT_TRUE(panel.start(QStringLiteral(QUORIN_SIM_PATH), {"--connect", endpoint, "--reconnect"},
+                            QStringLiteral("CONNECTED")));
+    ASSERT_TRUE(cli.waitForFinished(kRunTimeoutMs));
+    const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("IMEI: 356938035643809")));
+}
+
+TEST(CliInfo, SmsText) {
+    const CliRun r = Quorin({"sms", "--password", "1234", "--apn", "internet", "--address",
+                             "1.2.3.4", "--port", "7755"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.trimmed(), QStringLiteral("()R1234&internet&1.2.3.4&7755&"));
+}
+
+}  // namespace
