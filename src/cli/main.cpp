@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
@@ -58,6 +59,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorin: unknown command: %s (see --help)\n",
                      options->command.toUtf8().constData());
         return kExitBadInput;
+    }
+    // The core's diagnostics are for -v; messages meant for the user come through the host.
+    if (!options->verbose) {
+        QLoggingCategory::setFilterRules(
+            QStringLiteral("quorin.*.debug=false\nquorin.*.info=false"));
     }
     TerminalHost::InstallInterruptHandler();
     CliContext ctx(*options);
