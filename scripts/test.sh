@@ -8,3 +8,6 @@ scripts/setup-debian.sh
 cmake --preset dev
 cmake --build --preset dev
 ctest --preset dev
+
+# A short run of every fuzz target over the codecs that read outside input.
+scripts/fuzz.sh "${QUORIN_FUZZ_SECONDS:-15}"
