@@ -14,6 +14,8 @@ const Command kCommands[] = {
     {"sms", "--password PASS --apn APN --address HOST --port N",
      "print the SMS that sends a panel to the remote programming server", RunSms},
     {"addresses", "", "print this computer's addresses", RunAddresses},
+    {"clear-memory", "[--installer-password DIGITS]",
+     "zero the panel's memory, keeping its installer password (or the one given)", RunClearMemory},
 };
 
 }  // namespace

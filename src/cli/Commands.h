@@ -24,6 +24,7 @@ int RunLogin(CliContext& ctx);
 int RunMem(CliContext& ctx);
 int RunSms(CliContext& ctx);
 int RunAddresses(CliContext& ctx);
+int RunClearMemory(CliContext& ctx);
 
 // Ends an operation that reached its end: Done, or the failure as the link saw it.
 int FinishOperation(CliContext& ctx, OperationStatus status);

@@ -28,11 +28,14 @@ milliseconds Remaining(Clock::time_point deadline) {
 CommandExchange::CommandExchange(OperationHost& host, ExchangeTiming timing, Language lang)
     : host_(host), timing_(timing), lang_(lang) {}
 
+bool CommandExchange::LinkReady() const {
+    return transport_ != nullptr &&
+           (transport_->kind() != LinkKind::Serial || transport_->isReady());
+}
+
 OperationStatus CommandExchange::BeginOperation(int progressMaximum) {
-    if (transport_ == nullptr ||
-        (transport_->kind() == LinkKind::Serial && !transport_->isReady())) {
+    if (!LinkReady())
         return OperationStatus::PortNotOpen;
-    }
     SetProgressMaximum(progressMaximum);
     SetProgress(0);
     host_.clearStopRequest();

@@ -49,6 +49,8 @@ public:
     // PortNotOpen and touches nothing; otherwise it sets the progress maximum, clears the stop
     // request, sets LinkBusy and returns Done.
     OperationStatus BeginOperation(int progressMaximum);
+    // Whether BeginOperation would start (an operation checks this before asking questions).
+    bool LinkReady() const;
     // Clears LinkBusy (and the TCP wait counter); called when an operation finishes.
     void EndOperation();
     // Status for an operation that ended after LinkFailed: Stopped when the user asked for it.

@@ -85,6 +85,29 @@ TEST_F(PtyFixture, APanelThatStopsAnsweringFailsWithOneMessage) {
     EXPECT_EQ(r.err.count(QStringLiteral("Error reading !")), 1) << r.err.toStdString();
 }
 
+TEST_F(PtyFixture, ClearMemoryZeroesEverythingButTheInstallerPassword) {
+    ASSERT_EQ(Quorin(port() + QStringList{"mem", "write", "7FE0", "0102030405"}).exitCode, 0);
+    // Without a terminal to confirm on and without --yes, nothing is cleared.
+    const CliRun declined =
+        Quorin(port() + QStringList{"clear-memory", "--installer-password", "1234"});
+    EXPECT_EQ(declined.exitCode, 4);
+    // The virtual panel holds no installer password yet: refused rather than guessed.
+    EXPECT_EQ(Quorin(port() + QStringList{"-y", "clear-memory"}).exitCode, 2);
+
+    const CliRun r =
+        Quorin(port() + QStringList{"-y", "clear-memory", "--installer-password", "580417"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8("Обнулено успішно.")));
+    EXPECT_EQ(Quorin(port() + QStringList{"mem", "read", "7FE0", "05"}).out.trimmed(),
+              "0000000000");
+    EXPECT_EQ(Quorin(port() + QStringList{"mem", "read", "00F0", "08"}).out.trimmed(),
+              "3006580417000000");
+    // Now the panel's own password is kept by a plain clear.
+    EXPECT_EQ(Quorin(port() + QStringList{"-y", "clear-memory"}).exitCode, 0);
+    EXPECT_EQ(Quorin(port() + QStringList{"mem", "read", "00F0", "08"}).out.trimmed(),
+              "3006580417000000");
+}
+
 TEST(CliUsage, BadInputExitsWithTwo) {
     const QStringList cases[] = {
         {"--port", "/dev/null", "mem", "read", "880", "40"},
@@ -95,6 +118,7 @@ TEST(CliUsage, BadInputExitsWithTwo) {
         {"--timing", "slow", "login"},
         {"--tcp", "127.0.0.1:99999", "login"},
         {"frobnicate"},
+        {"--port", "/dev/null", "clear-memory", "--installer-password", "12a4"},
         {"sms", "--password", "1&2", "--apn", "internet", "--address", "1.2.3.4", "--port", "7755"},
     };
     for (const QStringList& args : cases) {

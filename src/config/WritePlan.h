@@ -1,0 +1,75 @@
+#pragma once
+// The configuration write as an ordered table: the head (opening command, date stamp, author,
+// comment), the blocks of every ticked group in memory-map order, the closing command. One
+// acknowledged frame per step. Everything a write will send is checked before its first frame:
+// with any fault nothing is encoded.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "MemoryBlocks.h"
+#include "Selection.h"
+#include "link/FieldEncoding.h"
+
+namespace quorin::config {
+
+class ConfigDocument;
+
+// The write shows this maximum on its progress bar whatever it sends.
+inline constexpr int kWriteProgressMaximum = 702;
+
+inline constexpr std::string_view kOpeningCommand = "001C1306000000";
+inline constexpr std::string_view kClosingCommand = "0008";
+inline constexpr int kMinInstallerPasswordLength = 3;
+// The first server string of SIM 1 and the page that shows it.
+inline constexpr std::string_view kQuotedServerSetting = "AdvEdit_Sim1Serv1";
+
+struct WriteHead {
+    DateTime stamp;      // the computer's clock when the write starts
+    std::string author;  // computer name, "/", user name (Windows-1251)
+};
+
+enum class WriteStepKind { Opening, DateStamp, Author, Block, Closing };
+
+struct WriteStep {
+    WriteStepKind kind;
+    const MemoryBlock* block = nullptr;  // DateStamp, Author, Block
+};
+
+std::vector<WriteStep> BuildWritePlan(const Selection& selection);
+
+// Frames a ticked group adds to the write.
+int GroupFrameCount(DataGroup group);
+
+struct WriteFrame {
+    std::string payload;
+    std::string frame;                   // BuildFrame(payload)
+    const MemoryBlock* block = nullptr;  // nullptr for the opening and closing commands
+};
+
+// ---- checks ----
+
+// Zones must be used from zone 1 on without a gap: the first zone in use after one that is not
+// is the fault (its tree node is zone number + 1).
+std::optional<WriteFault> CheckZoneOrder(const ConfigDocument& doc);
+// A first server string of SIM 1 that is not empty must begin with a double quote (node 151).
+std::optional<WriteFault> CheckServerQuotes(const ConfigDocument& doc);
+// The two checks above, in this order: what the write looks at before it asks which groups.
+std::vector<WriteFault> ValidateBeforeWrite(const ConfigDocument& doc);
+// The installer password the write stores must have at least 3 characters, whatever is ticked.
+std::optional<WriteFault> CheckInstallerPassword(const ConfigDocument& doc);
+// Every field the write would encode for this selection (the head's comment included).
+std::vector<WriteFault> ValidateFields(const ConfigDocument& doc, const Selection& selection);
+
+struct WriteBuild {
+    std::vector<WriteFrame> frames;  // empty when there is any fault
+    std::vector<WriteFault> faults;  // ValidateBeforeWrite, CheckInstallerPassword, ValidateFields
+    bool ok() const { return faults.empty(); }
+};
+
+WriteBuild BuildWriteFrames(const ConfigDocument& doc, const Selection& selection,
+                            const WriteHead& head);
+
+}  // namespace quorin::config
