@@ -1,0 +1,26 @@
+#pragma once
+// "Прочитати": the panel's configuration into a document. Runs on the link thread over a
+// snapshot of the window's document and hands the result back.
+
+#include "config/ConfigDocument.h"
+#include "config/Selection.h"
+#include "link/LinkSession.h"
+
+namespace quorin::config {
+
+struct ReadResult {
+    OperationStatus status = OperationStatus::Failed;
+    // The document as far as the read got: blocks read before a failure stay, the rest keeps
+    // what the snapshot held (the window applies it in every case but a refused login).
+    ConfigDocument document;
+    bool documentChanged = false;
+    bool refreshTreeCaptions = false;  // after a complete read
+};
+
+// Logs in (mode 04), reads the header and the ticked sections block by block, warns about the
+// fire relays of a "41" panel, applies the standard event codes to an empty table and shows
+// "Прочитано успішно". The progress maximum is the number of reads the selection needs.
+ReadResult ReadConfiguration(LinkSession& link, ConfigDocument snapshot,
+                             const Selection& selection);
+
+}  // namespace quorin::config
