@@ -6,14 +6,14 @@ namespace quorin::config {
 
 namespace {
 
-constexpr ListItem kCircuitTypes[] = {
+constexpr ValueItem kCircuitTypes[] = {
     {0, "0 - не використовується", "0 - is not used"},
     {1, "1 - NC (Нормально Замкнена)", "1 - NC (Normally Closed)"},
     {2, "2 - NO (Нормально Розімкнена)", "2 - NO (Normally Open)"},
     {3, "3 - EOL (Кінцевий Резистор)", "3 - EOL (Resistor)"},
     {4, "4 - EOLT (Кінц. Резист.+Тампер)", "4 - EOLT (Resistor+Tamper)"},
 };
-constexpr ListItem kOutputTypes[] = {
+constexpr ValueItem kOutputTypes[] = {
     {0, "0 - Не використовується", "0 - Not used"},
     {1, "1 - Тривога групи 1", "1 - Alarm group 1"},
     {2, "2 - Тривога групи 2", "2 - Alarm group 2"},
@@ -59,7 +59,7 @@ constexpr ListItem kOutputTypes[] = {
     {42, "42 - Несправність 220В", "42 - Main power fault"},
     {43, "43 - Тривога в зонах по AND", "43 - Alarm in zones by AND"},
 };
-constexpr ListItem kUserTypes[] = {
+constexpr ValueItem kUserTypes[] = {
     {0, "0 - не використовується", "0 - is not used"},
     {1, "1 - відключений", "1 - disconnected"},
     {2, "2 - пароль з клавіатури", "2 - password from the keyboard"},
@@ -70,7 +70,7 @@ constexpr ListItem kUserTypes[] = {
     {7, "7 - брелок багатокнопковий", "7 - multi-button keyfob"},
     {8, "8 - зона постановочна", "8 - arming zone"},
 };
-constexpr ListItem kUserActions[] = {
+constexpr ValueItem kUserActions[] = {
     {0, "0 - резерв", "0 - reserve"},
     {1, "1 - групи постановка і знімання", "1 - groups arm/disarm"},
     {2, "2 - групи тільки постановка", "2 - groups just arming"},
@@ -87,19 +87,19 @@ constexpr ListItem kUserActions[] = {
     {13, "13 - другий рівень доступу", "13 - level of Access 2"},
     {14, "14 - скидання оповіщення", "14 - reset alert"},
 };
-constexpr ListItem kNotificationTypes[] = {
+constexpr ValueItem kNotificationTypes[] = {
     {0, "0 - не викор.", "0 - not used"}, {1, "1 - SMS", "1 - SMS"},
     {2, "2 - голос", "2 - voice"},        {3, "3 - Telegram", "3 - Telegram"},
     {4, "4 - Informer", "4 - Informer"},
 };
-constexpr ListItem kWirelessSystems[] = {
+constexpr ValueItem kWirelessSystems[] = {
     {0, "0 - Не використовується", "0 - not used"},
     {1, "1 - LOMBEX XRX-433", "1 - LOMBEX XRX-433"},
     {2, "2 - Ajax UartBridge", "2 - Ajax UartBridge"},
     {3, "3 - Arton RL-1", "3 - Arton RL-1"},
     {4, "4 - aSMOKE", "4 - aSMOKE"},
 };
-constexpr ListItem kXrxDetectorTypes[] = {
+constexpr ValueItem kXrxDetectorTypes[] = {
     {0, "0 - не використовується", "0 - не використовується"},
     {1, "1 - Магнітоконтакт", "1 - Магнітоконтакт"},
     {2, "2 - Рух", "2 - Рух"},
@@ -111,7 +111,7 @@ constexpr ListItem kXrxDetectorTypes[] = {
     {8, "8 - Клавіатура", "8 - Клавіатура"},
     {9, "9 - Інше", "9 - Інше"},
 };
-constexpr ListItem kAjaxDetectorTypes[] = {
+constexpr ValueItem kAjaxDetectorTypes[] = {
     {0, "0 - не використовується", "0 - не використовується"},
     {1, "1 - DoorProtect — датчик открытия дверей", "1 - DoorProtect — датчик открытия дверей"},
     {2, "2 - MotionProtect — датчик движения", "2 - MotionProtect — датчик движения"},
@@ -138,7 +138,7 @@ constexpr ListItem kAjaxDetectorTypes[] = {
     {21, "21 - Световой извещатель", "21 - Световой извещатель"},
     {22, "22 - Голосовой извещатель", "22 - Голосовой извещатель"},
 };
-constexpr ListItem kExpanderTypes[] = {
+constexpr ValueItem kExpanderTypes[] = {
     {0, "0 - Не використовується", "0 - not used"},
     {1, "1 - XTB-8", "1 - XTB-8"},
     {2, "2 - XKP-2", "2 - XKP-2"},
@@ -163,7 +163,7 @@ constexpr ZoneAlgorithm kZoneAlgorithms[] = {
 
 }  // namespace
 
-std::span<const ListItem> Items(ValueList list) {
+std::span<const ValueItem> Items(ValueList list) {
     switch (list) {
         case ValueList::CircuitType:
             return kCircuitTypes;
@@ -191,7 +191,7 @@ std::optional<std::string_view> ItemText(ValueList list, int value, Language lan
     const auto items = Items(list);
     if (value < 0 || static_cast<std::size_t>(value) >= items.size())
         return std::nullopt;
-    const ListItem& item = items[static_cast<std::size_t>(value)];
+    const ValueItem& item = items[static_cast<std::size_t>(value)];
     return Pick(lang, item.uk, item.en);
 }
 

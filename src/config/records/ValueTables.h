@@ -13,7 +13,7 @@
 
 namespace quorin::config {
 
-struct ListItem {
+struct ValueItem {
     int value;
     std::string_view uk;
     std::string_view en;  // the same text where the list exists in one language only
@@ -31,7 +31,7 @@ enum class ValueList {
     ExpanderType,      // `RAM_TYPE_EXT`, `sComboBox_TypeExtender`
 };
 
-std::span<const ListItem> Items(ValueList list);
+std::span<const ValueItem> Items(ValueList list);
 
 // The item text of a stored value; nullopt when the list has no such item.
 std::optional<std::string_view> ItemText(ValueList list, int value, Language lang);
