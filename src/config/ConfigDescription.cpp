@@ -1,6 +1,7 @@
 #include "ConfigDescription.h"
 
 #include "common/Cp1251.h"
+#include "common/JsonText.h"
 #include "config/EventCodes.h"
 #include "config/records/ExpanderRecord.h"
 #include "config/records/GroupRecord.h"
@@ -142,40 +143,6 @@ private:
     Language lang_;
     std::vector<DescribedValue> values_;
 };
-
-std::string JsonString(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (u < 0x20) {
-                    static constexpr char kHex[] = "0123456789abcdef";
-                    out += "\\u00";
-                    out += kHex[u >> 4];
-                    out += kHex[u & 0x0F];
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out + "\"";
-}
 
 }  // namespace
 
