@@ -14,8 +14,41 @@ const Command kCommands[] = {
     {"sms", "--password PASS --apn APN --address HOST --port N",
      "print the SMS that sends a panel to the remote programming server", RunSms},
     {"addresses", "", "print this computer's addresses", RunAddresses},
+    {"flash", "[--hex FILE] [--prefix a|w] [--baud N]",
+     "update firmware through the bootloader: a = the panel (built-in image by default), w = a "
+     "stand-alone device bootloader",
+     RunFlash},
+    {"bootloader-version", "", "print the panel's bootloader version", RunBootloaderVersion},
+    {"hex-info", "FILE.hex", "validate a HEX file and print its records, span and image checksum",
+     RunHexInfo},
+    {"read", "-o FILE.zor [--sections LIST] [--base FILE.zor]",
+     "read the panel's configuration and save it (LIST: all or grzn,outs,users,commun,gprs,radio,"
+     "ano)",
+     RunRead},
+    {"write", "FILE.zor [--sections LIST] [--dry-run [--at \"YYYY-MM-DD hh:mm:ss\"]]",
+     "validate and write a configuration file to the panel, or print its frames", RunWrite},
+    {"show", "FILE.zor [--json]", "print every setting and record of a file, decoded", RunShow},
+    {"diff", "A.zor B.zor [--json]", "print the differences by entity and setting", RunDiff},
     {"clear-memory", "[--installer-password DIGITS]",
      "zero the panel's memory, keeping its installer password (or the one given)", RunClearMemory},
+    {"new", "-o FILE.zor", "save the standard configuration (1_Start.zor) as a new file", RunNew},
+    {"journal",
+     "[-o FILE.zlg] [--csv FILE] [--json FILE] [--categories 1,2,3,4,5,6] | convert FILE.zlg "
+     "(--csv FILE | --json FILE)",
+     "read the event journal newest first (or convert a journal file)", RunJournal},
+    {"monitor", "[--once] [--json] [--interval MS]",
+     "poll the live state and print it (one snapshot with --once); serial port only", RunMonitor},
+    {"key", "KEY...", "press remote keypad keys: 0-9, *, #, A-D", RunKey},
+    {"clock", "[--at \"YYYY-MM-DD hh:mm:ss\"]", "set the panel's clock (now, or the given time)",
+     RunClock},
+    {"zone-resistance", "--zone all|N --value actual|1k|2k|2.2k|3k|3.2k|5.1k|5.6k",
+     "store a zone loop's reference resistance", RunZoneResistance},
+    {"detector",
+     "delete-all | delete ID | add | params --id ID --type motion|door|glass|combi "
+     "--sensitivity N --mode24 N",
+     "radio detector commands of the uartBridge receiver", RunDetector},
+    {"module", "read --expander N | write --expander N --options HH",
+     "expander board (XRF-6) direct programming", RunModule},
 };
 
 }  // namespace

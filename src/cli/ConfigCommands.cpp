@@ -1,12 +1,252 @@
-// Configuration commands: clear-memory (read, write, new, show and diff join it).
+// Configuration commands: read, write, show, diff, clear-memory.
 
+#include <QDateTime>
 #include <QRegularExpression>
+#include <QSysInfo>
 
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
+#include "common/Cp1251.h"
 #include "config/ClearMemory.h"
+#include "config/ConfigDescription.h"
+#include "config/ConfigFile.h"
+#include "config/ReadConfiguration.h"
+#include "config/StandardConfiguration.h"
+#include "config/WriteConfiguration.h"
 
 namespace quorin::cli {
+
+namespace {
+
+using config::DataGroup;
+
+struct SectionName {
+    const char* name;
+    DataGroup group;
+};
+
+constexpr SectionName kSections[] = {
+    {"grzn", DataGroup::GroupsZones}, {"outs", DataGroup::Outputs},
+    {"users", DataGroup::Users},      {"commun", DataGroup::Communicator},
+    {"gprs", DataGroup::Gprs},        {"radio", DataGroup::Wireless},
+    {"ano", DataGroup::Other},
+};
+
+// "all" or a comma-separated choice of the section names.
+std::optional<config::Selection> ParseSections(CliContext& ctx) {
+    const QString list =
+        OptionValue(ctx.options.arguments, QStringLiteral("--sections")).value_or("all");
+    if (list == QLatin1String("all"))
+        return config::Selection::All();
+    config::Selection selection = config::Selection::None();
+    for (const QString& item : list.split(QLatin1Char(','))) {
+        const auto it =
+            std::find_if(std::begin(kSections), std::end(kSections),
+                         [&](const SectionName& s) { return item == QLatin1String(s.name); });
+        if (it == std::end(kSections)) {
+            ctx.Say(QStringLiteral("--sections: all, or a choice of grzn,outs,users,commun,gprs,"
+                                   "radio,ano: ") +
+                    item);
+            return std::nullopt;
+        }
+        selection.SetTicked(it->group, true);
+    }
+    return selection;
+}
+
+// The positional argument at position (after the command), skipping "--name value" pairs.
+QString Positional(const QStringList& args, int position) {
+    static const QStringList kValued{"--sections", "--base", "--at", "-o", "--output"};
+    int seen = 0;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (kValued.contains(args[i])) {
+            ++i;
+            continue;
+        }
+        if (args[i].startsWith(QLatin1String("--")))
+            continue;
+        if (seen++ == position)
+            return args[i];
+    }
+    return {};
+}
+
+void ReportWarnings(CliContext& ctx, const QString& file,
+                    const std::vector<config::LoadWarning>& warnings) {
+    for (const config::LoadWarning& w : warnings) {
+        ctx.host.inform(MessageKind::Warning, file + QStringLiteral(": ") +
+                                                  QString::fromStdString(config::LoadWarningMessage(
+                                                      w, ctx.options.language)));
+    }
+}
+
+// Loads a configuration file the command was given; a missing or unreadable one is bad input.
+std::optional<config::LoadedConfiguration> LoadGiven(CliContext& ctx, const QString& file) {
+    if (file.isEmpty())
+        return std::nullopt;
+    const std::filesystem::path path = file.toStdString();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        ctx.host.inform(MessageKind::Error, QStringLiteral("No such configuration file: ") + file);
+        return std::nullopt;
+    }
+    std::string error;
+    auto loaded = config::LoadConfigurationFile(path, &error);
+    if (!loaded) {
+        ctx.host.inform(MessageKind::Error,
+                        file + QStringLiteral(": ") + QString::fromStdString(error));
+        return std::nullopt;
+    }
+    ReportWarnings(ctx, file, loaded->warnings);
+    return loaded;
+}
+
+std::optional<DateTime> ParseAt(CliContext& ctx) {
+    const auto at = OptionValue(ctx.options.arguments, QStringLiteral("--at"));
+    const QDateTime when = at ? QDateTime::fromString(*at, QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                              : QDateTime::currentDateTime();
+    if (!when.isValid()) {
+        ctx.Say(QStringLiteral("--at: \"YYYY-MM-DD hh:mm:ss\" expected: ") + at.value_or(""));
+        return std::nullopt;
+    }
+    const QDate d = when.date();
+    const QTime t = when.time();
+    return DateTime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+}
+
+// The computer's name, "/" and the user's name, as the write's author block carries them.
+std::string Author() {
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USERNAME");
+    return Utf8ToCp1251Lossy((QSysInfo::machineHostName() + QLatin1Char('/') + user).toStdString());
+}
+
+}  // namespace
+
+int RunRead(CliContext& ctx) {
+    const auto out = OptionValue(ctx.options.arguments, QStringLiteral("-o"));
+    const auto selection = ParseSections(ctx);
+    if (!out || out->isEmpty() || !selection) {
+        if (!out)
+            ctx.Say(QStringLiteral("usage: read -o FILE.zor [--sections LIST] [--base FILE.zor]"));
+        return kExitBadInput;
+    }
+    config::ConfigDocument base;
+    if (const auto baseFile = OptionValue(ctx.options.arguments, QStringLiteral("--base"))) {
+        const auto loaded = LoadGiven(ctx, *baseFile);
+        if (!loaded)
+            return kExitBadInput;
+        base = loaded->document;
+    } else {
+        base = config::LoadStandardConfiguration().loaded.document;
+    }
+    if (const int connected = ConnectLink(ctx); connected != kExitDone)
+        return connected;
+    const config::ReadResult result = ctx.link->call(
+        [&](LinkSession& s) { return config::ReadConfiguration(s, base, *selection); });
+    const int code = FinishOperation(ctx, result.status);
+    if (code != kExitDone)
+        return code;
+    const config::FileStamp stamp = config::FileStampOf(config::LocalDateTimeNow());
+    std::string error;
+    if (!config::SaveConfigurationFile(result.document, out->toStdString(), stamp.date, stamp.time,
+                                       &error)) {
+        ctx.host.inform(MessageKind::Error,
+                        *out + QStringLiteral(": ") + QString::fromStdString(error));
+        return kExitBadInput;
+    }
+    CliContext::Print(*out);
+    return kExitDone;
+}
+
+int RunWrite(CliContext& ctx) {
+    const QString file = Positional(ctx.options.arguments, 0);
+    const auto selection = ParseSections(ctx);
+    const auto at = ParseAt(ctx);
+    if (file.isEmpty()) {
+        ctx.Say(QStringLiteral("usage: write FILE.zor [--sections LIST] [--dry-run [--at TIME]]"));
+        return kExitBadInput;
+    }
+    if (!selection || !at)
+        return kExitBadInput;
+    const auto loaded = LoadGiven(ctx, file);
+    if (!loaded)
+        return kExitBadInput;
+    const config::WriteHead head{*at, Author()};
+
+    if (HasFlag(ctx.options.arguments, QStringLiteral("--dry-run"))) {
+        const config::WriteBuild build =
+            config::BuildWriteFrames(loaded->document, *selection, head);
+        for (const config::WriteFault& fault : build.faults) {
+            ctx.host.inform(MessageKind::Error, QString::fromStdString(config::FaultMessage(
+                                                    fault, ctx.options.language)));
+        }
+        if (!build.ok())
+            return kExitBadInput;
+        for (const config::WriteFrame& frame : build.frames) {
+            CliContext::Print(QString::fromStdString(frame.frame));
+        }
+        return kExitDone;
+    }
+
+    // Values the loader had to repair are not sent without the installer knowing.
+    if (!loaded->warnings.empty() &&
+        !ctx.host.ask(
+            QStringLiteral("The file holds damaged values (listed above). Write anyway?"))) {
+        return kExitDeclined;
+    }
+    if (const int connected = ConnectLink(ctx); connected != kExitDone)
+        return connected;
+    const config::WriteResult result = ctx.link->call([&](LinkSession& s) {
+        return config::WriteConfiguration(s, loaded->document, *selection, head);
+    });
+    return FinishOperation(ctx, result.status);
+}
+
+int RunShow(CliContext& ctx) {
+    const QString file = Positional(ctx.options.arguments, 0);
+    if (file.isEmpty()) {
+        ctx.Say(QStringLiteral("usage: show FILE.zor [--json]"));
+        return kExitBadInput;
+    }
+    const auto loaded = LoadGiven(ctx, file);
+    if (!loaded)
+        return kExitBadInput;
+    const auto values = config::DescribeDocument(loaded->document, ctx.options.language);
+    if (HasFlag(ctx.options.arguments, QStringLiteral("--json"))) {
+        std::fputs(config::DescriptionJson(values).c_str(), stdout);
+        return kExitDone;
+    }
+    for (const config::DescribedValue& v : values) {
+        CliContext::Print(QString::fromStdString(v.entity + ": " + v.field + " = " + v.value));
+    }
+    return kExitDone;
+}
+
+int RunDiff(CliContext& ctx) {
+    const QString a = Positional(ctx.options.arguments, 0);
+    const QString b = Positional(ctx.options.arguments, 1);
+    if (a.isEmpty() || b.isEmpty()) {
+        ctx.Say(QStringLiteral("usage: diff A.zor B.zor [--json]"));
+        return kExitBadInput;
+    }
+    const auto first = LoadGiven(ctx, a);
+    const auto second = LoadGiven(ctx, b);
+    if (!first || !second)
+        return kExitBadInput;
+    const auto differences =
+        config::DiffDocuments(first->document, second->document, ctx.options.language);
+    if (HasFlag(ctx.options.arguments, QStringLiteral("--json"))) {
+        std::fputs(config::DifferencesJson(differences).c_str(), stdout);
+        return kExitDone;
+    }
+    for (const config::Difference& d : differences) {
+        CliContext::Print(QString::fromStdString(d.entity + ": " + d.field + " \"" + d.before +
+                                                 "\" → \"" + d.after + "\""));
+    }
+    return kExitDone;
+}
 
 int RunClearMemory(CliContext& ctx) {
     const auto given = OptionValue(ctx.options.arguments, QStringLiteral("--installer-password"));

@@ -122,10 +122,10 @@ constexpr std::string_view kPicture3 =
     "3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C"
     "3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C";
 
-// Example values of a new configuration: a bot token (bot number, colon, 35-character key), a
-// group chat number, a broker entry in the panel's form ("TCP","host",port).
-constexpr std::string_view kExampleTelegramKey = "700123456:AAFq0uorinStudioExampleKey_12345678";
-constexpr std::string_view kExampleChatId = "-100234567";
+// Example broker entry of a new configuration, in the panel's form ("TCP","host",port). The
+// example passwords, bot token, chat and MQTT account of a new configuration live in
+// resources/1_Start.zor only: in code the texts are empty and the two 4-digit codes hold "0000",
+// what a cleared panel holds (a code must have its four digits for a write to send it).
 constexpr std::string_view kExampleBroker = "\"TCP\",\"mqtt.example.net\",15779";
 
 // ---- The table --------------------------------------------------------------------------------
@@ -213,15 +213,15 @@ constexpr SettingInfo kSettings[] = {
     Check("_eee_EthDnsEn", 26, kAdditional),
     Check("_eee_X4_SG", 26, kAdditional),
     // 27
-    Text("EeAdr_PASS_DTMF", "1234", 4, 27, kCommunicator),
-    Text("EEADR_PASS_INST_1", "1111", 4, 27, kCommunicator),
+    Text("EeAdr_PASS_DTMF", "0000", 4, 27, kCommunicator),
+    Text("EEADR_PASS_INST_1", "0000", 4, 27, kCommunicator),
     Text("EeAdr_TelegramName", "Object 1: ", 63, 27, kNotification),
-    Text("EeAdr_TelegramKey", kExampleTelegramKey, 63, 27, kNotification),
-    Text("EeAdr_TelegramChatId", kExampleChatId, 15, 27, kNotification),
+    Text("EeAdr_TelegramKey", "", 63, 27, kNotification),
+    Text("EeAdr_TelegramChatId", "", 15, 27, kNotification),
     // MQTT fields start 48 bytes apart: 47 characters keep the closing 00 inside the field
     Text("EeAdr_MQTT_Broker", kExampleBroker, 47, 27, kAdditional),
-    Text("EeAdr_MQTT_User", "panelusr", 47, 27, kAdditional),
-    Text("EeAdr_MQTT_Password", "Qx7-panel-25", 47, 27, kAdditional),
+    Text("EeAdr_MQTT_User", "", 47, 27, kAdditional),
+    Text("EeAdr_MQTT_Password", "", 47, 27, kAdditional),
     Text("EeAdr_MQTT_DevName", "QUORIN64-001", 47, 27, kAdditional),
     Text("EeAdr_MQTT_Topic", "Home/AlarmPanel/", 47, 27, kAdditional),
     Text("EeAdr_LCD_ROW_1", " LOMBEX Безпека ", 16, 27, kAccess),

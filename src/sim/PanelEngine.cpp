@@ -1,5 +1,7 @@
 #include "PanelEngine.h"
 
+#include "sim/PanelJournal.h"
+
 #include "common/HexText.h"
 #include "link/FrameCodec.h"
 #include "link/Opcodes.h"
@@ -14,6 +16,10 @@ constexpr std::size_t kOperandsAt = 4;  // 0-based offset of the operands in the
 
 // Answer payloads start with four digits the panel always sends as "0000".
 constexpr std::string_view kAnswerPrefix = "0000";
+
+// 0x0E operands: "04" asks for the status block, "02" + key code presses a key.
+constexpr std::string_view kStatusSnapshot = "04";
+constexpr std::string_view kKeyPress = "02";
 
 // A byte whose two hex digits are the two decimal digits of value (25 -> 0x25).
 std::string DecimalDigitsByte(int value) {
@@ -40,13 +46,23 @@ std::span<const PanelEngine::Command> PanelEngine::Commands() {
         {opcode::kMemoryWrite, &PanelEngine::memoryWrite},
         {opcode::kWriteOpen, &PanelEngine::writeOpen},
         {opcode::kLogin, &PanelEngine::login},
+        {opcode::kEnterBootloader, &PanelEngine::enterBootloader},
         {opcode::kEndRemote, &PanelEngine::endRemote},
+        {opcode::kBootloaderVersion, &PanelEngine::bootloaderVersion},
+        {opcode::kMonitor, &PanelEngine::monitorKey},
+        {opcode::kZoneResistance, &PanelEngine::zoneResistance},
+        {opcode::kWireless, &PanelEngine::wireless},
+        {opcode::kSetClock, &PanelEngine::setClock},
+        {opcode::kModuleReadRegister, &PanelEngine::moduleRead},
+        {opcode::kModuleWriteRegister, &PanelEngine::moduleWrite},
     };
     return kCommands;
 }
 
 PanelEngine::PanelEngine(PanelOptions options, PanelMemory memory)
-    : options_(std::move(options)), memory_(std::move(memory)) {}
+    : options_(std::move(options)), memory_(std::move(memory)), status_(options_.password) {
+    PanelJournal::Fill(memory_, options_.journalEvents);
+}
 
 std::vector<PanelEngine::Reply> PanelEngine::receive(std::string_view bytes) {
     std::vector<Reply> replies;
@@ -69,6 +85,9 @@ std::optional<std::string> PanelEngine::answer(std::string_view frame) {
     const auto op = ParseHexByte(payload, 3);
     if (!op)
         return std::nullopt;
+    // The status block travels as raw bytes, not as a frame.
+    if (*op == opcode::kMonitor && payload.substr(kOperandsAt) == kStatusSnapshot)
+        return status_.Answer();
 
     for (const auto& command : Commands()) {
         if (command.opcode != *op)
@@ -146,8 +165,66 @@ std::optional<std::string> PanelEngine::endRemote(std::string_view) {
 }
 
 std::optional<std::string> PanelEngine::apply(std::string_view) {
+    if (options_.module)
+        module_.store();
     restartRequested_ = true;
     return std::string();
+}
+
+std::optional<std::string> PanelEngine::enterBootloader(std::string_view) {
+    bootloaderRequested_ = true;
+    return std::string();
+}
+
+// The bootloader's date: year, month, day, each byte's digits the decimal ones.
+std::optional<std::string> PanelEngine::bootloaderVersion(std::string_view) {
+    const auto& date = options_.bootloaderDate;
+    return DecimalDigitsByte(date.year) + DecimalDigitsByte(date.month) +
+           DecimalDigitsByte(date.day);
+}
+
+// "02" + key code: the key acts as on the panel's own keypad.
+std::optional<std::string> PanelEngine::monitorKey(std::string_view operands) {
+    if (operands.size() != 4 || operands.substr(0, 2) != kKeyPress)
+        return std::nullopt;
+    const auto key = ParseHexByte(operands, 3);
+    if (!key)
+        return std::nullopt;
+    status_.PressKey(*key);
+    return std::string();
+}
+
+// Both keep what they change in the memory (zone records, wireless records), so a memory file
+// is saved after them as after a write.
+std::optional<std::string> PanelEngine::zoneResistance(std::string_view operands) {
+    auto answer = services_.zoneResistance(operands, memory_, status_);
+    if (answer)
+        ++writeCount_;
+    return answer;
+}
+
+std::optional<std::string> PanelEngine::wireless(std::string_view operands) {
+    auto answer = services_.wireless(operands, memory_);
+    if (answer)
+        ++writeCount_;
+    return answer;
+}
+
+std::optional<std::string> PanelEngine::setClock(std::string_view operands) {
+    return services_.setClock(operands);
+}
+
+// Only an expander board has registers; a panel leaves these unanswered.
+std::optional<std::string> PanelEngine::moduleRead(std::string_view operands) {
+    if (!options_.module)
+        return std::nullopt;
+    return module_.read(operands);
+}
+
+std::optional<std::string> PanelEngine::moduleWrite(std::string_view operands) {
+    if (!options_.module)
+        return std::nullopt;
+    return module_.write(operands);
 }
 
 }  // namespace quorin::sim

@@ -9,8 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/BootloaderEngine.h"
 #include "sim/FrameAssembler.h"
+#include "sim/ModuleRegisters.h"
 #include "sim/PanelMemory.h"
+#include "sim/PanelServices.h"
+#include "sim/PanelStatus.h"
 
 namespace quorin::sim {
 
@@ -31,6 +35,7 @@ struct PanelOptions {
     int journalEvents = 0;
     std::string firmwareVersion;         // YYMMDD; empty = the built-in one
     std::optional<char> bootloaderOnly;  // letter of a stand-alone bootloader
+    BootloaderOptions bootloader;        // geometry and faults; letter and version come from above
 };
 
 class PanelEngine {
@@ -62,6 +67,10 @@ public:
     // (over TCP it then drops the connection). Cleared by resetLink().
     bool restartRequested() const { return restartRequested_; }
 
+    // Set once a 0x3B has been answered: the panel starts its bootloader.
+    bool bootloaderRequested() const { return bootloaderRequested_; }
+    void clearBootloaderRequest() { bootloaderRequested_ = false; }
+
     // Number of memory writes carried out; callers that persist the memory compare it.
     std::uint64_t writeCount() const { return writeCount_; }
 
@@ -71,6 +80,14 @@ public:
     PanelMemory& memory() { return memory_; }
     const PanelMemory& memory() const { return memory_; }
     const PanelOptions& options() const { return options_; }
+
+    // The live state the monitor reads (0x0E) and the keypad changes.
+    PanelStatus& status() { return status_; }
+    const PanelStatus& status() const { return status_; }
+    // Clock, zone references and the radio receiver's detectors (0x4F, 0x3E, 0x4E).
+    const PanelServices& services() const { return services_; }
+    // The expander board's registers (--module: 0x01, 0x02, 0x08).
+    const ModuleRegisters& moduleRegisters() const { return module_; }
 
 private:
     // A handler gets the operands (the payload after address and opcode) and returns the data
@@ -88,12 +105,24 @@ private:
     std::optional<std::string> writeOpen(std::string_view operands);
     std::optional<std::string> endRemote(std::string_view operands);
     std::optional<std::string> apply(std::string_view operands);
+    std::optional<std::string> enterBootloader(std::string_view operands);
+    std::optional<std::string> bootloaderVersion(std::string_view operands);
+    std::optional<std::string> monitorKey(std::string_view operands);
+    std::optional<std::string> zoneResistance(std::string_view operands);
+    std::optional<std::string> wireless(std::string_view operands);
+    std::optional<std::string> setClock(std::string_view operands);
+    std::optional<std::string> moduleRead(std::string_view operands);
+    std::optional<std::string> moduleWrite(std::string_view operands);
 
     PanelOptions options_;
     PanelMemory memory_;
     FrameAssembler assembler_;
     bool restartRequested_ = false;
+    bool bootloaderRequested_ = false;
     std::uint64_t writeCount_ = 0;
+    PanelStatus status_;
+    PanelServices services_;
+    ModuleRegisters module_;
 };
 
 }  // namespace quorin::sim

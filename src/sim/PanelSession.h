@@ -2,6 +2,7 @@
 // One virtual panel on one link: the engine, the faults of the line and a transcript hook.
 // A transport feeds it the bytes it received and sends back the pieces it returns.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,6 +30,18 @@ public:
     // every answer.
     std::vector<std::vector<std::string>> receiveAnswers(std::string_view bytes);
 
+    // The same, each answer with how late it is due (the bootloader's late-reply fault).
+    struct TimedAnswer {
+        std::vector<std::string> pieces;
+        std::chrono::milliseconds delay{0};
+    };
+    std::vector<TimedAnswer> receiveTimed(std::string_view bytes);
+
+    // The bootloader runs: entered by the wake-up text ("aaaaa") or a 0x3B frame, left by its
+    // leave command; a stand-alone device (--bootloader-only) never leaves it.
+    bool inBootloader() const { return inBootloader_; }
+    const BootloaderEngine& bootloader() const { return bootloader_; }
+
     // The link dropped (disconnect fault): the peer should see the connection end.
     bool disconnectRequested() const { return disconnected_; }
 
@@ -52,6 +65,9 @@ public:
     PanelMemory& memory() { return engine_.memory(); }
     const PanelMemory& memory() const { return engine_.memory(); }
     const PanelOptions& options() const { return engine_.options(); }
+    // The panel's state behind the commands: status and keypad, service commands, module.
+    PanelEngine& engine() { return engine_; }
+    const PanelEngine& engine() const { return engine_; }
     const FaultOptions& faults() const { return injector_.options(); }
 
 private:
@@ -60,7 +76,14 @@ private:
             transcript_(direction, frame);
     }
 
+    void panelAnswers(std::string_view bytes, std::vector<TimedAnswer>& answers);
+    void bootloaderAnswers(std::string_view bytes, std::vector<TimedAnswer>& answers,
+                           std::size_t& taken);
+
     PanelEngine engine_;
+    BootloaderEngine bootloader_;
+    bool inBootloader_ = false;
+    int wakeLetters_ = 0;  // the panel's bootloader letter received in a row
     FaultInjector injector_;
     TranscriptHook transcript_;
     int framesReceived_ = 0;

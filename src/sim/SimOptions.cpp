@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
+#include "common/HexText.h"
+
 namespace quorin::sim {
 
 namespace {
@@ -11,6 +13,7 @@ constexpr int kMaxPasswordLength = 8;
 constexpr int kMaxJournalEvents = 65535;
 constexpr int kMaxBaud = 4'000'000;
 constexpr int kMaxLatencyMs = 60'000;
+constexpr int kStandAlonePageCount = 128;  // 128 KB: the stand-alone device's memory
 
 const char* const kDescription =
     R"(Virtual QUORIN-64 panel: answers the configurator's frames like a real panel.
@@ -32,6 +35,29 @@ Panel:
   --memory file is created from that image.
   Login (0x39) answers the panel mode 04 (03 with --module) for the right password and AA for
   a wrong one, unless --login-result forces the result.
+  --journal N writes a history of N Contact ID events into the journal ring (0x3F00-0x7EFF)
+  from its start and points 0x0001 behind the newest; above 1024 the ring has wrapped.
+  The status request (0x0E 04) is answered with 154 characters: 10, then the 144-byte status
+  block. Keys (0x0E 02): a code (1234 or the installer password) and "#" arm or disarm group 1,
+  "*" clears the code, "A" raises a panic alarm, "B", "C", "D" switch outputs 5, 6 and 8.
+  Clock (0x4F), zone reference (0x3E, stored in the zone record's last byte) and the radio
+  detectors (0x4E 01-04) are acknowledged; 01 also clears the wireless records at 0x1C00.
+  --module answers register reads (0x01) and writes (0x02) of 0001-0003 and 0029 (address 1-7).
+
+Bootloader:
+  The panel starts its bootloader (letter "a") on the wake-up text "aaaaa" or the frame
+  "p003BD5;" and returns to its firmware after the leave command; 0x3D answers the bootloader's
+  date. With --bootloader-only LETTER the device speaks only the bootloader protocol. Identify
+  reports --boot-blocks-per-page (default 16), --boot-block-size (64 bytes) and
+  --boot-page-count (64, or 128 with --bootloader-only); describe reports --firmware-version
+  (default 250605). --flash-out FILE saves the flash memory after every leave command (bytes
+  never erased hold a pattern of the old firmware). Page commands (erase, load, program) are
+  counted from 1:
+  --boot-silent-every N   the reply to page commands N, 2N, ... is lost (the command is done)
+  --boot-late-every N     the reply to page commands N, 2N, ... comes --boot-late-ms late
+                          (default 300)
+  --boot-bad-sum-every N  page commands N, 2N, ... arrive with a wrong sum and are refused
+  --boot-status HH, --boot-version HH  identify answers this status (not 82) or version
 
 Faults (received frames are counted from 1):
   --noise             stray characters and CR LF before every answer
@@ -68,6 +94,16 @@ struct Names {
     static inline const QString stopAckingAt = QStringLiteral("stop-acking-at");
     static inline const QString disconnectAt = QStringLiteral("disconnect-at");
     static inline const QString transcript = QStringLiteral("transcript");
+    static inline const QString flashOut = QStringLiteral("flash-out");
+    static inline const QString bootBlocksPerPage = QStringLiteral("boot-blocks-per-page");
+    static inline const QString bootBlockSize = QStringLiteral("boot-block-size");
+    static inline const QString bootPageCount = QStringLiteral("boot-page-count");
+    static inline const QString bootStatus = QStringLiteral("boot-status");
+    static inline const QString bootVersion = QStringLiteral("boot-version");
+    static inline const QString bootSilentEvery = QStringLiteral("boot-silent-every");
+    static inline const QString bootLateEvery = QStringLiteral("boot-late-every");
+    static inline const QString bootLateMs = QStringLiteral("boot-late-ms");
+    static inline const QString bootBadSumEvery = QStringLiteral("boot-bad-sum-every");
 };
 
 void AddOptions(QCommandLineParser& parser) {
@@ -100,6 +136,16 @@ void AddOptions(QCommandLineParser& parser) {
         O(Names::stopAckingAt, "Fault: no answers from frame N on.", "N"),
         O(Names::disconnectAt, "Fault: the link drops when frame N arrives.", "N"),
         O(Names::transcript, "Write one JSON line per frame received and sent.", "FILE"),
+        O(Names::flashOut, "Save the bootloader's flash memory after every leave command.", "FILE"),
+        O(Names::bootBlocksPerPage, "Bootloader: blocks in one erase page (default 16).", "N"),
+        O(Names::bootBlockSize, "Bootloader: bytes in one block (default 64).", "N"),
+        O(Names::bootPageCount, "Bootloader: pages of memory (default 64; 128 stand-alone).", "N"),
+        O(Names::bootStatus, "Bootloader: identify status (default 82).", "HH"),
+        O(Names::bootVersion, "Bootloader: version in the identify reply (default 02).", "HH"),
+        O(Names::bootSilentEvery, "Bootloader fault: no reply to every Nth page command.", "N"),
+        O(Names::bootLateEvery, "Bootloader fault: a late reply to every Nth page command.", "N"),
+        O(Names::bootLateMs, "Bootloader fault: how late, in milliseconds (default 300).", "N"),
+        O(Names::bootBadSumEvery, "Bootloader fault: every Nth page command arrives garbled.", "N"),
     });
 }
 
@@ -154,6 +200,34 @@ bool ReadConnect(const QString& text, SimOptions& options, QString& error) {
     return true;
 }
 
+bool ReadBootloader(const QCommandLineParser& parser, PanelOptions& panel, QString& error) {
+    BootloaderOptions& boot = panel.bootloader;
+    if (panel.bootloaderOnly)
+        boot.pageCount = kStandAlonePageCount;
+    BootloaderFaults& f = boot.faults;
+    int lateMs = static_cast<int>(f.lateBy.count());
+    constexpr int kMaxCommand = 1'000'000'000;
+    for (const auto& [name, target] : {std::pair{&Names::bootStatus, &boot.status},
+                                       std::pair{&Names::bootVersion, &boot.version}}) {
+        std::optional<std::uint8_t> byte;
+        if (!ReadHexByte(parser, *name, byte, error))
+            return false;
+        if (byte)
+            *target = HexByte(*byte);
+    }
+    if (!ReadInt(parser, Names::bootBlocksPerPage, 1, 255, boot.blocksPerPage, error) ||
+        !ReadInt(parser, Names::bootBlockSize, 1, 255, boot.blockSize, error) ||
+        !ReadInt(parser, Names::bootPageCount, 0, 0xFFFF, boot.pageCount, error) ||
+        !ReadInt(parser, Names::bootSilentEvery, 0, kMaxCommand, f.silentEvery, error) ||
+        !ReadInt(parser, Names::bootLateEvery, 0, kMaxCommand, f.lateEvery, error) ||
+        !ReadInt(parser, Names::bootLateMs, 0, kMaxLatencyMs, lateMs, error) ||
+        !ReadInt(parser, Names::bootBadSumEvery, 0, kMaxCommand, f.badSumEvery, error)) {
+        return false;
+    }
+    f.lateBy = std::chrono::milliseconds(lateMs);
+    return true;
+}
+
 bool ReadPanelOptions(const QCommandLineParser& parser, PanelOptions& panel, QString& error) {
     if (parser.isSet(Names::password)) {
         static const QRegularExpression kDigits(
@@ -194,7 +268,7 @@ bool ReadPanelOptions(const QCommandLineParser& parser, PanelOptions& panel, QSt
         panel.bootloaderOnly = static_cast<char>(text.at(0).toLatin1());
     }
     panel.module = parser.isSet(Names::module);
-    return true;
+    return ReadBootloader(parser, panel, error);
 }
 
 bool ReadFaults(const QCommandLineParser& parser, FaultOptions& faults, QString& error) {
@@ -253,6 +327,9 @@ SimCommandLine ParseSimCommandLine(const QStringList& arguments) {
         return fail(QStringLiteral("--reconnect needs --connect"));
     options.memoryPath = parser.value(Names::memory);
     options.transcriptPath = parser.value(Names::transcript);
+    options.flashOutPath = parser.value(Names::flashOut);
+    if (parser.isSet(Names::flashOut) && options.flashOutPath.isEmpty())
+        return fail(QStringLiteral("--flash-out needs a file name"));
     if (parser.isSet(Names::memory) && options.memoryPath.isEmpty()) {
         return fail(QStringLiteral("--memory needs a file name"));
     }

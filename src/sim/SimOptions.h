@@ -17,7 +17,8 @@ struct SimOptions {
     bool reconnect = false;
     QString memoryPath;
     QString transcriptPath;
-    int baud = 0;  // 0 = no wire timing
+    QString flashOutPath;  // --flash-out: the bootloader's flash, saved after every leave command
+    int baud = 0;          // 0 = no wire timing
     int latencyMs = 0;
     PanelOptions panel;
     FaultOptions faults;

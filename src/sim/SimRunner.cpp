@@ -26,8 +26,12 @@ void Announce(const std::string& line) {
 }  // namespace
 
 SimRunner::SimRunner(SimOptions options, PanelSession& session)
-    : options_(std::move(options)), session_(session), pacer_(options_.baud) {
+    : options_(std::move(options)),
+      session_(session),
+      pacer_(options_.baud),
+      inboundPacer_(options_.baud) {
     savedWrites_ = session_.writeCount();
+    savedLeaves_ = session_.bootloader().leaveCount();
     connectTimer_.setSingleShot(true);
     connectTimer_.setInterval(kConnectTimeout);
     QObject::connect(&connectTimer_, &QTimer::timeout, [this] {
@@ -62,10 +66,14 @@ bool SimRunner::start(std::string& error) {
 }
 
 void SimRunner::onBytes(std::string_view bytes) {
-    const auto answers = session_.receiveAnswers(bytes);
+    // The wire time of what was received: the pseudo-terminal and the socket hand over a whole
+    // request at once, a line at the emulated rate would not.
+    inboundPacer_.send(bytes, [](std::string_view) { return true; });
+    const auto answers = session_.receiveTimed(bytes);
     // Saved before the acknowledgement leaves, so whoever has seen the answer of a write
     // finds it in the file.
     persistMemory();
+    persistFlash();
     deliver(answers);
     if (session_.disconnectRequested()) {
         if (pty_) {
@@ -79,12 +87,12 @@ void SimRunner::onBytes(std::string_view bytes) {
         dropConnection(true);
 }
 
-bool SimRunner::deliver(const std::vector<std::vector<std::string>>& answers) {
+bool SimRunner::deliver(const std::vector<PanelSession::TimedAnswer>& answers) {
     const auto sink = [this](std::string_view text) { return writeToLink(text); };
-    for (const auto& pieces : answers) {
-        if (options_.latencyMs > 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(options_.latencyMs));
-        }
+    for (const auto& [pieces, late] : answers) {
+        const auto wait = std::chrono::milliseconds(options_.latencyMs) + late;
+        if (wait.count() > 0)
+            std::this_thread::sleep_for(wait);
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             if (i > 0)
                 std::this_thread::sleep_for(kSplitPieceGap);
@@ -120,6 +128,23 @@ void SimRunner::persistMemory() {
     } else {
         Report("memory not saved: " + error);
     }
+}
+
+// The flash as the last update left it, replaced whole (written aside, then renamed) so that a
+// reader never sees half of it.
+void SimRunner::persistFlash() {
+    if (options_.flashOutPath.isEmpty() || session_.bootloader().leaveCount() == savedLeaves_)
+        return;
+    savedLeaves_ = session_.bootloader().leaveCount();
+    const std::string path = options_.flashOutPath.toStdString();
+    const std::string temporary = path + ".part";
+    const auto& flash = session_.bootloader().flash();
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    const bool written =
+        file != nullptr && std::fwrite(flash.data(), 1, flash.size(), file) == flash.size();
+    const bool closed = file != nullptr && std::fclose(file) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
+        Report("flash not saved to " + path);
 }
 
 bool SimRunner::startPty(std::string& error) {

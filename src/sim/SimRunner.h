@@ -46,9 +46,10 @@ public:
 
 private:
     void onBytes(std::string_view bytes);
-    bool deliver(const std::vector<std::vector<std::string>>& answers);
+    bool deliver(const std::vector<PanelSession::TimedAnswer>& answers);
     bool writeToLink(std::string_view text);
     void persistMemory();
+    void persistFlash();
 
     bool startPty(std::string& error);
     void onPtyReadable();
@@ -63,7 +64,9 @@ private:
     SimOptions options_;
     PanelSession& session_;
     WirePacer pacer_;
+    WirePacer inboundPacer_;  // a request is taken only once its last character has arrived
     std::uint64_t savedWrites_ = 0;
+    std::uint64_t savedLeaves_ = 0;
 
     std::unique_ptr<PtyLink> pty_;
     std::unique_ptr<QSocketNotifier> ptyNotifier_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -106,6 +107,65 @@ TEST_F(PtyFixture, ClearMemoryZeroesEverythingButTheInstallerPassword) {
     EXPECT_EQ(Quorin(port() + QStringList{"-y", "clear-memory"}).exitCode, 0);
     EXPECT_EQ(Quorin(port() + QStringList{"mem", "read", "00F0", "08"}).out.trimmed(),
               "3006580417000000");
+}
+
+TEST_F(PtyFixture, ConfigurationWriteThenReadRoundTrips) {
+    const QString sent = dir.filePath(QStringLiteral("sent.zor"));
+    const QString got = dir.filePath(QStringLiteral("got.zor"));
+    ASSERT_EQ(Quorin({"new", "-o", sent}).exitCode, 0);
+    const CliRun w = Quorin(port() + QStringList{"write", sent});
+    ASSERT_EQ(w.exitCode, 0) << w.err.toStdString();
+    EXPECT_TRUE(w.err.contains(QString::fromUtf8("Записано успішно")));
+    const CliRun r = Quorin(port() + QStringList{"read", "-o", got});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // What differs is only what the panel adds: its identity, and the pictures' last byte that a
+    // 254-digit picture leaves to the panel's memory.
+    const CliRun d = Quorin({"diff", sent, got, "--json"});
+    ASSERT_EQ(d.exitCode, 0);
+    for (const QString& line : d.out.split('\n')) {
+        if (!line.contains(QStringLiteral("\"field\"")))
+            continue;
+        EXPECT_TRUE(line.contains(QStringLiteral("sLabel")) ||
+                    line.contains(QStringLiteral("MAC")) ||
+                    line.contains(QStringLiteral("Zastavka")))
+            << line.toStdString();
+    }
+}
+
+TEST_F(PtyFixture, AFieldThatCannotBeEncodedStopsTheWriteWithTwoAndSendsNothing) {
+    const QString bad = dir.filePath(QStringLiteral("bad.zor"));
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[EeAdr_PassInstalator]\r\nText=12\r\n");
+    file.close();
+    const QString transcript = dir.filePath(QStringLiteral("t.jsonl"));
+    start({QStringLiteral("--transcript"), transcript});
+    const CliRun w = Quorin(port() + QStringList{"write", bad});
+    EXPECT_EQ(w.exitCode, 2);
+    EXPECT_TRUE(w.err.contains(QString::fromUtf8("Занадто маленький пароль установщика!")))
+        << w.err.toStdString();
+    QFile log(transcript);
+    EXPECT_TRUE(!log.open(QIODevice::ReadOnly) || log.readAll().isEmpty());
+
+    const CliRun dry = Quorin({"write", bad, "--dry-run"});
+    EXPECT_EQ(dry.exitCode, 2);
+    EXPECT_TRUE(dry.out.isEmpty());
+}
+
+TEST(CliConfiguration, DryRunPrintsEveryFrameWithTheGivenStamp) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.zor"));
+    ASSERT_EQ(Quorin({"new", "-o", file}).exitCode, 0);
+    const CliRun r = Quorin({"write", file, "--dry-run", "--at", "2025-03-05 09:07:02"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList frames = r.out.trimmed().split('\n');
+    ASSERT_EQ(frames.size(), 751);
+    EXPECT_EQ(frames[0], "p001C1306000000BE;");
+    EXPECT_TRUE(frames[1].startsWith("p000B2000050325090702"));
+    EXPECT_EQ(frames.last(), "p0008C8;");
+    const CliRun none = Quorin({"write", file, "--dry-run", "--sections", "users"});
+    EXPECT_EQ(none.out.trimmed().split('\n').size(), 5 + 129);
+    EXPECT_EQ(Quorin({"write", file, "--dry-run", "--sections", "zones"}).exitCode, 2);
 }
 
 TEST(CliUsage, BadInputExitsWithTwo) {

@@ -220,26 +220,18 @@ TEST(SettingsCatalogue, BuiltInExampleValues) {
     EXPECT_EQ(def("EeAdr_LCD_ROW_1").size(), 16u);
     EXPECT_EQ(def("EeAdr_LCD_ROW_2").size(), 16u);
 
-    const std::string key = def("EeAdr_TelegramKey");
-    ASSERT_EQ(key.size(), 45u);
-    const auto colon = key.find(':');
-    ASSERT_NE(colon, std::string::npos);
-    EXPECT_EQ(key.size() - colon - 1, 35u);
-    EXPECT_TRUE(std::all_of(key.begin(), key.begin() + static_cast<long>(colon),
-                            [](char c) { return c >= '0' && c <= '9'; }));
-
-    const std::string chat = def("EeAdr_TelegramChatId");
-    EXPECT_EQ(chat.size(), 10u);
-    EXPECT_EQ(chat.front(), '-');
+    // The example secrets live only in the standard configuration file, never in code.
+    for (std::string_view name :
+         {"EeAdr_TelegramKey", "EeAdr_TelegramChatId", "EeAdr_MQTT_User", "EeAdr_MQTT_Password"}) {
+        EXPECT_EQ(def(name), "") << name;
+    }
+    EXPECT_EQ(def("EeAdr_PASS_DTMF"), "0000");
+    EXPECT_EQ(def("EEADR_PASS_INST_1"), "0000");
 
     const std::string broker = def("EeAdr_MQTT_Broker");
     EXPECT_EQ(broker.rfind("\"TCP\",\"", 0), 0u);
     EXPECT_EQ(broker.substr(broker.size() - 7), "\",15779");
-    EXPECT_EQ(def("EeAdr_MQTT_User").size(), 8u);
-    EXPECT_EQ(def("EeAdr_MQTT_Password").size(), 12u);
     EXPECT_EQ(def("EeAdr_MQTT_DevName").size(), 12u);
-    EXPECT_EQ(def("EeAdr_PASS_DTMF").size(), 4u);
-    EXPECT_EQ(def("EEADR_PASS_INST_1").size(), 4u);
 }
 
 TEST(SettingsCatalogue, NetworkChoiceIsOneRadioGroupSelectingNoneAtStart) {

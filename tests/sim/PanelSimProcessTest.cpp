@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                    LoginFrame("580417"),
                    [](const std::string& r, const std::string&) { return Mid(r, 26, 2) == "FF"; }},
         OptionCase{"OptionsKeptForLater",
-                   {"--journal", "100", "--firmware-version", "250605", "--bootloader-only", "w"},
+                   {"--journal", "100", "--firmware-version", "250605"},
                    LoginFrame("580417"),
                    [](const std::string& r, const std::string&) { return Mid(r, 26, 2) == "04"; }},
         OptionCase{"CorruptEveryFrame",

@@ -1,0 +1,48 @@
+#pragma once
+// Demo mode: an in-process virtual panel behind the port list's "DEMO" entry, so that a new user
+// can read and write a configuration without hardware. Its memory lives for the run: what was
+// written is there when the port is opened again. Created, used and destroyed on the link thread
+// (only through the jobs below), like every transport.
+
+#include <memory>
+
+#include <QString>
+
+namespace quorin {
+class LinkSession;
+namespace sim {
+class LoopbackTransport;
+class PanelSession;
+}  // namespace sim
+}  // namespace quorin
+
+namespace quorin::app {
+
+// The port list entry of the virtual panel.
+inline constexpr const char* kDemoPortEntry = "DEMO";
+
+class DemoPanel {
+public:
+    DemoPanel();
+    ~DemoPanel();
+    DemoPanel(const DemoPanel&) = delete;
+    DemoPanel& operator=(const DemoPanel&) = delete;
+
+    static bool IsDemoEntry(const QString& entry);
+
+    // Link thread: the exchange talks to the virtual panel from now on.
+    void open(LinkSession& link);
+    // Link thread: back to the serial port (closed).
+    void close(LinkSession& link);
+    bool isOpen() const { return open_; }
+
+    // The virtual panel itself (link thread only; the tests look into its memory).
+    sim::PanelSession& panel();
+
+private:
+    std::unique_ptr<sim::PanelSession> panel_;
+    std::unique_ptr<sim::LoopbackTransport> transport_;
+    bool open_ = false;
+};
+
+}  // namespace quorin::app

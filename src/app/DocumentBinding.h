@@ -1,0 +1,60 @@
+#pragma once
+// Widgets bound to the configuration document by objectName = setting name: the widget is a view,
+// the document is the truth. fill() writes the document into every bound widget; a change made in
+// a widget is stored into the document at once. Edits (QLineEdit, QPlainTextEdit) carry Text
+// settings, labels Caption settings, lists (QComboBox) ItemIndex settings and check boxes and
+// radio buttons Checked settings. Texts are converted between the document's Windows-1251 and the
+// widgets' Unicode here.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include "config/SettingsCatalogue.h"
+
+class QWidget;
+
+namespace quorin::config {
+class ConfigDocument;
+}
+
+namespace quorin::app {
+
+class DocumentBinding final : public QObject {
+    Q_OBJECT
+public:
+    DocumentBinding(config::ConfigDocument& document, QObject* parent = nullptr);
+
+    // Binds every widget under root whose objectName is a setting of the catalogue (and whose
+    // kind suits the setting); widgets already bound are skipped. Returns how many were bound.
+    int bindAll(QWidget* root);
+    // Binds one widget; false when its objectName is not a setting or its kind does not fit.
+    bool bind(QWidget* widget);
+
+    // The document into every bound widget (no store runs meanwhile).
+    void fill();
+    // One widget's value into the document.
+    void store(QWidget* widget);
+
+    int boundCount() const { return static_cast<int>(bound_.size()); }
+    bool filling() const { return filling_; }
+
+signals:
+    // A widget's change reached the document.
+    void stored(const QString& setting);
+
+private:
+    struct Binding {
+        QPointer<QWidget> widget;
+        config::SettingId id;
+    };
+
+    void fillOne(const Binding& b);
+    const Binding* find(QWidget* widget) const;
+
+    config::ConfigDocument& document_;
+    QList<Binding> bound_;
+    bool filling_ = false;
+};
+
+}  // namespace quorin::app

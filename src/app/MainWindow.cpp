@@ -1,0 +1,877 @@
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/AppSettings.h"
+#include "app/ChangedOptionMarking.h"
+#include "app/ClickableLabel.h"
+#include "app/ConfigTree.h"
+#include "app/DemoPanel.h"
+#include "app/DocumentBinding.h"
+#include "app/KeyboardLayout.h"
+#include "app/LinkControls.h"
+#include "app/MainPage.h"
+#include "app/OperationRunner.h"
+#include "app/PageStack.h"
+#include "app/PasswordReveal.h"
+#include "app/Prompter.h"
+#include "app/SecretStore.h"
+#include "app/SelectionDialog.h"
+#include "app/Shortcuts.h"
+#include "app/Splash.h"
+#include "app/StatusBar.h"
+#include "app/WindowHost.h"
+#include "common/Cp1251.h"
+#include "common/IniFile.h"
+#include "link/HostAddresses.h"
+#include "link/LinkMessages.h"
+#include "link/LinkThread.h"
+#include "link/Login.h"
+#include "link/SerialPortList.h"
+
+namespace quorin::app {
+
+namespace {
+
+constexpr int kHousekeepingMs = 10;
+constexpr int kTicksPerRound = 100;
+constexpr int kLogoMinimumWidth = 900;
+constexpr int kMaxWarningsShown = 20;
+
+// The page that checks from outside whether a TCP port of this computer can be reached.
+constexpr const char* kPortCheckPage = "https://www.yougetsignal.com/tools/open-ports/";
+constexpr const char* kContactIdTable = "ContactIDMultilanguage.pdf";
+constexpr const char* kCaptionFile = "1_Leng.ini";
+
+const QColor kNormalColour(Qt::white);
+const QColor kTxColour(0, 128, 0);
+const QColor kRxColour(255, 0, 0);
+
+QString Utf8(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::filesystem::path ToPath(const QString& file) {
+#ifdef _WIN32
+    return std::filesystem::path(file.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(file).toStdString());
+#endif
+}
+
+void SetLamp(QLabel* lamp, bool on, const QColor& colour) {
+    lamp->setStyleSheet(
+        on ? QStringLiteral("background-color: %1; color: white;").arg(colour.name()) : QString());
+}
+
+// Runs an operating-system utility by name, as the shell's "open" would; the result is ignored.
+void OpenUtility(const QString& target) {
+#ifdef Q_OS_WIN
+    QProcess::startDetached(QStringLiteral("cmd.exe"),
+                            {QStringLiteral("/c"), QStringLiteral("start"), QString(), target});
+#else
+    QProcess::startDetached(target, {});
+#endif
+}
+
+}  // namespace
+
+MainWindow::MainWindow(WindowOptions options, QWidget* parent)
+    : QMainWindow(parent), options_(std::move(options)) {
+    Q_ASSERT(options_.settings != nullptr && options_.secrets != nullptr);
+    setObjectName(QStringLiteral("MainForm"));
+    prompter_ = options_.prompter;
+    if (prompter_ == nullptr) {
+        ownPrompter_ = std::make_unique<DialogPrompter>();
+        prompter_ = ownPrompter_.get();
+    }
+    about_ = options_.about;
+    if (about_ == nullptr) {
+        ownAbout_ = std::make_unique<Splash>();
+        about_ = ownAbout_.get();
+    }
+    if (!options_.keyboardLayout)
+        options_.keyboardLayout = CurrentKeyboardLayoutId;
+    if (!options_.portEntries)
+        options_.portEntries = SerialPortEntries;
+
+    // The language of the last run is known before the link starts, so that its messages are
+    // right from the first operation.
+    const AppSettingsValues stored =
+        AppSettings::Load(*options_.settings, options_.machineSettings);
+    language_ = LanguageFromCode(stored.languageCode);
+
+    host_ = std::make_unique<WindowHost>(WindowHost::Handlers{
+        [this](int value, int maximum) { showProgress(value, maximum); },
+        [this](LinkLamps lamps) { showLamps(lamps); },
+        [this](MessageKind kind, const QString& t) { showMessage(kind, t); },
+        [this](const QString& question) { return askQuestion(question); },
+    });
+    if (options_.demo)
+        demo_ = std::make_unique<DemoPanel>();
+    LinkSettings linkSettings;
+    linkSettings.timing = options_.timing;
+    linkSettings.language = language_;
+    link_ = std::make_unique<LinkThread>(*host_, linkSettings);
+    runner_ = std::make_unique<OperationRunner>(*link_);
+    binding_ = new DocumentBinding(document_, this);
+
+    buildWindow();
+    buildMenus();
+    connectControls();
+    startUp();
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+    // A question still waiting is answered No and the running operation is asked to stop; the
+    // link thread then ends once the operation has.
+    host_->shutdown();
+    link_.reset();
+}
+
+// ---- building -------------------------------------------------------------------------------
+
+void MainWindow::buildWindow() {
+    status_ = new StatusBar(this);
+    setStatusBar(status_);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("MAIN_PageControl"));
+    const char* const pageNames[kPageCount] = {"sTabSheet_MAIN",   "sTabSheet_Conf",
+                                               "sTabSheet_Jurnal", "sTabSheetMonitor",
+                                               "sTabSheet_Boot",   "sTabSheet_Test"};
+    for (const char* name : pageNames) {
+        auto* scroll = new QScrollArea(tabs_);
+        scroll->setObjectName(QLatin1String(name));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        tabs_->addTab(scroll, QString());
+    }
+
+    mainPage_ = new MainPage(status_->portLabel());
+    pageContents_ << mainPage_;
+
+    auto* configuration = new QWidget;
+    configuration->setObjectName(QStringLiteral("sTabSheet_Conf_Content"));
+    auto* splitter = new QSplitter(Qt::Horizontal, configuration);
+    tree_ = new ConfigTree(splitter);
+    pages_ = new PageStack(splitter);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({220, 600});
+    (new QVBoxLayout(configuration))->addWidget(splitter);
+    pageContents_ << configuration;
+
+    // Pages whose operations come later carry their heading for now.
+    const char* const placeholders[] = {"sTabSheet_Jurnal", "sTabSheetMonitor", "sTabSheet_Boot",
+                                        "sTabSheet_Test"};
+    for (const char* name : placeholders) {
+        auto* content = new QWidget;
+        content->setObjectName(QLatin1String(name) + QLatin1String("_Content"));
+        auto* heading = new QLabel(content);
+        heading->setObjectName(QLatin1String(name) + QLatin1String("_Heading"));
+        QFont font = heading->font();
+        font.setBold(true);
+        font.setPointSizeF(font.pointSizeF() * 1.4);
+        heading->setFont(font);
+        auto* layout = new QVBoxLayout(content);
+        layout->addWidget(heading);
+        layout->addStretch();
+        pageHeadings_ << heading;
+        pageContents_ << content;
+    }
+    for (int i = 0; i < kPageCount; ++i)
+        static_cast<QScrollArea*>(tabs_->widget(i))->setWidget(pageContents_[i]);
+    tabs_->setTabVisible(static_cast<int>(Page::Test), false);
+
+    // The screensaver pictures, shown by Ctrl+M.
+    if (QWidget* other = pages_->content(QStringLiteral("sTabSheet_FirstAnother"))) {
+        auto* screensaver = new QGroupBox(other);
+        screensaver->setObjectName(QStringLiteral("GroupBoxScreensaver"));
+        screensaver->hide();
+        static_cast<QVBoxLayout*>(other->layout())->insertWidget(1, screensaver);
+    }
+
+    // Progress and lamps of the link, under the pages.
+    auto* linkRow = new QWidget;
+    linkRow->setObjectName(QStringLiteral("MainForm_LinkRow"));
+    progress_ = new QProgressBar(linkRow);
+    progress_->setObjectName(QStringLiteral("ProgressbarWrite"));
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    progress_->setTextVisible(false);
+    txLamp_ = new QLabel(QStringLiteral("Tx"), linkRow);
+    txLamp_->setObjectName(QStringLiteral("SwitchLed_Tx"));
+    rxLamp_ = new QLabel(QStringLiteral("Rx"), linkRow);
+    rxLamp_->setObjectName(QStringLiteral("SwitchLed_Rx"));
+    for (QLabel* lamp : {txLamp_, rxLamp_}) {
+        lamp->setAlignment(Qt::AlignCenter);
+        lamp->setFixedWidth(28);
+        lamp->setFrameShape(QFrame::StyledPanel);
+    }
+    auto* rowLayout = new QHBoxLayout(linkRow);
+    rowLayout->setContentsMargins(4, 0, 4, 0);
+    rowLayout->addWidget(progress_, 1);
+    rowLayout->addWidget(txLamp_);
+    rowLayout->addWidget(rxLamp_);
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("MainForm_Central"));
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tabs_, 1);
+    layout->addWidget(linkRow);
+    setCentralWidget(central);
+    setMinimumSize(200, 150);
+
+    selection_ = new SelectionDialog(language_, this);
+}
+
+void MainWindow::buildMenus() {
+    auto action = [this](QMenu* menu, const char* name, auto slot,
+                         QKeySequence keys = QKeySequence()) {
+        auto* a = menu->addAction(QString());
+        a->setObjectName(QLatin1String(name));
+        if (!keys.isEmpty())
+            a->setShortcut(keys);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    menus_.file = menuBar()->addMenu(QString());
+    menus_.file->setObjectName(QStringLiteral("N4561"));
+    menus_.newFile = action(
+        menus_.file, "N5", [this] { newConfiguration(); }, QKeySequence(Qt::CTRL | Qt::Key_N));
+    menus_.open = action(
+        menus_.file, "O1", [this] { openConfiguration(); }, QKeySequence(Qt::CTRL | Qt::Key_O));
+    menus_.save = action(
+        menus_.file, "N4", [this] { saveConfiguration(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
+    menus_.file->addSeparator();
+    menus_.read = action(
+        menus_.file, "N9", [this] { readConfiguration(); }, QKeySequence(Qt::CTRL | Qt::Key_R));
+    menus_.write = action(
+        menus_.file, "N10", [this] { writeConfiguration(); }, QKeySequence(Qt::CTRL | Qt::Key_W));
+    menus_.file->addSeparator();
+    menus_.exit = action(menus_.file, "N0001", [this] { close(); });
+
+    menus_.tools = menuBar()->addMenu(QString());
+    menus_.tools->setObjectName(QStringLiteral("IP1"));
+    menus_.portCheck = action(menus_.tools, "N12", [] {
+        QDesktopServices::openUrl(QUrl(QString::fromLatin1(kPortCheckPage)));
+    });
+    menus_.localAddresses = action(
+        menus_.tools, "ShowyorIP1", [this] { showLocalAddresses(); },
+        QKeySequence(Qt::CTRL | Qt::Key_I));
+    // Firmware and service operations are wired by their pages.
+    menus_.bootloaderVersion = action(menus_.tools, "Site3", [] {});
+    menus_.studioVersion = action(menus_.tools, "BootLoaderQUORIN1", [] {});
+    menus_.setClock = action(menus_.tools, "N14", [this] { emit panelClockRequested(); });
+    for (QAction* a : {menus_.bootloaderVersion, menus_.studioVersion})
+        a->setEnabled(false);
+    menus_.contactIdTable = action(menus_.tools, "R2", [] {
+        QDesktopServices::openUrl(
+            QUrl::fromLocalFile(QDir::current().filePath(QLatin1String(kContactIdTable))));
+    });
+
+    menus_.windows = menuBar()->addMenu(QStringLiteral("Windows"));
+    menus_.windows->setObjectName(QStringLiteral("MainForm_Windows"));
+    menus_.programFolder = action(
+        menus_.windows, "N3",
+        [] {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath()));
+        },
+        QKeySequence(Qt::CTRL | Qt::Key_H));
+    menus_.calculator = action(menus_.windows, "N18", [] { OpenUtility(QStringLiteral("calc")); });
+    menus_.notebook = action(menus_.windows, "N19", [] { OpenUtility(QStringLiteral("notepad")); });
+    menus_.refreshPorts = action(menus_.windows, "N20", [this] { refreshPorts(); });
+    menus_.deviceManager =
+        action(menus_.windows, "N21", [] { OpenUtility(QStringLiteral("devmgmt.msc")); });
+    menus_.taskManager =
+        action(menus_.windows, "N22", [] { OpenUtility(QStringLiteral("taskmgr.exe")); });
+    menus_.downloads = action(
+        menus_.windows, "N23",
+        [] {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(
+                QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)));
+        },
+        QKeySequence(Qt::CTRL | Qt::Key_D));
+    menus_.controlPanel =
+        action(menus_.windows, "N24", [] { OpenUtility(QStringLiteral("control")); });
+    menus_.keyboard = action(menus_.windows, "N2", [] { OpenUtility(QStringLiteral("osk")); });
+#ifndef Q_OS_WIN
+    // Windows' own utilities exist only there; the folders and the port list work everywhere.
+    for (QAction* a : {menus_.calculator, menus_.notebook, menus_.deviceManager, menus_.taskManager,
+                       menus_.controlPanel, menus_.keyboard})
+        a->setVisible(false);
+#endif
+
+    menus_.help = menuBar()->addMenu(QString());
+    menus_.help->setObjectName(QStringLiteral("Abaut1"));
+    menus_.about = action(menus_.help, "Abaut2", [this] { showAbout(); });
+}
+
+void MainWindow::connectControls() {
+    LinkControls* link = linkControls();
+    connect(link, &LinkControls::openClicked, this, &MainWindow::togglePort);
+    connect(link, &LinkControls::refreshClicked, this, &MainWindow::refreshPorts);
+    connect(link, &LinkControls::serialClicked, this, &MainWindow::selectSerialLink);
+    connect(link, &LinkControls::tcpClicked, this, &MainWindow::selectTcpLink);
+    connect(link, &LinkControls::serverClicked, this, &MainWindow::toggleServer);
+    connect(link, &LinkControls::addressesClicked, this, &MainWindow::showLocalAddresses);
+
+    connect(mainPage_->newButton(), &QPushButton::clicked, this, &MainWindow::newConfiguration);
+    connect(mainPage_->openButton(), &QPushButton::clicked, this, &MainWindow::openConfiguration);
+    connect(mainPage_->saveButton(), &QPushButton::clicked, this, &MainWindow::saveConfiguration);
+    connect(mainPage_->readButton(), &QPushButton::clicked, this, &MainWindow::readConfiguration);
+    connect(mainPage_->writeButton(), &QPushButton::clicked, this, &MainWindow::writeConfiguration);
+    connect(mainPage_->imeiLabel(), &ClickableLabel::clicked, this, &MainWindow::copyImei);
+    connect(mainPage_->englishPicture(), &ClickableLabel::clicked, this,
+            [this] { setLanguage(Language::English); });
+    connect(mainPage_->englishLabel(), &ClickableLabel::clicked, this,
+            [this] { setLanguage(Language::English); });
+    connect(mainPage_->ukrainianPicture(), &ClickableLabel::clicked, this,
+            [this] { setLanguage(Language::Ukrainian); });
+    connect(mainPage_->ukrainianLabel(), &ClickableLabel::clicked, this,
+            [this] { setLanguage(Language::Ukrainian); });
+    connect(mainPage_->skinList(), &QComboBox::currentTextChanged, this, [](const QString& name) {
+        if (!name.isEmpty())
+            QApplication::setStyle(name);
+    });
+    connect(mainPage_->webLabel(), &ClickableLabel::clicked, this,
+            [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kMakerSite))); });
+
+    connect(tree_, &ConfigTree::nodeShown, pages_, &PageStack::showNode);
+    connect(status_, &StatusBar::clockClicked, this, &MainWindow::panelClockRequested);
+
+    connect(&housekeeping_, &QTimer::timeout, this, &MainWindow::housekeepingTick);
+    qApp->installEventFilter(this);
+
+    // The server's events come from the link thread; the window shows them on its own.
+    runner_->post([this](LinkSession& session) {
+        connect(&session.server(), &RemoteServer::panelConnected, this,
+                [this](const QString& address) {
+                    linkControls()->setServerState(LinkControls::ServerState::Connected, address);
+                    SystemBeep(Beep::Information);
+                });
+        connect(&session.server(), &RemoteServer::panelDisconnected, this, [this] {
+            linkControls()->setServerState(LinkControls::ServerState::Disconnected);
+            SystemBeep(Beep::Default);
+        });
+    });
+}
+
+// ---- start-up -------------------------------------------------------------------------------
+
+void MainWindow::startUp() {
+    setWindowTitle(Utf8(config::WindowTitle()));
+    QStringList entries = options_.portEntries();
+    if (options_.demo)
+        entries.prepend(QLatin1String(kDemoPortEntry));
+    linkControls()->setPortEntries(entries);
+    applySettings();
+    loadStandardAtStart();
+    binding_->bindAll(this);
+    binding_->fill();
+    AttachPasswordReveals(this);
+    setLanguage(language_);
+    tree_->resetView();
+
+    // The remembered login password replaces the one the standard file brought along, unless the
+    // installer has typed one meanwhile.
+    QLineEdit* password = mainPage_->loginPassword();
+    const QString shownAtStart = password->text();
+    options_.secrets->read(QLatin1String(kLoginPasswordSecret), this,
+                           [this, password, shownAtStart](std::optional<QString> remembered) {
+                               if (remembered && password->text() == shownAtStart)
+                                   password->setText(*remembered);
+                           });
+
+    housekeeping_.start(kHousekeepingMs);
+}
+
+void MainWindow::applySettings() {
+    if (auto clearText =
+            AppSettings::TakeClearTextPassword(*options_.settings, options_.machineSettings)) {
+        options_.secrets->write(QLatin1String(kLoginPasswordSecret), *clearText);
+    }
+    const AppSettingsValues v = AppSettings::Load(*options_.settings, options_.machineSettings);
+    LinkControls* link = linkControls();
+    // Demo mode starts on the virtual panel whatever was chosen last time.
+    if (!options_.demo && v.portIndex >= 0 && v.portIndex < link->portList()->count())
+        link->portList()->setCurrentIndex(v.portIndex);
+    link->baudList()->setCurrentIndex(kBaudRate115200Index);
+    link->setServerAddress(v.serverAddress);
+    link->setServerPort(v.serverPort);
+    QComboBox* skins = mainPage_->skinList();
+    if (v.skinIndex >= 0 && v.skinIndex < skins->count())
+        skins->setCurrentIndex(v.skinIndex);
+    if (!skins->currentText().isEmpty())
+        QApplication::setStyle(skins->currentText());
+    mainPage_->extendedSkin()->setChecked(v.extendedSkin);
+    mainPage_->chooseColour(v.highlightColour);
+    language_ = LanguageFromCode(v.languageCode);
+}
+
+QList<config::StandardLocation> MainWindow::standardLocations() const {
+    return options_.standardLocations ? *options_.standardLocations
+                                      : config::StandardConfigurationLocations();
+}
+
+void MainWindow::loadStandardAtStart() {
+    config::StandardConfiguration standard =
+        config::LoadStandardConfiguration(document_, standardLocations());
+    document_ = std::move(standard.loaded.document);
+    tree_->refreshCaptions(document_);
+    if (standard.source == config::StandardSource::BuiltIn) {
+        showMessage(MessageKind::Warning, config::StandardFileMissingMessage());
+    } else {
+        setWindowTitle(Utf8(config::WindowTitle(std::string(config::kStandardFileName))));
+    }
+    showLoadWarnings(standard.loaded.warnings);
+}
+
+void MainWindow::saveSettings() {
+    AppSettingsValues v;
+    LinkControls* link = linkControls();
+    v.portIndex = link->portList()->currentIndex();
+    v.baudIndex = link->baudList()->currentIndex();
+    v.serverAddress = link->serverAddress();
+    v.serverPort = link->serverPort();
+    v.skinIndex = mainPage_->skinList()->currentIndex();
+    v.extendedSkin = mainPage_->extendedSkin()->isChecked();
+    v.highlightColour = mainPage_->chosenColour();
+    v.languageCode = LanguageCode(language_);
+    AppSettings::Save(*options_.settings, v);
+    options_.secrets->write(QLatin1String(kLoginPasswordSecret),
+                            mainPage_->loginPassword()->text());
+}
+
+// ---- texts ----------------------------------------------------------------------------------
+
+QString MainWindow::text(std::string_view uk, std::string_view en) const {
+    return Utf8(Pick(language_, uk, en));
+}
+
+void MainWindow::retranslate() {
+    tabs_->setTabText(static_cast<int>(Page::Main), tr("Головна       "));
+    tabs_->setTabText(static_cast<int>(Page::Configuration), tr("Конфігурація"));
+    tabs_->setTabText(static_cast<int>(Page::Journal), tr("Журнал        "));
+    tabs_->setTabText(static_cast<int>(Page::Monitor), tr("Моніторинг"));
+    tabs_->setTabText(static_cast<int>(Page::Firmware), QStringLiteral("BootLoader"));
+    tabs_->setTabText(static_cast<int>(Page::Test), QStringLiteral("Test"));
+    pageHeadings_[0]->setText(tr("ЖУРНАЛ ПОДІЙ"));
+    pageHeadings_[1]->setText(tr("МОНІТОРИНГ"));
+    pageHeadings_[2]->setText(tr("ОНОВЛЕННЯ ПРОГРАМНОГО ЗАБЕЗПЕЧЕННЯ"));
+    pageHeadings_[3]->setText(QStringLiteral("TEST"));
+
+    menus_.file->setTitle(tr("Файл"));
+    menus_.newFile->setText(tr("Новий"));
+    menus_.open->setText(tr("Відкрити"));
+    menus_.save->setText(tr("Зберегти"));
+    menus_.read->setText(tr("Прочитати"));
+    menus_.write->setText(tr("Записати"));
+    menus_.exit->setText(tr("Вийти"));
+    menus_.tools->setTitle(tr("Інструменти"));
+    menus_.portCheck->setText(tr("Перевірка TCP/IP, показати адресу"));
+    menus_.localAddresses->setText(tr("Показати локальні IP"));
+    menus_.bootloaderVersion->setText(tr("Версія BootLoader QUORIN"));
+    menus_.studioVersion->setText(tr("Версія студії в конфігурації"));
+    menus_.setClock->setText(tr("Встановити Дату та Час"));
+    menus_.contactIdTable->setText(tr("Таблиця кодів Contact ID"));
+    menus_.programFolder->setText(tr("Папка з програмою"));
+    menus_.calculator->setText(tr("Калькулятор"));
+    menus_.notebook->setText(tr("Блокнот"));
+    menus_.refreshPorts->setText(tr("Оновити список портів"));
+    menus_.deviceManager->setText(tr("Диспетчер пристроїв"));
+    menus_.taskManager->setText(tr("Диспетчер задач"));
+    menus_.downloads->setText(tr("Завантаження"));
+    menus_.controlPanel->setText(tr("Панель керування"));
+    menus_.keyboard->setText(tr("Екранна клавіатура"));
+    menus_.help->setTitle(tr("Допомога"));
+    menus_.about->setText(tr("Про програму"));
+}
+
+void MainWindow::setLanguage(Language lang) {
+    const bool switchedToEnglish = lang == Language::English && localisation_.applied() &&
+                                   localisation_.language() != Language::English;
+    language_ = lang;
+    localisation_.apply(lang);
+    // Retranslated at once here; the application's own (posted) LanguageChange repeats it.
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(this, &change);
+    mainPage_->showLanguage(lang == Language::English);
+    runner_->post([lang](LinkSession& session) { session.exchange().setLanguage(lang); });
+    if (switchedToEnglish)
+        showMessage(MessageKind::Information, QStringLiteral("Hi, bro!"));
+}
+
+void MainWindow::applyLanguageFile() {
+    // The file is looked for in the current folder but read from the program's folder, as the
+    // configurator has always done.
+    if (QFileInfo::exists(QDir::current().filePath(QLatin1String(kCaptionFile)))) {
+        const QString path =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kCaptionFile));
+        if (const auto ini = IniFile::Load(ToPath(path))) {
+            auto caption = [&](const char* section) {
+                return Utf8(Cp1251ToUtf8(ini->Get(section, "Caption", "???")));
+            };
+            about_->setCaptions(caption("FormHelp"), caption("sWebLabel_About"));
+            emit deviceInformationCaption(caption("Form_AboutDevice"));
+        }
+    }
+    emit journalWindowRequested();
+}
+
+// ---- messages -------------------------------------------------------------------------------
+
+void MainWindow::showMessage(MessageKind kind, const QString& message) {
+    messages_.emplace_back(kind, message);
+    if (showingMessages_)
+        return;
+    showingMessages_ = true;
+    while (!messages_.empty()) {
+        const auto [k, t] = messages_.front();
+        messages_.pop_front();
+        prompter_->message(this, k, t);
+    }
+    showingMessages_ = false;
+}
+
+bool MainWindow::askQuestion(const QString& question) {
+    return prompter_->question(this, question);
+}
+
+void MainWindow::showLoadWarnings(const std::vector<config::LoadWarning>& warnings) {
+    if (warnings.empty())
+        return;
+    QStringList lines;
+    for (std::size_t i = 0; i < warnings.size() && i < kMaxWarningsShown; ++i)
+        lines << Utf8(config::LoadWarningMessage(warnings[i], language_));
+    if (warnings.size() > kMaxWarningsShown)
+        lines << QStringLiteral("... (+%1)").arg(warnings.size() - kMaxWarningsShown);
+    showMessage(MessageKind::Warning, lines.join(QLatin1Char('\n')));
+}
+
+// ---- link -----------------------------------------------------------------------------------
+
+LinkControls* MainWindow::linkControls() const {
+    return mainPage_->linkControls();
+}
+
+QWidget* MainWindow::page(Page p) const {
+    return pageContents_.value(static_cast<int>(p));
+}
+
+bool MainWindow::linkReady() const {
+    return linkControls()->tcpSelected() || linkControls()->portOpen();
+}
+
+bool MainWindow::ensureLinkReady() {
+    if (linkReady())
+        return true;
+    promptOpenPort();
+    return false;
+}
+
+void MainWindow::promptOpenPort() {
+    LinkControls* link = linkControls();
+    link->emphasiseOpenButton(true);
+    showMessage(MessageKind::Information, LinkMessage(LinkText::OpenPort, language_));
+    link->flashPromptOpenPort();
+}
+
+void MainWindow::togglePort() {
+    LinkControls* link = linkControls();
+    if (!link->portOpen()) {
+        const QString entry = link->selectedEntry();
+        if (entry.isEmpty()) {
+            showMessage(MessageKind::Error, QStringLiteral("Спроба відкрити неіснуючий СОМ-порт"));
+            return;
+        }
+        link->setWaitCursor(true);
+        if (demo_ && DemoPanel::IsDemoEntry(entry)) {
+            DemoPanel* demo = demo_.get();
+            runner_->post([this, demo](LinkSession& session) {
+                demo->open(session);
+                QMetaObject::invokeMethod(this, [this] {
+                    demoOpen_ = true;
+                    linkControls()->setWaitCursor(false);
+                    linkControls()->showPortOpen(QLatin1String(kDemoPortEntry));
+                    showProgress(0, progress_->maximum());
+                });
+            });
+            return;
+        }
+        const QString name = PortNameFromEntry(entry);
+        runner_->post([this, name](LinkSession& session) {
+            QString error;
+            const bool opened = session.OpenPort(name, &error);
+            QMetaObject::invokeMethod(this, [this, name, opened, error] {
+                linkControls()->setWaitCursor(false);
+                if (opened) {
+                    linkControls()->showPortOpen(name);
+                    showProgress(0, progress_->maximum());
+                } else {
+                    showMessage(MessageKind::Error, error);
+                }
+            });
+        });
+        return;
+    }
+
+    if (runner_->busy())
+        host_->requestStop();
+    emit liveMonitorStopRequested();
+    showProgress(0, progress_->maximum());
+    DemoPanel* demo = demoOpen_ ? demo_.get() : nullptr;
+    demoOpen_ = false;
+    link->setWaitCursor(true);
+    runner_->post([this, demo](LinkSession& session) {
+        if (demo != nullptr)
+            demo->close(session);
+        else
+            session.ClosePort();
+        QMetaObject::invokeMethod(this, [this] { linkControls()->setWaitCursor(false); });
+    });
+    link->showPortClosed();
+}
+
+void MainWindow::refreshPorts() {
+    LinkControls* link = linkControls();
+    if (link->portOpen()) {
+        DemoPanel* demo = demoOpen_ ? demo_.get() : nullptr;
+        demoOpen_ = false;
+        runner_->post([demo](LinkSession& session) {
+            if (demo != nullptr)
+                demo->close(session);
+            else
+                session.ClosePort();
+        });
+    }
+    link->showPortClosed();
+    QStringList entries = options_.portEntries();
+    if (options_.demo)
+        entries.prepend(QLatin1String(kDemoPortEntry));
+    link->setPortEntries(entries);
+    if (link->portList()->isVisible())
+        link->portList()->showPopup();
+}
+
+void MainWindow::selectSerialLink() {
+    LinkControls* link = linkControls();
+    link->showSerialLink();
+    link->showServerRunning(false);
+    link->setServerState(LinkControls::ServerState::Off);
+    runner_->post([](LinkSession& session) { session.SelectSerialLink(); });
+}
+
+void MainWindow::selectTcpLink() {
+    LinkControls* link = linkControls();
+    if (link->portOpen())
+        return;  // "TCP" is disabled while the port is open
+    link->showTcpLink();
+    link->setServerState(LinkControls::ServerState::EnterAddress);
+    runner_->post([](LinkSession& session) { session.SelectTcpLink(); });
+    showMessage(MessageKind::Information, LinkMessage(LinkText::TcpNote, Language::Ukrainian));
+}
+
+void MainWindow::toggleServer() {
+    LinkControls* link = linkControls();
+    if (!link->serverRunning()) {
+        const QString address = link->serverAddress();
+        const QString port = link->serverPort();
+        runner_->post([this, address, port](LinkSession& session) {
+            QString error;
+            const bool started = session.StartServer(address, port, &error);
+            QMetaObject::invokeMethod(this, [this, started, error] {
+                if (started) {
+                    linkControls()->showServerRunning(true);
+                    linkControls()->setServerState(LinkControls::ServerState::Waiting);
+                } else {
+                    showMessage(MessageKind::Error, error);
+                }
+            });
+        });
+        return;
+    }
+    link->showServerRunning(false);
+    link->setServerState(LinkControls::ServerState::EnterAddress);
+    runner_->post([](LinkSession& session) { session.StopServer(true); });
+}
+
+void MainWindow::showLocalAddresses() {
+    // The host lookup may wait for a name server: it runs on the link thread.
+    runner_->post([this](LinkSession&) {
+        const QStringList addresses = LocalAddresses();
+        QMetaObject::invokeMethod(this, [this, addresses] {
+            for (const QString& address : addresses)
+                showMessage(MessageKind::Information,
+                            LinkMessage(LinkText::DefinedIp, language_) + address);
+        });
+    });
+}
+
+void MainWindow::copyImei() {
+    const QString imei = ImeiFromLabel(mainPage_->imeiLabel()->text());
+    if (imei.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(imei);
+    showMessage(MessageKind::Information,
+                LinkMessage(LinkText::ImeiCopied, Language::Ukrainian) + imei);
+}
+
+void MainWindow::showAbout() {
+    about_->showAbout();
+}
+
+void MainWindow::requestStop() {
+    host_->requestStop();
+    showMessage(MessageKind::Information, LinkMessage(LinkText::StoppedByUser, language_));
+}
+
+void MainWindow::showProgress(int value, int maximum) {
+    progress_->setMaximum(std::max(maximum, 1));
+    progress_->setValue(std::clamp(value, 0, progress_->maximum()));
+}
+
+void MainWindow::showLamps(LinkLamps lamps) {
+    SetLamp(txLamp_, lamps.tx, kTxColour);
+    SetLamp(rxLamp_, lamps.rx, kRxColour);
+    linkControls()->tcpWaitLabel()->setText(
+        lamps.tcpWait > 0 ? QStringLiteral("Wait: %1").arg(lamps.tcpWait) : QString());
+}
+
+// ---- housekeeping, keys, window events ------------------------------------------------------
+
+void MainWindow::housekeepingTick() {
+    ticks_ = ticks_ % kTicksPerRound + 1;
+    if (ticks_ % 20 == 0) {
+        if (const auto lang = LayoutLanguage(options_.keyboardLayout()))
+            status_->keyboardPanel()->setText(*lang);
+    }
+    if (ticks_ % 25 == 0) {
+        MarkChangedOptions(this, kNormalColour,
+                           mainPage_->highlightColour(mainPage_->chosenColour()));
+    }
+    if (ticks_ == kTicksPerRound) {
+        SetLamp(txLamp_, false, kTxColour);
+        SetLamp(rxLamp_, false, kRxColour);
+        status_->showClock(QDateTime::currentDateTime());
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this)
+        return false;
+    if (QApplication::activeModalWidget() != nullptr && QApplication::activeModalWidget() != this)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const auto action = ShortcutFor(key->key(), key->modifiers(), key->nativeVirtualKey());
+    if (!action)
+        return false;
+    if (type == QEvent::ShortcutOverride) {
+        // Claimed here, so that no menu shortcut or control takes it before the key press.
+        event->accept();
+        return true;
+    }
+    runShortcut(static_cast<int>(*action));
+    return true;
+}
+
+void MainWindow::runShortcut(int value) {
+    const auto action = static_cast<ShortcutAction>(value);
+    if (const auto size = WindowSizeFor(action)) {
+        resize(*size);
+        return;
+    }
+    switch (action) {
+        case ShortcutAction::ClearMemory:
+            clearMemory();
+            break;
+        case ShortcutAction::Stop:
+            requestStop();
+            break;
+        case ShortcutAction::OpenFile:
+            openConfiguration();
+            break;
+        case ShortcutAction::SaveFile:
+            saveConfiguration();
+            break;
+        case ShortcutAction::LanguageFile:
+            applyLanguageFile();
+            break;
+        case ShortcutAction::ShowScreensaver:
+            if (auto* w = findChild<QWidget*>(QStringLiteral("GroupBoxScreensaver")))
+                w->show();
+            break;
+        case ShortcutAction::TestPage:
+            if (auto* w = findChild<QWidget*>(QStringLiteral("LblChAdc")))
+                w->show();
+            tabs_->setCurrentIndex(static_cast<int>(Page::Test));
+            break;
+        case ShortcutAction::NextPage:
+            tabs_->setCurrentIndex((tabs_->currentIndex() + 1) % kPageCount);
+            break;
+        default:
+            break;
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The settings are written first, even when the installer then stays.
+    saveSettings();
+    if (!askQuestion(tr("Дійсно бажаєте вийти?"))) {
+        event->ignore();
+        return;
+    }
+    host_->requestStop();
+    event->accept();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    mainPage_->logoPanel()->setVisible(width() >= kLogoMinimumWidth);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    } else if (event->type() == QEvent::ActivationChange && isActiveWindow() && firstActivation_) {
+        firstActivation_ = false;
+        linkControls()->openButton()->setFocus();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+}  // namespace quorin::app

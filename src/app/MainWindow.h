@@ -1,0 +1,214 @@
+#pragma once
+// The configurator's main window (`MainForm`). It owns the configuration document and the link
+// thread, implements the operation host through WindowHost, and never waits for the link: an
+// operation is posted to the link thread with a snapshot of the document (OperationRunner), and
+// its result comes back with a queued call and is applied here.
+//
+// Pages that colleagues add follow the same pattern: build the page's widgets into page(Page),
+// bind single settings by objectName through binding(), check ensureLinkReady() before an
+// operation, run it with operations().run(job, apply), and show texts with showMessage().
+
+#include <deque>
+#include <memory>
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include "app/Localisation.h"
+#include "app/WindowOptions.h"
+#include "config/ConfigDocument.h"
+#include "config/ConfigFile.h"
+#include "link/OperationHost.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QTabWidget;
+
+namespace quorin {
+class LinkThread;
+}
+
+namespace quorin::app {
+
+class ConfigTree;
+class DemoPanel;
+class DocumentBinding;
+class LinkControls;
+class MainPage;
+class OperationRunner;
+class PageStack;
+class SelectionDialog;
+class StatusBar;
+class WindowHost;
+
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    // The pages of `MAIN_PageControl`, in order; the test page is hidden.
+    enum class Page { Main, Configuration, Journal, Monitor, Firmware, Test };
+    static constexpr int kPageCount = 6;
+
+    explicit MainWindow(WindowOptions options, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // ---- what pages and operations use ----
+    config::ConfigDocument& document() { return document_; }
+    DocumentBinding& binding() { return *binding_; }
+    OperationRunner& operations() { return *runner_; }
+    WindowHost& host() { return *host_; }
+    Language language() const { return language_; }
+    // The content widget of a page of `MAIN_PageControl` (its scroll box's widget).
+    QWidget* page(Page page) const;
+    QTabWidget* pageControl() const { return tabs_; }
+    ConfigTree* tree() const { return tree_; }
+    PageStack* pages() const { return pages_; }
+    StatusBar* statusPanels() const { return status_; }
+    MainPage* mainPage() const { return mainPage_; }
+    LinkControls* linkControls() const;
+    SelectionDialog* selectionDialog() const { return selection_; }
+    QProgressBar* progressBar() const { return progress_; }
+    // The virtual panel of demo mode (nullptr outside it); touch it on the link thread only.
+    DemoPanel* demoPanel() const { return demo_.get(); }
+
+    // "COM" selected and the port closed: the operation may not start.
+    bool linkReady() const;
+    // Runs PromptOpenPort and returns false when the link is not ready.
+    bool ensureLinkReady();
+    void promptOpenPort();
+    // A message box; messages arriving while one is shown follow it one after another.
+    void showMessage(MessageKind kind, const QString& text);
+    bool askQuestion(const QString& question);
+
+    // ---- the window's commands (buttons, menu items, keys) ----
+    void newConfiguration();
+    void openConfiguration();
+    void saveConfiguration();
+    void readConfiguration();
+    void writeConfiguration();
+    void clearMemory();
+    void requestStop();
+    void togglePort();
+    void refreshPorts();
+    void selectSerialLink();
+    void selectTcpLink();
+    void toggleServer();
+    void showLocalAddresses();
+    void copyImei();
+    void showAbout();
+    void setLanguage(Language lang);
+    void applyLanguageFile();
+
+    // The editor's neutral state: configuration page, node 0, tree collapsed and focused.
+    void resetEditorView();
+    // Selects a node to point at a setting (a write fault), on the configuration page.
+    void showNodeByPosition(int position);
+
+    // One tick of the 10 ms housekeeping timer `TimerProceses`.
+    void housekeepingTick();
+    // The settings of the table, as they stand in the window.
+    void saveSettings();
+
+signals:
+    // Before a port closes and before a read or write: the live monitor stops polling.
+    void liveMonitorStopRequested();
+    // Ctrl+U: the journal-reading window, shown without a modal loop.
+    void journalWindowRequested();
+    // A click on the date and time panel: set the panel's clock.
+    void panelClockRequested();
+    // "1_Leng.ini": the caption of the device information window.
+    void deviceInformationCaption(const QString& caption);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildMenus();
+    void connectControls();
+    void startUp();
+    void applySettings();
+    void loadStandardAtStart();
+    void retranslate();
+    bool handleShortcut(QKeyEvent* key);
+    void runShortcut(int action);
+
+    void applyDocument(config::ConfigDocument document, bool refreshCaptions);
+    void showLoadWarnings(const std::vector<config::LoadWarning>& warnings);
+    QList<config::StandardLocation> standardLocations() const;
+    std::string loginPassword() const;
+    QString text(std::string_view uk, std::string_view en) const;
+
+    void showProgress(int value, int maximum);
+    void showLamps(LinkLamps lamps);
+
+    WindowOptions options_;
+    std::unique_ptr<Prompter> ownPrompter_;
+    Prompter* prompter_ = nullptr;
+    std::unique_ptr<Splash> ownAbout_;
+    Splash* about_ = nullptr;
+
+    config::ConfigDocument document_;
+    Language language_ = Language::Ukrainian;
+    Localisation localisation_;
+
+    std::unique_ptr<WindowHost> host_;
+    std::unique_ptr<DemoPanel> demo_;
+    std::unique_ptr<LinkThread> link_;
+    std::unique_ptr<OperationRunner> runner_;
+    DocumentBinding* binding_ = nullptr;
+
+    QTabWidget* tabs_ = nullptr;
+    QList<QWidget*> pageContents_;
+    MainPage* mainPage_ = nullptr;
+    ConfigTree* tree_ = nullptr;
+    PageStack* pages_ = nullptr;
+    StatusBar* status_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* txLamp_ = nullptr;
+    QLabel* rxLamp_ = nullptr;
+    SelectionDialog* selection_ = nullptr;
+    QList<QLabel*> pageHeadings_;
+
+    struct Menus {
+        QMenu* file = nullptr;
+        QMenu* tools = nullptr;
+        QMenu* windows = nullptr;
+        QMenu* help = nullptr;
+        QAction* newFile = nullptr;
+        QAction* open = nullptr;
+        QAction* save = nullptr;
+        QAction* read = nullptr;
+        QAction* write = nullptr;
+        QAction* exit = nullptr;
+        QAction* portCheck = nullptr;
+        QAction* localAddresses = nullptr;
+        QAction* bootloaderVersion = nullptr;
+        QAction* studioVersion = nullptr;
+        QAction* setClock = nullptr;
+        QAction* contactIdTable = nullptr;
+        QAction* programFolder = nullptr;
+        QAction* calculator = nullptr;
+        QAction* notebook = nullptr;
+        QAction* refreshPorts = nullptr;
+        QAction* deviceManager = nullptr;
+        QAction* taskManager = nullptr;
+        QAction* downloads = nullptr;
+        QAction* controlPanel = nullptr;
+        QAction* keyboard = nullptr;
+        QAction* about = nullptr;
+    } menus_;
+
+    QTimer housekeeping_;
+    int ticks_ = 0;
+    bool demoOpen_ = false;
+    bool firstActivation_ = true;
+    std::deque<std::pair<MessageKind, QString>> messages_;
+    bool showingMessages_ = false;
+};
+
+}  // namespace quorin::app

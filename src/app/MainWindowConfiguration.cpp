@@ -1,0 +1,228 @@
+// The main window's configuration commands: New, Open, Save (files, on the window's thread) and
+// Read, Write, Clear memory (device operations, on the link thread).
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSysInfo>
+#include <QTabWidget>
+
+#include "app/ConfigTree.h"
+#include "app/DocumentBinding.h"
+#include "app/LinkControls.h"
+#include "app/MainPage.h"
+#include "app/MainWindow.h"
+#include "app/OperationRunner.h"
+#include "app/Prompter.h"
+#include "app/SelectionDialog.h"
+#include "app/WindowHost.h"
+#include "common/Cp1251.h"
+#include "config/ClearMemory.h"
+#include "config/ReadConfiguration.h"
+#include "config/WriteConfiguration.h"
+
+#include <QLineEdit>
+
+namespace quorin::app {
+
+namespace {
+
+QString Utf8(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::filesystem::path ToPath(const QString& file) {
+#ifdef _WIN32
+    return std::filesystem::path(file.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(file).toStdString());
+#endif
+}
+
+// The save and open dialogs' filter: "Settings.zor|*.zor|Settings.ini|*.ini".
+const QString kFileFilter = QStringLiteral("Settings.zor (*.zor);;Settings.ini (*.ini)");
+
+std::string AuthorText() {
+    QString user = qEnvironmentVariable("USERNAME");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USER");
+    return Utf8ToCp1251Lossy((QSysInfo::machineHostName() + QLatin1Char('/') + user).toStdString());
+}
+
+}  // namespace
+
+std::string MainWindow::loginPassword() const {
+    return Utf8ToCp1251Lossy(mainPage_->loginPassword()->text().toStdString());
+}
+
+void MainWindow::applyDocument(config::ConfigDocument document, bool refreshCaptions) {
+    document_ = std::move(document);
+    binding_->fill();
+    if (refreshCaptions)
+        tree_->refreshCaptions(document_);
+}
+
+void MainWindow::resetEditorView() {
+    tabs_->setCurrentIndex(static_cast<int>(Page::Configuration));
+    tree_->resetView();
+}
+
+void MainWindow::showNodeByPosition(int position) {
+    if (position < 0)
+        return;
+    tabs_->setCurrentIndex(static_cast<int>(Page::Configuration));
+    tree_->collapseAll();
+    tree_->showNodeByPosition(position);
+}
+
+// ---- files ----------------------------------------------------------------------------------
+
+void MainWindow::newConfiguration() {
+    if (runner_->busy())
+        return;
+    resetEditorView();
+    setWindowTitle(Utf8(config::WindowTitle(std::string(config::kStandardFileName))));
+    config::StandardConfiguration standard =
+        config::LoadStandardConfiguration(document_, standardLocations());
+    applyDocument(std::move(standard.loaded.document), true);
+    showMessage(MessageKind::Information, Utf8(config::NewMessage(language_)));
+    showLoadWarnings(standard.loaded.warnings);
+}
+
+void MainWindow::openConfiguration() {
+    if (runner_->busy())
+        return;
+    FileDialogRequest request;
+    request.title = text(config::kOpenDialogTitleUk, config::kOpenDialogTitleEn);
+    request.folder = QCoreApplication::applicationDirPath();
+    request.filter = kFileFilter;
+    request.defaultSuffix = Utf8(config::kDefaultExtension);
+    const QString file = prompter_->openFileName(this, request);
+    if (file.isEmpty())
+        return;
+    resetEditorView();
+    std::string error;
+    auto loaded = config::LoadConfigurationFile(ToPath(file), document_, &error);
+    if (!loaded) {
+        showMessage(MessageKind::Error, Utf8(error));
+        return;
+    }
+    applyDocument(std::move(loaded->document), true);
+    setWindowTitle(Utf8(config::WindowTitle(ToPath(file))));
+    showMessage(MessageKind::Information, Utf8(config::OpenedMessage(language_, *loaded)));
+    showLoadWarnings(loaded->warnings);
+}
+
+void MainWindow::saveConfiguration() {
+    FileDialogRequest request;
+    request.title = text(config::kSaveDialogTitleUk, config::kSaveDialogTitleEn);
+    request.folder = QDir::currentPath();
+    request.proposedName = Utf8(config::ProposedFileName(document_)) + QStringLiteral(".zor");
+    request.filter = kFileFilter;
+    request.defaultSuffix = Utf8(config::kDefaultExtension);
+    const QString file = prompter_->saveFileName(this, request);
+    if (file.isEmpty())
+        return;
+    const config::FileStamp stamp = config::FileStampOf(config::LocalDateTimeNow());
+    std::string error;
+    if (!config::SaveConfigurationFile(document_, ToPath(file), stamp.date, stamp.time, &error)) {
+        showMessage(MessageKind::Error, Utf8(error));
+        return;
+    }
+    setWindowTitle(Utf8(config::WindowTitle(ToPath(file))));
+    showMessage(MessageKind::Information, Utf8(config::SavedMessage(language_)));
+}
+
+// ---- device operations ----------------------------------------------------------------------
+
+void MainWindow::readConfiguration() {
+    if (runner_->busy())
+        return;
+    emit liveMonitorStopRequested();
+    SystemBeep(Beep::Information);
+    if (!ensureLinkReady())
+        return;
+    const auto selection = prompter_->selectData(
+        *selection_, text(config::kReadingCaptionUk, config::kReadingCaptionEn));
+    if (!selection)
+        return;
+    resetEditorView();
+    const config::ConfigDocument snapshot = document_;
+    const std::string password = loginPassword();
+    const config::Selection chosen = *selection;
+    runner_->run(
+        [snapshot, chosen, password](LinkSession& session) {
+            session.setInstallerPassword(password);
+            return config::ReadConfiguration(session, snapshot, chosen);
+        },
+        [this](config::ReadResult result) {
+            if (result.status == OperationStatus::PortNotOpen) {
+                promptOpenPort();
+                return;
+            }
+            if (result.documentChanged) {
+                applyDocument(std::move(result.document), result.refreshTreeCaptions);
+                setWindowTitle(Utf8(config::WindowTitle()) + QStringLiteral(" - [*.zor]"));
+            }
+        });
+}
+
+void MainWindow::writeConfiguration() {
+    if (runner_->busy())
+        return;
+    emit liveMonitorStopRequested();
+    tabs_->setCurrentIndex(static_cast<int>(Page::Configuration));
+    // Zones in order and the server quotes are checked before anything else: the offending
+    // setting's node is selected, then its message shown.
+    const std::vector<config::WriteFault> faults = config::ValidateBeforeWrite(document_);
+    if (!faults.empty()) {
+        showNodeByPosition(faults.front().treeNode);
+        showMessage(MessageKind::Error, Utf8(config::FaultMessage(faults.front(), language_)));
+        return;
+    }
+    SystemBeep(Beep::Information);
+    if (!ensureLinkReady())
+        return;
+    const auto selection = prompter_->selectData(
+        *selection_, text(config::kWritingCaptionUk, config::kWritingCaptionEn));
+    if (!selection)
+        return;
+    const config::ConfigDocument snapshot = document_;
+    const std::string password = loginPassword();
+    const config::Selection chosen = *selection;
+    const config::WriteHead head{config::LocalDateTimeNow(), AuthorText()};
+    runner_->run(
+        [snapshot, chosen, password, head](LinkSession& session) {
+            session.setInstallerPassword(password);
+            return config::WriteConfiguration(session, snapshot, chosen, head);
+        },
+        [this](config::WriteResult result) {
+            if (result.status == OperationStatus::PortNotOpen) {
+                promptOpenPort();
+                return;
+            }
+            if (result.status == OperationStatus::BadInput && !result.faults.empty())
+                showNodeByPosition(result.faults.front().treeNode);
+            if (result.serverStopped) {
+                linkControls()->showServerRunning(false);
+                linkControls()->setServerState(LinkControls::ServerState::EnterAddress);
+            }
+        });
+}
+
+void MainWindow::clearMemory() {
+    if (runner_->busy())
+        return;
+    if (!ensureLinkReady())
+        return;
+    // The panel keeps the installer password the editor shows, so it can be logged into again.
+    const std::string password = document_.Text("EeAdr_PassInstalator").value_or(std::string());
+    runner_->run(
+        [password](LinkSession& session) { return config::ClearAllMemory(session, password); },
+        [this](OperationStatus status) {
+            if (status == OperationStatus::PortNotOpen)
+                promptOpenPort();
+        });
+}
+
+}  // namespace quorin::app

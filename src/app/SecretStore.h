@@ -1,0 +1,66 @@
+#pragma once
+// Where the login password (`EditPassComm`) is kept between runs: the operating system's
+// credential store, never the settings in clear text. Where no credential store is running (a
+// bare machine, CI, the tests) a secret lives for the run only. The store answers asynchronously,
+// so the window never waits for it.
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace quorin::app {
+
+// The name of the login password in the store.
+inline constexpr const char* kLoginPasswordSecret = "EditPassComm.Text";
+
+class SecretStore {
+public:
+    using ReadDone = std::function<void(std::optional<QString>)>;
+
+    virtual ~SecretStore() = default;
+    // Calls done on context's thread with the secret, or nullopt when there is none; never when
+    // context has gone in the meantime.
+    virtual void read(const QString& key, QObject* context, ReadDone done) = 0;
+    virtual void write(const QString& key, const QString& value) = 0;
+    // Gives writes still under way up to bound to finish; the program calls it before it ends.
+    virtual void finishPendingWrites(std::chrono::milliseconds bound) { Q_UNUSED(bound); }
+};
+
+// For the run only: the tests' store, and the keychain's fallback.
+class MemorySecretStore final : public SecretStore {
+public:
+    void read(const QString& key, QObject* context, ReadDone done) override;
+    void write(const QString& key, const QString& value) override;
+    std::optional<QString> value(const QString& key) const;
+
+private:
+    QHash<QString, QString> values_;
+};
+
+// The operating system's credential store through QtKeychain (Windows Credential Manager, macOS
+// Keychain, Secret Service / KWallet). It never falls back to a clear-text file: when the store
+// cannot be reached the secret is kept in memory for the run.
+class KeychainSecretStore final : public QObject, public SecretStore {
+    Q_OBJECT
+public:
+    explicit KeychainSecretStore(QString service, QObject* parent = nullptr);
+
+    void read(const QString& key, QObject* context, ReadDone done) override;
+    void write(const QString& key, const QString& value) override;
+    void finishPendingWrites(std::chrono::milliseconds bound) override;
+
+signals:
+    void writesFinished();
+
+private:
+    QString service_;
+    MemorySecretStore run_;
+    int pendingWrites_ = 0;
+};
+
+}  // namespace quorin::app

@@ -1,0 +1,119 @@
+#include "SelectionDialog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quorin::app {
+
+namespace {
+
+QString Text(Language lang, std::string_view uk, std::string_view en) {
+    const std::string_view s = Pick(lang, uk, en);
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+constexpr int kClientWidth = 188;
+constexpr int kClientHeight = 275;
+
+}  // namespace
+
+SelectionDialog::SelectionDialog(Language lang, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form_RewData"));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setFixedSize(kClientWidth, kClientHeight);
+
+    group_ = new QGroupBox(Text(lang, "Типи даних", "Types of data"), this);
+    group_->setObjectName(QStringLiteral("sGroupBox5"));
+    selectAll_ = new QCheckBox(Text(lang, config::kSelectAllUk, config::kSelectAllEn), group_);
+    selectAll_->setObjectName(QStringLiteral("sCheckBox_SelAll"));
+
+    auto* groupLayout = new QVBoxLayout(group_);
+    auto* allRow = new QHBoxLayout;
+    allRow->addStretch();
+    allRow->addWidget(selectAll_);
+    groupLayout->addLayout(allRow);
+    for (const config::DataGroupInfo& info : config::AllDataGroups()) {
+        auto* box = new QCheckBox(Text(lang, info.captionUk, info.captionEn), group_);
+        box->setObjectName(QString::fromLatin1(info.checkBox.data(),
+                                               static_cast<qsizetype>(info.checkBox.size())));
+        boxes_[static_cast<std::size_t>(info.id)] = box;
+        groupLayout->addWidget(box);
+    }
+
+    begin_ = new QLabel(Text(lang, "Розпочати?", "To start?"), this);
+    begin_->setObjectName(QStringLiteral("LabelBegin"));
+    begin_->setAlignment(Qt::AlignCenter);
+    yes_ = new QPushButton(Text(lang, "Так", "Yes"), this);
+    yes_->setObjectName(QStringLiteral("sButton_Yes"));
+    yes_->setDefault(true);
+    no_ = new QPushButton(Text(lang, "Ні", "No"), this);
+    no_->setObjectName(QStringLiteral("sButton_No"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(yes_);
+    buttons->addWidget(no_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group_);
+    layout->addWidget(begin_);
+    layout->addLayout(buttons);
+
+    connect(selectAll_, &QCheckBox::clicked, this, &SelectionDialog::selectAllClicked);
+    connect(yes_, &QPushButton::clicked, this, [this] {
+        started_ = true;
+        accept();
+    });
+    connect(no_, &QPushButton::clicked, this, [this] {
+        declined_ = true;
+        QDialog::reject();
+    });
+}
+
+QCheckBox* SelectionDialog::groupBox(config::DataGroup group) const {
+    return boxes_[static_cast<std::size_t>(group)];
+}
+
+config::Selection SelectionDialog::selection() const {
+    config::Selection s;
+    for (const config::DataGroupInfo& info : config::AllDataGroups())
+        s.SetTicked(info.id, groupBox(info.id)->isChecked());
+    return s;
+}
+
+void SelectionDialog::selectAllClicked(bool ticked) {
+    // Only "Всі" moves all seven; a single box never changes "Всі".
+    for (QCheckBox* box : boxes_)
+        box->setChecked(ticked);
+}
+
+void SelectionDialog::showEvent(QShowEvent* event) {
+    // A choice is never carried over: every operation starts with everything ticked.
+    selectAll_->setChecked(true);
+    for (QCheckBox* box : boxes_)
+        box->setChecked(true);
+    started_ = false;
+    declined_ = false;
+    yes_->setFocus();
+    QDialog::showEvent(event);
+}
+
+void SelectionDialog::reject() {
+    // Esc, the close button, Alt+F4: refused until one of the two answers was given.
+    if (started_ || declined_)
+        QDialog::reject();
+}
+
+void SelectionDialog::closeEvent(QCloseEvent* event) {
+    if (started_ || declined_)
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+}  // namespace quorin::app

@@ -1,0 +1,57 @@
+#pragma once
+// The read/write selection dialog (`Form_RewData`): before a configuration read or write the
+// installer confirms and chooses which of the seven groups of data it covers. Every showing starts
+// with everything ticked; the dialog closes only with "Так" or "Ні". Its captions are laid in the
+// interface language once, when it is created.
+
+#include <array>
+
+#include <QDialog>
+
+#include "common/Language.h"
+#include "config/Selection.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace quorin::app {
+
+class SelectionDialog final : public QDialog {
+    Q_OBJECT
+public:
+    explicit SelectionDialog(Language lang, QWidget* parent = nullptr);
+
+    // "Так" was pressed in the last showing: the operation may run.
+    bool started() const { return started_; }
+    // "Ні" was pressed in the last showing: the operation must not run.
+    bool declined() const { return declined_; }
+    // The ticks as they stand.
+    config::Selection selection() const;
+
+    QCheckBox* selectAllBox() const { return selectAll_; }
+    QCheckBox* groupBox(config::DataGroup group) const;
+    QPushButton* yesButton() const { return yes_; }
+    QPushButton* noButton() const { return no_; }
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void selectAllClicked(bool ticked);
+
+    QGroupBox* group_ = nullptr;
+    QCheckBox* selectAll_ = nullptr;
+    std::array<QCheckBox*, config::kDataGroupCount> boxes_{};
+    QLabel* begin_ = nullptr;
+    QPushButton* yes_ = nullptr;
+    QPushButton* no_ = nullptr;
+    bool started_ = false;
+    bool declined_ = false;
+};
+
+}  // namespace quorin::app

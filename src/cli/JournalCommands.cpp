@@ -1,0 +1,153 @@
+// journal, journal convert: the event journal read from the panel, kept in a .zlg file and
+// exported as CSV or JSON.
+
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include "cli/Commands.h"
+#include "cli/ExitCode.h"
+#include "journal/JournalExport.h"
+#include "journal/JournalFile.h"
+#include "journal/ReadJournal.h"
+#include "link/LinkMessages.h"
+
+namespace quorin::cli {
+
+namespace {
+
+struct JournalOutputs {
+    QString zlg;   // -o
+    QString csv;   // --csv
+    QString json;  // --json
+    bool any() const { return !zlg.isEmpty() || !csv.isEmpty() || !json.isEmpty(); }
+};
+
+// Reads "-o FILE", "--csv FILE", "--json FILE" and the names in extra from args; false with the
+// offending argument in *bad for anything else.
+bool ParseOutputs(const QStringList& args, JournalOutputs& out, QString* categories, QString* bad) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        QString* target = nullptr;
+        if (arg == QLatin1String("-o")) {
+            target = &out.zlg;
+        } else if (arg == QLatin1String("--csv")) {
+            target = &out.csv;
+        } else if (arg == QLatin1String("--json")) {
+            target = &out.json;
+        } else if (categories != nullptr && arg == QLatin1String("--categories")) {
+            target = categories;
+        }
+        if (target == nullptr || i + 1 >= args.size() || args[i + 1].isEmpty()) {
+            *bad = arg;
+            return false;
+        }
+        *target = args[++i];
+    }
+    return true;
+}
+
+bool WriteBytes(const QString& path, const std::string& bytes, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()) ||
+        !file.commit()) {
+        *error = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool SaveOutputs(CliContext& ctx, const JournalGrid& grid, const JournalOutputs& out) {
+    QString error;
+    if (!out.zlg.isEmpty()) {
+        std::string why;
+        if (!SaveJournalFile(grid, out.zlg.toStdString(), &why)) {
+            ctx.host.inform(MessageKind::Error, QString::fromStdString(why));
+            return false;
+        }
+    }
+    if (!out.csv.isEmpty() &&
+        !WriteBytes(out.csv, JournalToCsv(grid, ctx.options.language), &error)) {
+        ctx.host.inform(MessageKind::Error, error);
+        return false;
+    }
+    if (!out.json.isEmpty() && !WriteBytes(out.json, JournalToJson(grid), &error)) {
+        ctx.host.inform(MessageKind::Error, error);
+        return false;
+    }
+    return true;
+}
+
+// The rows read, one a line, the cells of columns 0-5 separated by tabs.
+void PrintRows(const JournalGrid& grid) {
+    for (const JournalRow& row : grid.Rows()) {
+        if (row[0].empty())
+            continue;
+        QStringList cells;
+        for (int c = 0; c < kJournalColumnCount - 1; ++c)
+            cells << QString::fromStdString(row[static_cast<std::size_t>(c)]);
+        CliContext::Print(cells.join(QLatin1Char('\t')));
+    }
+}
+
+int Convert(CliContext& ctx) {
+    const QStringList& a = ctx.options.arguments;
+    JournalOutputs out;
+    QString bad;
+    if (a.size() < 2 || !ParseOutputs(a.mid(2), out, nullptr, &bad) || !out.zlg.isEmpty() ||
+        (out.csv.isEmpty() && out.json.isEmpty())) {
+        ctx.Say(QStringLiteral("usage: journal convert FILE.zlg (--csv FILE | --json FILE)"));
+        return kExitBadInput;
+    }
+    std::string error;
+    const auto grid = OpenJournalFile(a[1].toStdString(), &error);
+    if (!grid) {
+        ctx.host.inform(MessageKind::Error, QString::fromStdString(error));
+        return kExitBadInput;
+    }
+    return SaveOutputs(ctx, *grid, out) ? kExitDone : kExitBadInput;
+}
+
+}  // namespace
+
+int RunJournal(CliContext& ctx) {
+    const QStringList& a = ctx.options.arguments;
+    if (a.value(0) == QLatin1String("convert"))
+        return Convert(ctx);
+
+    JournalOutputs out;
+    QString categories = QStringLiteral("1,2,3,4,5,6");
+    QString bad;
+    static const QRegularExpression kCategoryList(QStringLiteral("^[1-6](,[1-6])*$"));
+    if (!ParseOutputs(a, out, &categories, &bad) || !kCategoryList.match(categories).hasMatch()) {
+        ctx.Say(
+            QStringLiteral("usage: journal [-o FILE.zlg] [--csv FILE] [--json FILE] "
+                           "[--categories 1,2,3,4,5,6]"));
+        return kExitBadInput;
+    }
+    // The categories listed are shown; the others are left out as with a cleared check box.
+    JournalFilter filter;
+    for (int c = 1; c <= 6; ++c)
+        filter.SetShown(c, categories.contains(QString::number(c)));
+
+    if (const int connected = ConnectLink(ctx); connected != kExitDone)
+        return connected;
+    const JournalReadResult r =
+        ctx.link->call([&](LinkSession& s) { return ReadJournal(s, filter); });
+    ctx.host.finishProgress();
+    switch (r.status) {
+        case OperationStatus::Done:
+        case OperationStatus::Stopped:
+            // A stopped read ended normally with the rows read until then; the read has said so.
+            if (!SaveOutputs(ctx, r.grid, out))
+                return kExitBadInput;
+            if (!out.any())
+                PrintRows(r.grid);
+            return r.status == OperationStatus::Done ? kExitDone : kExitStopped;
+        default:
+            return FinishOperation(ctx, r.status);
+    }
+}
+
+}  // namespace quorin::cli

@@ -1,0 +1,46 @@
+#pragma once
+// `ReadJournal`: the journal read as a device operation on the link thread. It asks
+// "Прочитати журнал?", reads the pointer at 0x0001 and then the records one by one from the
+// newest backwards (JournalWalk), until an empty record, a full ring of 1024, or a stop request.
+//
+// The stop request (the reading window's "Зупинити", Esc, Ctrl+C) ends the read after the
+// exchange under way; the record that exchange brought is dropped. The operation then shows the
+// stop message itself, followed by the normal end message, so the window's stop button only
+// raises the host's stop flag.
+
+#include <functional>
+
+#include "journal/JournalFilter.h"
+#include "journal/JournalGrid.h"
+#include "link/CommandExchange.h"
+#include "link/LinkSession.h"
+
+namespace quorin {
+
+// What the reading window (`Form_Remote`) follows during a read. Called on the link thread.
+struct JournalReadEvents {
+    // The pointer was accepted: show the reading window.
+    std::function<void()> opened;
+    // Record n was read (also when its category is hidden): `Label_ReadQty` shows
+    // JournalReadCountText(n).
+    std::function<void(int n)> counted;
+    // A row was added to the grid.
+    std::function<void(const JournalRow& row)> added;
+};
+
+struct JournalReadResult {
+    // Done: the normal end. Stopped: the normal end after a stop request. Failed: an exchange
+    // failed (reported by the exchange), or the pointer or a record could not be used (reported
+    // here). PortNotOpen, Declined: nothing was sent.
+    OperationStatus status = OperationStatus::Failed;
+    // The rows read, the heading row and the empty bottom row included; after a failure the
+    // rows read before it.
+    JournalGrid grid;
+    // The last n shown in `Label_ReadQty` (0 before the first record).
+    int counted = 0;
+};
+
+JournalReadResult ReadJournal(LinkSession& link, const JournalFilter& filter,
+                              const JournalReadEvents& events = {});
+
+}  // namespace quorin

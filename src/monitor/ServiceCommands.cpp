@@ -1,0 +1,132 @@
+#include "monitor/ServiceCommands.h"
+
+#include "link/FrameCodec.h"
+#include "monitor/MonitorTexts.h"
+
+namespace quorin {
+
+namespace {
+
+QString Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+enum class Exchange { Read, Write };
+
+struct Command {
+    QString question;  // empty: none
+    std::string payload;
+    Exchange exchange = Exchange::Write;
+    QString success;
+    // The zone resistance command ends the operation before its message, as the others do
+    // after it; the window sees no difference, the order is kept.
+    bool endBeforeMessage = false;
+};
+
+// Steps 3 to 5 of the common pattern, after the link check and the confirmation.
+OperationStatus Send(LinkSession& link, const Command& command) {
+    CommandExchange& ex = link.exchange();
+    const OperationStatus begun = ex.BeginOperation(1);
+    if (begun != OperationStatus::Done)
+        return begun;
+    const bool ok = command.exchange == Exchange::Read
+                        ? ex.ReadExchange(command.payload)
+                        : ex.WriteExchange(BuildFrame(command.payload));
+    if (!ok)
+        return ex.FailureStatus();
+    ex.SetProgress(0);
+    if (command.endBeforeMessage)
+        ex.EndOperation();
+    link.host().inform(MessageKind::Information, command.success);
+    ex.EndOperation();
+    return OperationStatus::Done;
+}
+
+OperationStatus Run(LinkSession& link, const Command& command) {
+    if (!link.exchange().LinkReady())
+        return OperationStatus::PortNotOpen;
+    if (!command.question.isEmpty() && !link.host().ask(command.question))
+        return OperationStatus::Declined;
+    return Send(link, command);
+}
+
+QString Message(LinkSession& link, MonitorText text) {
+    return Text(MonitorMessage(text, link.language()));
+}
+
+}  // namespace
+
+OperationStatus SetClock(LinkSession& link, const DateTime& now) {
+    const auto payload = ClockPayload(now);
+    if (!payload)
+        return OperationStatus::BadInput;
+    return Run(link, {Message(link, MonitorText::ClockQuestion), *payload, Exchange::Write,
+                      Message(link, MonitorText::ClockDone)});
+}
+
+OperationStatus StoreZoneResistance(LinkSession& link, int zonePosition, int valuePosition) {
+    const auto payload = ZoneResistancePayload(zonePosition, valuePosition);
+    if (!payload)
+        return OperationStatus::BadInput;
+    return Run(link, {Message(link, MonitorText::ZoneResistanceQuestion), *payload, Exchange::Read,
+                      Message(link, MonitorText::ZoneResistanceDone), true});
+}
+
+DeleteAllDetectorsResult DeleteAllDetectors(LinkSession& link) {
+    DeleteAllDetectorsResult result;
+    result.status = Run(link, {Message(link, MonitorText::DeleteAllDetectorsQuestion),
+                               std::string(kDeleteAllDetectorsPayload), Exchange::Write,
+                               Message(link, MonitorText::DeleteAllDetectorsDone)});
+    result.wirelessRecordsCleared = result.status == OperationStatus::Done;
+    return result;
+}
+
+OperationStatus DeleteDetector(LinkSession& link, std::string_view id) {
+    if (!link.exchange().LinkReady())
+        return OperationStatus::PortNotOpen;
+    if (!link.host().ask(QString::fromStdString(DeleteDetectorQuestion(id))))
+        return OperationStatus::Declined;
+    if (DetectorIdRefused(id)) {
+        link.host().inform(MessageKind::Warning,
+                           QString::fromStdString(DetectorIdRefusedMessage(id)));
+        return OperationStatus::BadInput;
+    }
+    return Send(link, {{},
+                       DeleteDetectorPayload(id),
+                       Exchange::Write,
+                       Message(link, MonitorText::DeleteDetectorDone)});
+}
+
+OperationStatus AddDetector(LinkSession& link) {
+    return Run(link,
+               {Message(link, MonitorText::AddDetectorQuestion), std::string(kAddDetectorPayload),
+                Exchange::Write, Message(link, MonitorText::AddDetectorDone)});
+}
+
+OperationStatus WriteDetectorParameters(LinkSession& link, const DetectorParameters& parameters) {
+    const auto payload = DetectorParametersPayload(parameters);
+    if (!payload)
+        return OperationStatus::BadInput;
+    return Run(link, {Message(link, MonitorText::DetectorParametersQuestion), *payload,
+                      Exchange::Write, Message(link, MonitorText::DetectorParametersDone)});
+}
+
+ServiceReadResult ServiceRead(LinkSession& link, std::string_view count, std::string_view address) {
+    ServiceReadResult result;
+    result.status = Run(link, {{},
+                               ServiceReadPayload(count, address),
+                               Exchange::Read,
+                               Message(link, MonitorText::MemoryReadDone)});
+    if (result.status == OperationStatus::Done)
+        result.data = ServiceReadData(link.state().AnswerText);
+    return result;
+}
+
+OperationStatus ServiceWrite(LinkSession& link, std::string_view address, std::string_view data) {
+    return Run(link, {{},
+                      ServiceWritePayload(address, data),
+                      Exchange::Write,
+                      Message(link, MonitorText::MemoryWriteDone)});
+}
+
+}  // namespace quorin

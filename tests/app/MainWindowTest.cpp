@@ -1,0 +1,319 @@
+// The main window's shell: first run, settings, keys, the port prompt, the close question, the
+// status bar and the housekeeping timer.
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "AppTestSupport.h"
+#include "app/AppSettings.h"
+#include "app/ConfigTree.h"
+#include "app/MainPage.h"
+#include "app/StatusBar.h"
+#include "config/ConfigFile.h"
+
+namespace quorin::app::test {
+namespace {
+
+TEST_F(WindowTest, FirstRunStartsWithTheDefaults) {
+    start();
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.texts().join('|').toStdString();
+    EXPECT_EQ(child<QComboBox>("cbPort")->currentIndex(), 0);
+    EXPECT_EQ(child<QComboBox>("cbBaudRate")->currentText(), QStringLiteral("115200"));
+    EXPECT_EQ(child<QLineEdit>("AdvMaskEdit_IP_ADR")->text(), QStringLiteral("0.0.0.0"));
+    EXPECT_EQ(child<QLineEdit>("AdvEdit_PortServer")->text(), QStringLiteral("7755"));
+    EXPECT_EQ(child<QLineEdit>("EditPassComm")->text(), QStringLiteral("580417"));
+    EXPECT_EQ(child<QComboBox>("sComboBox_Skin")->currentIndex(), 0);
+    EXPECT_TRUE(child<QRadioButton>("sColorButton4")->isChecked());
+    EXPECT_EQ(window->language(), Language::Ukrainian);
+    EXPECT_FALSE(child<QLabel>("Image_UA")->isEnabled());
+    EXPECT_FALSE(child<QLabel>("sWebLabel_UA")->isEnabled());
+    EXPECT_TRUE(child<QLabel>("Image_EN")->isEnabled());
+    EXPECT_TRUE(child<QLabel>("sWebLabel_EN")->isEnabled());
+    EXPECT_EQ(window->tree()->node(0)->text(0), U("Конфігурація"));
+    EXPECT_EQ(window->windowTitle(),
+              U("QUORIN Studio v.7.34 & Bootloader 080625 - [1_Start.zor]"));
+    EXPECT_EQ(child<QPushButton>("sButton_OpenPort")->text(), QStringLiteral("Open"));
+    EXPECT_EQ(child<QLabel>("Label_OpenPort")->text(), QStringLiteral("CLOSE COM"));
+    EXPECT_EQ(child<QLabel>("sLabel_RemProg")->text(), U("Сервер відключено"));
+    EXPECT_TRUE(child<QRadioButton>("sRadioButton_COM")->isChecked());
+}
+
+TEST_F(WindowTest, StatusBarHasItsSixPanelsWithTheirStartTexts) {
+    start();
+    StatusBar* status = window->statusPanels();
+    EXPECT_EQ(status->portLabel()->text(), QStringLiteral("CLOSE COM"));
+    EXPECT_EQ(status->clockPanel()->text(), QStringLiteral("00.00.00 00:00:00"));
+    EXPECT_EQ(status->bootloaderPanel()->text(), QStringLiteral("Ver. BootLoader: --.--.--"));
+    EXPECT_EQ(status->idLabel()->text(), QStringLiteral("ID:"));
+    EXPECT_EQ(status->keyboardPanel()->text(), QStringLiteral("UK"));
+    EXPECT_EQ(StatusBar::ClockText(QDateTime(QDate(2025, 3, 5), QTime(9, 7, 2))),
+              QStringLiteral("05.03.25   09:07:02"));
+}
+
+TEST_F(WindowTest, SettingsOfTheLastRunAreApplied) {
+    settings->setValue("cbPort.ItemIndex", 1);
+    settings->setValue("AdvMaskEdit_IP_ADR.Text", "192.168.7.2");
+    settings->setValue("AdvEdit_PortServer.Text", "10003");
+    settings->setValue("sColorButton2.Checked", true);
+    settings->setValue("rLINGVA", "EN");
+    start();
+    EXPECT_EQ(child<QComboBox>("cbPort")->currentIndex(), 1);
+    EXPECT_EQ(child<QLineEdit>("AdvMaskEdit_IP_ADR")->text(), QStringLiteral("192.168.7.2"));
+    EXPECT_EQ(child<QLineEdit>("AdvEdit_PortServer")->text(), QStringLiteral("10003"));
+    EXPECT_TRUE(child<QRadioButton>("sColorButton2")->isChecked());
+    EXPECT_EQ(window->language(), Language::English);
+    EXPECT_EQ(window->tree()->node(0)->text(0), QStringLiteral("Configuration"));
+    EXPECT_FALSE(child<QLabel>("Image_EN")->isEnabled());
+    // Starting in English is not a switch: no greeting.
+    EXPECT_FALSE(prompter.shown(QStringLiteral("Hi, bro!")));
+}
+
+TEST_F(WindowTest, TheRememberedLoginPasswordComesFromTheSecretStore) {
+    secrets.write(QLatin1String(kLoginPasswordSecret), QStringLiteral("4321"));
+    start();
+    EXPECT_EQ(child<QLineEdit>("EditPassComm")->text(), QStringLiteral("4321"));
+}
+
+TEST_F(WindowTest, EscOutsideAnOperationOnlySaysStopped) {
+    start();
+    const QString title = window->windowTitle();
+    const int page = window->pageControl()->currentIndex();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, U("Зупинено користувачем!"));
+    EXPECT_TRUE(prompter.questions.isEmpty());
+    EXPECT_EQ(window->windowTitle(), title);
+    EXPECT_EQ(window->pageControl()->currentIndex(), page);
+    EXPECT_EQ(window->progressBar()->value(), 0);
+    // Held modifiers make no difference to Esc.
+    QTest::keyClick(window.get(), Qt::Key_Escape, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(prompter.messages.size(), 2u);
+}
+
+struct ClearKey {
+    const char* name;
+    Qt::Key key;
+};
+
+class ClearMemoryKeyTest : public WindowTest, public ::testing::WithParamInterface<ClearKey> {};
+
+TEST_P(ClearMemoryKeyTest, WithThePortClosedOnlyThePortPromptIsShown) {
+    start();
+    QTest::keyClick(window.get(), GetParam().key, Qt::ControlModifier);
+    EXPECT_EQ(prompter.texts(), QStringList{U("Відкрийте порт!")});
+    EXPECT_TRUE(prompter.questions.isEmpty());
+    auto* open = child<QPushButton>("sButton_OpenPort");
+    EXPECT_EQ(open->text(), QStringLiteral("Open"));
+    // The prompt's flashing ends with the caption back to normal.
+    EXPECT_TRUE(waitFor([&] { return !window->linkControls()->openButtonEmphasised(); }));
+    EXPECT_FALSE(open->font().bold());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ClearMemoryKeyTest,
+                         ::testing::Values(ClearKey{"CtrlZero", Qt::Key_0},
+                                           ClearKey{"CtrlDelete", Qt::Key_Delete}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, ThePortPromptEmphasisesTheOpenButtonWhileItsMessageIsShown) {
+    start();
+    bool emphasisedDuringMessage = false;
+    struct Spy final : Prompter {
+        bool* seen;
+        LinkControls* link;
+        void message(QWidget*, MessageKind, const QString&) override {
+            *seen = link->openButtonEmphasised() &&
+                    link->window()->focusWidget() == link->openButton();
+        }
+        bool question(QWidget*, const QString&) override { return false; }
+        QString openFileName(QWidget*, const FileDialogRequest&) override { return {}; }
+        QString saveFileName(QWidget*, const FileDialogRequest&) override { return {}; }
+        std::optional<config::Selection> selectData(SelectionDialog&, const QString&) override {
+            return std::nullopt;
+        }
+    };
+    window.reset();
+    Spy spy;
+    spy.seen = &emphasisedDuringMessage;
+    WindowOptions o = options(false);
+    o.prompter = &spy;
+    window = std::make_unique<MainWindow>(o);
+    window->show();
+    window->activateWindow();
+    spy.link = window->linkControls();
+    window->readConfiguration();
+    EXPECT_TRUE(emphasisedDuringMessage);
+    window.reset();
+}
+
+TEST_F(WindowTest, TcpCannotBeChosenWhileThePortIsOpen) {
+    start(true);
+    openDemoPort();
+    auto* tcp = child<QRadioButton>("sRadioButton_TCP");
+    EXPECT_FALSE(tcp->isEnabled());
+    EXPECT_FALSE(child<QComboBox>("cbPort")->isEnabled());
+    EXPECT_EQ(child<QPushButton>("sButton_OpenPort")->text(), QStringLiteral("CLOSE"));
+    EXPECT_EQ(child<QLabel>("Label_OpenPort")->text(), QStringLiteral("OPEN DEMO"));
+    EXPECT_TRUE(child<QLabel>("Label_OpenPort")->font().bold());
+    child<QPushButton>("sButton_OpenPort")->click();
+    EXPECT_TRUE(tcp->isEnabled());
+    EXPECT_TRUE(child<QComboBox>("cbPort")->isEnabled());
+    EXPECT_EQ(child<QLabel>("Label_OpenPort")->text(), QStringLiteral("CLOSE COM"));
+}
+
+TEST_F(WindowTest, ChoosingTcpShowsTheServerControlsAndTheFiveLineNote) {
+    start();
+    child<QRadioButton>("sRadioButton_TCP")->click();
+    EXPECT_TRUE(child<QLineEdit>("AdvMaskEdit_IP_ADR")->isVisible());
+    EXPECT_FALSE(child<QComboBox>("cbPort")->isVisible());
+    EXPECT_FALSE(child<QPushButton>("sButton_OpenPort")->isVisible());
+    EXPECT_EQ(child<QLabel>("sLabel_RemProg")->text(), U("Введіть адресу, порт та натисніть ON"));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    const QStringList lines = prompter.messages[0].text.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines.value(0), U("Деякі особливості:"));
+    // With TCP chosen an operation does not ask for the port.
+    EXPECT_TRUE(window->linkReady());
+    child<QRadioButton>("sRadioButton_COM")->click();
+    EXPECT_EQ(child<QLabel>("sLabel_RemProg")->text(), U("Сервер відключено"));
+    EXPECT_FALSE(child<QLineEdit>("AdvMaskEdit_IP_ADR")->isVisible());
+    EXPECT_FALSE(window->linkReady());
+}
+
+TEST_F(WindowTest, TheServerStartsWithOnAndStopsWithOff) {
+    start();
+    child<QRadioButton>("sRadioButton_TCP")->click();
+    child<QLineEdit>("AdvMaskEdit_IP_ADR")->setText(QStringLiteral("127.0.0.1"));
+    child<QLineEdit>("AdvEdit_PortServer")->setText(QStringLiteral("0"));
+    auto* server = child<QPushButton>("sButton_ServerStart");
+    prompter.clear();
+    server->click();
+    // Port 0 is refused by the server's own check: the caption stays "ON".
+    ASSERT_TRUE(waitFor([&] { return !prompter.messages.empty(); }));
+    EXPECT_EQ(prompter.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(server->text(), QStringLiteral("ON"));
+}
+
+TEST_F(WindowTest, TheCloseQuestionKeepsTheWindowOpenWithTheSettingsAlreadySaved) {
+    start();
+    child<QLineEdit>("AdvEdit_PortServer")->setText(QStringLiteral("10003"));
+    prompter.defaultAnswer = false;
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(prompter.questions, QStringList{U("Дійсно бажаєте вийти?")});
+    // Read back from the file, as the next run will.
+    QSettings saved(settingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(saved.value("AdvEdit_PortServer.Text").toString(), QStringLiteral("10003"));
+    EXPECT_EQ(saved.value("cbPort.ItemIndex").toString(), QStringLiteral("0"));
+    EXPECT_EQ(saved.value("cbBaudRate.ItemIndex").toString(), QStringLiteral("12"));
+    EXPECT_EQ(saved.value("rLINGVA").toString(), QStringLiteral("UA"));
+    EXPECT_EQ(saved.value("sColorButton4.Checked").toString(), QStringLiteral("true"));
+    // The login password goes to the credential store, never into the settings.
+    EXPECT_FALSE(saved.contains("EditPassComm.Text"));
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("580417"));
+    EXPECT_EQ(secrets.value(QLatin1String(kLoginPasswordSecret)), QStringLiteral("580417"));
+
+    prompter.defaultAnswer = true;
+    EXPECT_TRUE(window->close());
+}
+
+TEST_F(WindowTest, ACleartextPasswordOfAnEarlierInstallationMovesToTheSecretStore) {
+    settings->setValue("EditPassComm.Text", "9999");
+    settings->sync();
+    start();
+    EXPECT_EQ(child<QLineEdit>("EditPassComm")->text(), QStringLiteral("9999"));
+    EXPECT_FALSE(settings->contains("EditPassComm.Text"));
+    EXPECT_EQ(secrets.value(QLatin1String(kLoginPasswordSecret)), QStringLiteral("9999"));
+}
+
+TEST_F(WindowTest, CtrlTabWrapsFromTheSixthPageToTheFirst) {
+    start();
+    QTabWidget* tabs = window->pageControl();
+    ASSERT_EQ(tabs->count(), 6);
+    tabs->setCurrentIndex(0);
+    QTest::keyClick(window.get(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    tabs->setCurrentIndex(5);
+    ASSERT_EQ(tabs->currentIndex(), 5);
+    QTest::keyClick(window.get(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+}
+
+TEST_F(WindowTest, CtrlTSwitchesToTheHiddenTestPage) {
+    start();
+    QTabWidget* tabs = window->pageControl();
+    EXPECT_FALSE(tabs->isTabVisible(5));
+    QTest::keyClick(window.get(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), static_cast<int>(MainWindow::Page::Test));
+}
+
+TEST_F(WindowTest, CtrlMShowsTheScreensaverGroup) {
+    start();
+    auto* screensaver = child<QWidget>("GroupBoxScreensaver");
+    ASSERT_NE(screensaver, nullptr);
+    EXPECT_TRUE(screensaver->isHidden());
+    QTest::keyClick(window.get(), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_FALSE(screensaver->isHidden());
+}
+
+struct SizeKey {
+    Qt::Key key;
+    QSize size;
+    bool logo;
+};
+
+class WindowSizeKeyTest : public WindowTest, public ::testing::WithParamInterface<SizeKey> {};
+
+TEST_P(WindowSizeKeyTest, CtrlDigitGivesItsSizeAndTheLogoFollowsTheWidth) {
+    start();
+    QTest::keyClick(window.get(), GetParam().key, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return window->size() == GetParam().size; }))
+        << window->width() << "x" << window->height();
+    EXPECT_EQ(!window->mainPage()->logoPanel()->isHidden(), GetParam().logo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WindowSizeKeyTest,
+                         ::testing::Values(SizeKey{Qt::Key_1, QSize(734, 212), false},
+                                           SizeKey{Qt::Key_2, QSize(734, 448), false},
+                                           SizeKey{Qt::Key_3, QSize(734, 654), false},
+                                           SizeKey{Qt::Key_4, QSize(982, 654), true}));
+
+TEST_F(WindowTest, TheKeyboardLayoutShowsItsLanguageAndAnUnknownOneKeepsIt) {
+    start();
+    QLabel* panel = window->statusPanels()->keyboardPanel();
+    layout = QStringLiteral("00000407");
+    for (int i = 0; i < 20; ++i)
+        window->housekeepingTick();
+    EXPECT_EQ(panel->text(), QStringLiteral("DE"));
+    layout = QStringLiteral("0000040C");  // French
+    for (int i = 0; i < 100; ++i)
+        window->housekeepingTick();
+    EXPECT_EQ(panel->text(), QStringLiteral("DE"));
+}
+
+TEST_F(WindowTest, OnceASecondTheLampsGoOffAndTheClockIsShown) {
+    start();
+    for (int i = 0; i < 100; ++i)
+        window->housekeepingTick();
+    EXPECT_NE(window->statusPanels()->clockPanel()->text(), QStringLiteral("00.00.00 00:00:00"));
+    EXPECT_TRUE(child<QLabel>("SwitchLed_Tx")->styleSheet().isEmpty());
+}
+
+TEST_F(WindowTest, TheImeiIsCopiedOnlyWhenTheLabelHoldsOne) {
+    start();
+    auto* imei = child<QLabel>("sLabel_IMEI");
+    window->copyImei();
+    EXPECT_TRUE(prompter.messages.empty());
+    imei->setText(QStringLiteral("IMEI: 356938035643809"));
+    window->copyImei();
+    EXPECT_EQ(prompter.texts(),
+              QStringList{U("Скопійовано в буфер обміну IMEI: 356938035643809")});
+}
+
+}  // namespace
+}  // namespace quorin::app::test
