@@ -128,6 +128,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    // A run of writes (the index follows appends without rescanning): every name still reads
+    // as a reader of the file would read it.
+    quorin::IniFile chain = ini;
+    const std::string otherKey = std::string(key) + "2";
+    const std::string otherSection = std::string(section) + "2";
+    chain.Set(section, key, value);
+    chain.Set(section, otherKey, value);
+    chain.Set(otherSection, key, value);
+    chain.Set(section, key, "v");
+    const quorin::IniFile chainRead = quorin::IniFile::FromBytes(chain.ToBytes());
+    for (const auto& [name, old] : before) {
+        if (chainRead.Find(name.first, name.second) != chain.Find(name.first, name.second))
+            __builtin_trap();
+    }
+    for (const auto& [s, k] : {std::pair<std::string_view, std::string_view>{section, key},
+                               {section, otherKey},
+                               {otherSection, key}}) {
+        if (chainRead.Find(s, k) != chain.Find(s, k))
+            __builtin_trap();
+    }
+
     quorin::IniFile removed = written;
     removed.RemoveKey(section, key);
     if (removed.Find(section, key))

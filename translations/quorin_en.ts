@@ -1,4 +1,422 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="uk_UA">
+<context>
+    <name>quorin::app::ConfigTree</name>
+    <message>
+        <location filename="../src/app/ConfigTree.cpp" line="106"/>
+        <source>Конфігурація</source>
+        <translation>Configuration</translation>
+    </message>
+    <message>
+        <location filename="../src/app/ConfigTree.cpp" line="107"/>
+        <source>Зони</source>
+        <translation>Zones</translation>
+    </message>
+    <message>
+        <location filename="../src/app/ConfigTree.cpp" line="108"/>
+        <source>Групи</source>
+        <translation>Groups</translation>
+    </message>
+    <message>
+        <location filename="../src/app/ConfigTree.cpp" line="109"/>
+        <source>Виходи</source>
+        <translation>Outputs</translation>
+    </message>
+    <message>
+        <location filename="../src/app/ConfigTree.cpp" line="110"/>
+        <source>Доступ</source>
+        <translation>Access</translation>
+    </message>
+    <message>
+        <location filename="../src/app/ConfigTree.cpp" line="111"/>
+        <source>Користувачі</source>
+        <translation>Users</translation>
+    </message>
+    <message>
+        <location filename="../src/app/ConfigTree.cpp" line="112"/>
+        <source>Комунікатор</source>
+        <translation>Communicator</translation>
+    </message>
+    <message>
+        <location filename="../src/app/ConfigTree.cpp" line="113"/>
+        <source>Автономний</source>
+        <translation>Notification</translation>
+    </message>
+    <message>
+        <location filename="../src/app/ConfigTree.cpp" line="114"/>
+        <source>Додатково</source>
+        <translation>Additionally</translation>
+    </message>
+    <message>
+        <location filename="../src/app/ConfigTree.cpp" line="115"/>
+        <source>Безпровідка</source>
+        <translation>Wireless</translation>
+    </message>
+    <message>
+        <location filename="../src/app/ConfigTree.cpp" line="116"/>
+        <source>Розширювачі</source>
+        <translation>Extenders</translation>
+    </message>
+    <message>
+        <location filename="../src/app/ConfigTree.cpp" line="117"/>
+        <source>Розклади</source>
+        <translation>Schedules</translation>
+    </message>
+    <message>
+        <location filename="../src/app/ConfigTree.cpp" line="118"/>
+        <source>Інше</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <location filename="../src/app/ConfigTree.cpp" line="119"/>
+        <source>КНС</source>
+        <translation>GTC</translation>
+    </message>
+</context>
+<context>
+    <name>quorin::app::LinkControls</name>
+    <message>
+        <location filename="../src/app/LinkControls.cpp" line="114"/>
+        <source>Канал програмування</source>
+        <translation>Programming channel</translation>
+    </message>
+    <message>
+        <location filename="../src/app/LinkControls.cpp" line="115"/>
+        <source>Оновити порти</source>
+        <translation>Update list</translation>
+    </message>
+    <message>
+        <location filename="../src/app/LinkControls.cpp" line="116"/>
+        <source>Натисніть для перегляду ІР-адреси</source>
+        <translation>Click to view the IP address</translation>
+    </message>
+    <message>
+        <location filename="../src/app/LinkControls.cpp" line="216"/>
+        <source>Сервер відключено</source>
+        <translation>Server is off</translation>
+    </message>
+</context>
+<context>
+    <name>quorin::app::MainPage</name>
+    <message>
+        <location filename="../src/app/MainPage.cpp" line="242"/>
+        <source>Пароль інсталятора</source>
+        <translation>Installer password</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainPage.cpp" line="243"/>
+        <source>Конфігурація</source>
+        <translation>Configuration</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainPage.cpp" line="244"/>
+        <source>Новий</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainPage.cpp" line="245"/>
+        <source>Відкрити</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainPage.cpp" line="246"/>
+        <source>Зберегти</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainPage.cpp" line="247"/>
+        <source>Прочитати</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainPage.cpp" line="248"/>
+        <source>Записати</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainPage.cpp" line="249"/>
+        <source>Прилад</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainPage.cpp" line="250"/>
+        <source>Оформлення</source>
+        <translation>Appearance</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainPage.cpp" line="251"/>
+        <source>Розширений</source>
+        <translation>Extended</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainPage.cpp" line="252"/>
+        <source>Колір змінених опцій</source>
+        <translation>Change color</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainPage.cpp" line="254"/>
+        <source>QUORIN Studio: читання, редагування та запис конфігурації приладів QUORIN-64, журнал подій, моніторинг, оновлення програмного забезпечення.</source>
+        <translation>QUORIN Studio: reading, editing and writing the configuration of QUORIN-64 panels, event journal, monitoring, firmware update.</translation>
+    </message>
+</context>
+<context>
+    <name>quorin::app::MainWindow</name>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="487"/>
+        <source>Головна       </source>
+        <translation>MAIN          </translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="488"/>
+        <source>Конфігурація</source>
+        <translation>Config           </translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="489"/>
+        <source>Журнал        </source>
+        <translation>Jurnal           </translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="490"/>
+        <source>Моніторинг</source>
+        <translation>Monitoring  </translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="493"/>
+        <source>ЖУРНАЛ ПОДІЙ</source>
+        <translation>EVENT LOG</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="494"/>
+        <source>МОНІТОРИНГ</source>
+        <translation>MONITORING</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="495"/>
+        <source>ОНОВЛЕННЯ ПРОГРАМНОГО ЗАБЕЗПЕЧЕННЯ</source>
+        <translation>FIRMWARE UPDATE</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="498"/>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="499"/>
+        <source>Новий</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="500"/>
+        <source>Відкрити</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="501"/>
+        <source>Зберегти</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="502"/>
+        <source>Прочитати</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="503"/>
+        <source>Записати</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="504"/>
+        <source>Вийти</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="505"/>
+        <source>Інструменти</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="506"/>
+        <source>Перевірка TCP/IP, показати адресу</source>
+        <translation>TCP/IP check, show address</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="507"/>
+        <source>Показати локальні IP</source>
+        <translation>Show local IPs</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="508"/>
+        <source>Версія BootLoader QUORIN</source>
+        <translation>BootLoader version QUORIN</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="509"/>
+        <source>Версія студії в конфігурації</source>
+        <translation>Studio version in configuration</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="510"/>
+        <source>Встановити Дату та Час</source>
+        <translation>Set Date and Time</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="511"/>
+        <source>Таблиця кодів Contact ID</source>
+        <translation>Contact ID table</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="512"/>
+        <source>Папка з програмою</source>
+        <translation>Folder with program</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="513"/>
+        <source>Калькулятор</source>
+        <translation>Calculator</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="514"/>
+        <source>Блокнот</source>
+        <translation>Notebook</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="515"/>
+        <source>Оновити список портів</source>
+        <translation>Update the list of ports</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="516"/>
+        <source>Диспетчер пристроїв</source>
+        <translation>Device Manager</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="517"/>
+        <source>Диспетчер задач</source>
+        <translation>Task Manager</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="518"/>
+        <source>Завантаження</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="519"/>
+        <source>Панель керування</source>
+        <translation>Control panel</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="520"/>
+        <source>Екранна клавіатура</source>
+        <translation>On-screen keyboard</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="521"/>
+        <source>Допомога</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="522"/>
+        <source>Про програму</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp" line="858"/>
+        <source>Дійсно бажаєте вийти?</source>
+        <translation>Are you sure?</translation>
+    </message>
+</context>
+<context>
+    <name>quorin::app::PageStack</name>
+    <message>
+        <location filename="../src/app/PageStack.cpp" line="86"/>
+        <source>КОНФІГУРАЦІЯ</source>
+        <translation>CONFIGURATION</translation>
+    </message>
+    <message>
+        <location filename="../src/app/PageStack.cpp" line="87"/>
+        <location filename="../src/app/PageStack.cpp" line="106"/>
+        <source>ЗОНИ</source>
+        <translation>ZONES</translation>
+    </message>
+    <message>
+        <location filename="../src/app/PageStack.cpp" line="88"/>
+        <location filename="../src/app/PageStack.cpp" line="107"/>
+        <source>ГРУПИ ОХОРОНИ</source>
+        <translation>PROTECTION GROUPS</translation>
+    </message>
+    <message>
+        <location filename="../src/app/PageStack.cpp" line="89"/>
+        <location filename="../src/app/PageStack.cpp" line="108"/>
+        <source>ВИХОДИ</source>
+        <translation>OUTPUTS</translation>
+    </message>
+    <message>
+        <location filename="../src/app/PageStack.cpp" line="91"/>
+        <source>ДОСТУП ТА ПРИСТРОЇ КЕРУВАННЯ</source>
+        <translation>ACCESS</translation>
+    </message>
+    <message>
+        <location filename="../src/app/PageStack.cpp" line="93"/>
+        <location filename="../src/app/PageStack.cpp" line="109"/>
+        <source>КОРИСТУВАЧІ (паролі, брелоки, таймери і т.п.)</source>
+        <translation>USERS</translation>
+    </message>
+    <message>
+        <location filename="../src/app/PageStack.cpp" line="94"/>
+        <source>КОМУНІКАТОР</source>
+        <translation>COMMUNICATOR</translation>
+    </message>
+    <message>
+        <location filename="../src/app/PageStack.cpp" line="95"/>
+        <source>Налаштування передачі на ПЦН</source>
+        <translation>Setting up transmission to the CMS</translation>
+    </message>
+    <message>
+        <location filename="../src/app/PageStack.cpp" line="96"/>
+        <location filename="../src/app/PageStack.cpp" line="111"/>
+        <source>ОПОВІЩЕННЯ КОРИСТУВАЧІВ</source>
+        <translation>NOTICE TO USERS</translation>
+    </message>
+    <message>
+        <location filename="../src/app/PageStack.cpp" line="97"/>
+        <source>ДОДАТКОВО</source>
+        <translation>ADDITIONALLY</translation>
+    </message>
+    <message>
+        <location filename="../src/app/PageStack.cpp" line="98"/>
+        <location filename="../src/app/PageStack.cpp" line="112"/>
+        <source>БЕЗПРОВІДКА</source>
+        <translation>WIRELESS ALARM</translation>
+    </message>
+    <message>
+        <location filename="../src/app/PageStack.cpp" line="100"/>
+        <location filename="../src/app/PageStack.cpp" line="113"/>
+        <source>РОЗШИРЕННЯ ПРОВІДНИХ КАНАЛІВ</source>
+        <translation>EXPANSION OF LEADING CHANNELS</translation>
+    </message>
+    <message>
+        <location filename="../src/app/PageStack.cpp" line="101"/>
+        <location filename="../src/app/PageStack.cpp" line="115"/>
+        <source>РОЗКЛАДИ</source>
+        <translation>SCHEDULES</translation>
+    </message>
+    <message>
+        <location filename="../src/app/PageStack.cpp" line="102"/>
+        <source>ІНШЕ</source>
+        <translation>OTHER</translation>
+    </message>
+    <message>
+        <location filename="../src/app/PageStack.cpp" line="103"/>
+        <source>КОНТРОЛЬ НЕСЕННЯ СЛУЖБИ</source>
+        <translation>GUARD TOUR CONTROL</translation>
+    </message>
+    <message>
+        <location filename="../src/app/PageStack.cpp" line="104"/>
+        <source>ПОДІЇ ЯКІ СТВОРЮЮТЬ КАНАЛИ</source>
+        <translation>EVENTS THAT CREATE CHANNELS</translation>
+    </message>
+</context>
 </TS>

@@ -1,5 +1,6 @@
 #include "DemoPanel.h"
 
+#include "config/WritePlan.h"
 #include "link/LinkSession.h"
 #include "sim/LoopbackTransport.h"
 #include "sim/PanelSession.h"
@@ -13,9 +14,26 @@ bool DemoPanel::IsDemoEntry(const QString& entry) {
     return entry == QLatin1String(kDemoPortEntry);
 }
 
+namespace {
+
+// What the virtual panel's own memory says about it; the preset's write keeps it.
+constexpr const char* kDemoComment = "Virtual panel: no real alarm here";
+const config::WriteHead kDemoHead{{2025, 6, 5, 10, 30, 0}, "DEMO-PC/installer"};
+
+}  // namespace
+
 sim::PanelSession& DemoPanel::panel() {
-    if (!panel_)
+    if (!panel_) {
         panel_ = std::make_unique<sim::PanelSession>();
+        // The preset goes in as a configuration write would put it there.
+        config::ConfigDocument preset = preset_;
+        preset.SetText("EeAdr_ConfComent", kDemoComment);
+        const config::WriteBuild build =
+            config::BuildWriteFrames(preset, config::Selection::All(), kDemoHead);
+        for (const config::WriteFrame& frame : build.frames)
+            panel_->receive(frame.frame);
+        panel_->resetLink();
+    }
     return *panel_;
 }
 

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include "config/ConfigDocument.h"
+
 namespace quorin {
 class LinkSession;
 namespace sim {
@@ -30,6 +32,10 @@ public:
 
     static bool IsDemoEntry(const QString& entry);
 
+    // The configuration the virtual panel holds when it is first opened (the standard one), so
+    // that a first read and write behave as with a configured panel.
+    void setPreset(const config::ConfigDocument& preset) { preset_ = preset; }
+
     // Link thread: the exchange talks to the virtual panel from now on.
     void open(LinkSession& link);
     // Link thread: back to the serial port (closed).
@@ -40,6 +46,7 @@ public:
     sim::PanelSession& panel();
 
 private:
+    config::ConfigDocument preset_;
     std::unique_ptr<sim::PanelSession> panel_;
     std::unique_ptr<sim::LoopbackTransport> transport_;
     bool open_ = false;

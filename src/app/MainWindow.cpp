@@ -293,7 +293,8 @@ void MainWindow::buildMenus() {
     menus_.bootloaderVersion = action(menus_.tools, "Site3", [] {});
     menus_.studioVersion = action(menus_.tools, "BootLoaderQUORIN1", [] {});
     menus_.setClock = action(menus_.tools, "N14", [this] { emit panelClockRequested(); });
-    for (QAction* a : {menus_.bootloaderVersion, menus_.studioVersion})
+    // Until their pages connect them (they enable them then).
+    for (QAction* a : {menus_.bootloaderVersion, menus_.studioVersion, menus_.setClock})
         a->setEnabled(false);
     menus_.contactIdTable = action(menus_.tools, "R2", [] {
         QDesktopServices::openUrl(
@@ -370,6 +371,7 @@ void MainWindow::connectControls() {
     connect(tree_, &ConfigTree::nodeShown, pages_, &PageStack::showNode);
     connect(status_, &StatusBar::clockClicked, this, &MainWindow::panelClockRequested);
 
+    housekeeping_.setObjectName(QStringLiteral("TimerProceses"));
     connect(&housekeeping_, &QTimer::timeout, this, &MainWindow::housekeepingTick);
     qApp->installEventFilter(this);
 
@@ -397,6 +399,8 @@ void MainWindow::startUp() {
     linkControls()->setPortEntries(entries);
     applySettings();
     loadStandardAtStart();
+    if (demo_)
+        demo_->setPreset(document_);
     binding_->bindAll(this);
     binding_->fill();
     AttachPasswordReveals(this);

@@ -52,6 +52,7 @@ Splash::Splash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Framele
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("FormHelp_Progress"));
     progress_->setRange(0, 100);
+    progress_->setValue(0);
     progress_->setTextVisible(false);
     link_ = new ClickableLabel(QString::fromLatin1(kMakerSite), this);
     link_->setObjectName(QStringLiteral("sWebLabel_About"));

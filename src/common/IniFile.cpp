@@ -74,6 +74,17 @@ constexpr std::array<std::uint8_t, 256> MakeFoldTable() {
 
 constexpr std::array<std::uint8_t, 256> kFold = MakeFoldTable();
 
+std::string Folded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded)
+        c = static_cast<char>(kFold[static_cast<std::uint8_t>(c)]);
+    return folded;
+}
+
+std::string KeyOf(std::string_view section, std::string_view key) {
+    return Folded(section) + '\n' + Folded(key);
+}
+
 bool NamesEqual(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
@@ -329,32 +340,43 @@ bool IniFile::Save(const std::filesystem::path& path, std::string* error) const 
     return true;
 }
 
-std::vector<std::pair<std::size_t, std::size_t>> IniFile::Blocks(std::string_view section) const {
-    std::vector<std::pair<std::size_t, std::size_t>> blocks;
-    bool inside = false;
+const IniFile::Index& IniFile::GetIndex() const {
+    if (index_)
+        return *index_;
+    Index index;
+    std::vector<std::pair<std::size_t, std::size_t>>* open = nullptr;
+    std::string section;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const LineInfo info = Classify(lines_[i].text);
-        if (info.kind != Kind::Header)
-            continue;
-        if (inside)
-            blocks.back().second = i;
-        inside = NamesEqual(info.name, section);
-        if (inside)
-            blocks.emplace_back(i, lines_.size());
+        if (info.kind == Kind::Header) {
+            if (open != nullptr)
+                open->back().second = i;
+            section = Folded(info.name);
+            open = &index.blocks[section];
+            open->emplace_back(i, lines_.size());
+        } else if (info.kind == Kind::Key && open != nullptr) {
+            // The first block and the first key of a name win, as the profile functions read.
+            index.keys.try_emplace(section + '\n' + Folded(info.name), i);
+        }
     }
-    return blocks;
+    index_ = std::move(index);
+    return *index_;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> IniFile::Blocks(std::string_view section) const {
+    const Index& index = GetIndex();
+    const auto it = index.blocks.find(Folded(section));
+    return it == index.blocks.end() ? std::vector<std::pair<std::size_t, std::size_t>>{}
+                                    : it->second;
 }
 
 std::optional<std::size_t> IniFile::FindKeyLine(std::string_view section,
                                                 std::string_view key) const {
-    for (const auto& [header, end] : Blocks(section)) {
-        for (std::size_t i = header + 1; i < end; ++i) {
-            const LineInfo info = Classify(lines_[i].text);
-            if (info.kind == Kind::Key && NamesEqual(info.name, key))
-                return i;
-        }
-    }
-    return std::nullopt;
+    const Index& index = GetIndex();
+    const auto it = index.keys.find(KeyOf(section, key));
+    if (it == index.keys.end())
+        return std::nullopt;
+    return it->second;
 }
 
 void IniFile::TerminateLine(std::size_t index) {
@@ -367,6 +389,7 @@ void IniFile::TerminateLine(std::size_t index) {
 }
 
 void IniFile::SpliceBytes(std::size_t at, std::size_t count, std::string_view bytes) {
+    DropIndex();
     // Re-splitting keeps the lines equal to those of FromBytes(ToBytes()) even when a value
     // brings its own line breaks.
     std::vector<Line> lines = SplitLines(bytes);
@@ -402,6 +425,11 @@ long IniFile::GetInt(std::string_view section, std::string_view key, long def) c
 void IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
     section = Trim(section);
     key = Trim(key);
+    // Text that the file would read back differently (a line break, a key that reads as a
+    // comment, a header or a shorter key) goes the slow way, re-splitting and re-indexing.
+    const bool oneLine = key.find_first_of("\r\n=") == std::string_view::npos &&
+                         (key.empty() || (key.front() != ';' && key.front() != '[')) &&
+                         value.find_first_of("\r\n") == std::string_view::npos;
 
     if (const auto index = FindKeyLine(section, key)) {
         Line& line = lines_[*index];
@@ -409,17 +437,19 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
         if (info.rawValue == value)
             return;
         // Everything up to the '=' stays: indentation, the file's spelling of the key, blanks.
-        std::string bytes = line.text.substr(0, info.valueStart);
-        bytes += value;
-        bytes += line.eol;
-        SpliceBytes(*index, 1, bytes);
+        std::string text = line.text.substr(0, info.valueStart);
+        text += value;
+        if (oneLine) {
+            line.text = std::move(text);
+        } else {
+            SpliceBytes(*index, 1, text + line.eol);
+        }
         return;
     }
 
     std::string entry(key);
     entry += '=';
     entry += value;
-    entry += kNewLine;
 
     const auto blocks = Blocks(section);
     if (!blocks.empty()) {
@@ -427,23 +457,41 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
         // from the next one and comments at its end stay above the new key.
         const auto [header, end] = blocks.front();
         std::size_t at = header + 1;
-        for (std::size_t i = header + 1; i < end; ++i) {
-            if (!IsBlankLine(lines_[i].text))
-                at = i + 1;
+        if (end == lines_.size() && !IsBlankLine(lines_.back().text)) {
+            at = end;
+        } else {
+            for (std::size_t i = header + 1; i < end; ++i) {
+                if (!IsBlankLine(lines_[i].text))
+                    at = i + 1;
+            }
         }
         TerminateLine(at - 1);
-        SpliceBytes(at, 0, entry);
+        if (oneLine && at == lines_.size()) {
+            // Appending at the end of the file moves no line: the index stays true.
+            lines_.push_back({entry, std::string(kNewLine)});
+            index_->blocks[Folded(section)].front().second = lines_.size();
+            index_->keys.try_emplace(KeyOf(section, key), at);
+            return;
+        }
+        SpliceBytes(at, 0, entry + std::string(kNewLine));
         return;
     }
 
     if (!lines_.empty())
         TerminateLine(lines_.size() - 1);
+    const std::size_t header = lines_.size();
     std::string bytes = "[";
     bytes += section;
     bytes += ']';
-    bytes += kNewLine;
-    bytes += entry;
-    SpliceBytes(lines_.size(), 0, bytes);
+    if (oneLine && section.find_first_of("\r\n]") == std::string_view::npos) {
+        lines_.push_back({bytes, std::string(kNewLine)});
+        lines_.push_back({entry, std::string(kNewLine)});
+        Index& index = *index_;
+        index.blocks[Folded(section)].emplace_back(header, lines_.size());
+        index.keys.try_emplace(KeyOf(section, key), header + 1);
+        return;
+    }
+    SpliceBytes(header, 0, bytes + std::string(kNewLine) + entry + std::string(kNewLine));
 }
 
 void IniFile::RemoveKey(std::string_view section, std::string_view key) {
@@ -451,6 +499,7 @@ void IniFile::RemoveKey(std::string_view section, std::string_view key) {
     key = Trim(key);
     while (const auto index = FindKeyLine(section, key)) {
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*index));
+        DropIndex();
     }
 }
 
@@ -459,6 +508,7 @@ void IniFile::RemoveSection(std::string_view section) {
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(it->first),
                      lines_.begin() + static_cast<std::ptrdiff_t>(it->second));
+        DropIndex();
     }
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -86,7 +87,18 @@ private:
     // Replaces count lines from line at with the lines of bytes.
     void SpliceBytes(std::size_t at, std::size_t count, std::string_view bytes);
 
+    // Where every section and key stands, so that a lookup or an append does not rescan the
+    // file: a full journal has thousands of keys. Built on first use; an edit that moves lines
+    // in the middle of the file drops it.
+    struct Index {
+        std::unordered_map<std::string, std::vector<std::pair<std::size_t, std::size_t>>> blocks;
+        std::unordered_map<std::string, std::size_t> keys;  // folded "section\nkey" -> first line
+    };
+    const Index& GetIndex() const;
+    void DropIndex() { index_.reset(); }
+
     std::vector<Line> lines_;
+    mutable std::optional<Index> index_;
 };
 
 }  // namespace quorin

@@ -56,6 +56,16 @@ std::string TransportBootChannel::Read(milliseconds wait, int maxCharacters) {
     return reply;
 }
 
+void TransportBootChannel::Drain(int maxCharacters) {
+    if (profile_ == TimingProfile::Fast) {
+        transport_.discardInput();
+        carry_.clear();
+        return;
+    }
+    Received(ReadClassic(std::chrono::milliseconds(0),
+                         static_cast<std::size_t>(std::max(0, maxCharacters))));
+}
+
 std::string TransportBootChannel::ReadFast(milliseconds wait, std::size_t limit) {
     std::string text;
     const auto deadline = Clock::now() + wait + timing_.fastReplyTimeout;

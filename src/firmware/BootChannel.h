@@ -49,6 +49,9 @@ public:
     // Serial: the reply after the protocol's wait, at most maxCharacters long; empty when
     // nothing came.
     virtual std::string Read(std::chrono::milliseconds wait, int maxCharacters) = 0;
+    // Serial: reads and drops up to maxCharacters of whatever waits in the input; fast timing
+    // drops all of it without waiting.
+    virtual void Drain(int maxCharacters) = 0;
     // TCP: up to tries sends of text, stopping at the first whose reply ends with ";". Returns
     // the text the last try received, empty when nothing came at all.
     virtual std::string Request(std::string_view text, int tries) = 0;
@@ -78,6 +81,7 @@ public:
     bool Remote() const override { return transport_.kind() == LinkKind::Tcp; }
     bool Send(std::string_view text) override;
     std::string Read(std::chrono::milliseconds wait, int maxCharacters) override;
+    void Drain(int maxCharacters) override;
     std::string Request(std::string_view text, int tries) override;
 
 private:

@@ -53,8 +53,8 @@ void BootloaderProtocol::Sound(BootSound::Kind kind) {
 void BootloaderProtocol::DrainInput() {
     if (channel_.Remote())
         return;
-    channel_.Read(std::chrono::milliseconds(0), kDrainReadLength);
-    channel_.Read(std::chrono::milliseconds(0), kDrainReadLength);
+    channel_.Drain(kDrainReadLength);
+    channel_.Drain(kDrainReadLength);
 }
 
 void BootloaderProtocol::WakeBootloader() {
@@ -151,6 +151,7 @@ BootloaderProtocol::LoopEnd BootloaderProtocol::RunAttempts(PageCommand command,
 FlashResult BootloaderProtocol::FlashImage(const FirmwareImage& image,
                                            const FlashGeometry& geometry) {
     state_ = FlashState{};
+    host_.clearStopRequest();
     events_->calibration(Text(CalibrationText(0, 0, 0)));
     const char p = parameters_.prefix;
     const int totalBlocks = geometry.TotalBlocks();

@@ -24,6 +24,11 @@
 #include "app/SecretStore.h"
 #include "app/SelectionDialog.h"
 
+// Readable QStrings in gtest's messages.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace quorin::app::test {
 
 // Bound of a wait for something the link thread does (generous: the tests run under sanitizers).

@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NodeCaption{227, "Розширювачі", 0}, NodeCaption{234, "7", 1},
                       NodeCaption{235, "Розклади", 0}, NodeCaption{259, "24", 1},
                       NodeCaption{260, "Інше", 0}, NodeCaption{261, "КНС", 1},
-                      NodeCaption{262, "CID in CH", 1}));
+                      NodeCaption{262, "CID in CH", 1}),
+    [](const auto& param) { return "Node" + std::to_string(param.param.position); });
 
 TEST(ConfigTree, HasExactly263Nodes) {
     ConfigTree tree;
@@ -83,30 +84,31 @@ TEST_P(PageOfNode, ShowsItsPageAndNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Nodes, PageOfNode,
-    ::testing::Values(
-        NodePage{0, "sTabSheet_FirstConfiguration", nullptr, nullptr},
-        NodePage{1, "sTabSheet_FirstZones", nullptr, nullptr},
-        NodePage{6, "sTabSheet_Zones", "sLabel1_ZonNomer", "5"},
-        NodePage{66, "sTabSheet_FirstGR", nullptr, nullptr},
-        NodePage{67, "sTabSheet_GROUPES", "sLabel_GR_TEXT", "1"},
-        NodePage{80, "sTabSheet_Outputs", "sLabel_NameOut", "5 - RELAY (Kvt. - PG1, Kvt.8 - FIRE)"},
-        NodePage{84, "sTabSheet_FirstDostup", nullptr, nullptr},
-        NodePage{149, "sTabSheet_USERS", "sLabel_Users", "64"},
-        NodePage{150, "sTabSheet_FirstKomm", nullptr, nullptr},
-        NodePage{151, "sTabSheet_GPRS", nullptr, nullptr},
-        NodePage{152, "sTabSheet_AVTONOM", nullptr, nullptr},
-        NodePage{155, "sTabSheet_PHONE", "sLabel_PHONE", "3"},
-        NodePage{161, "sTabSheet_Ethernet", nullptr, nullptr},
-        NodePage{162, "sTabSheet_FirstWireless", nullptr, nullptr},
-        NodePage{163, "sTabSheet_Wireless", "sLabelSnsNum", "1"},
-        NodePage{227, "sTabSheet_FirstExtendet", nullptr, nullptr},
-        NodePage{228, "sTabSheet_Extendet", "sLabel_Extendet", "1 (channels 9-16)"},
-        NodePage{234, "sTabSheet_Extendet", "sLabel_Extendet", "7 (channels 57-64)"},
-        NodePage{235, "sTabSheet_FirstSheduls", nullptr, nullptr},
-        NodePage{259, "sTabSheet_Sheduls", "sLabel_Sheduls", "24"},
-        NodePage{260, "sTabSheet_FirstAnother", nullptr, nullptr},
-        NodePage{261, "sTabSheet_KNS", nullptr, nullptr},
-        NodePage{262, "sTabSheet_EV_TO_CH", nullptr, nullptr}));
+    ::testing::Values(NodePage{0, "sTabSheet_FirstConfiguration", nullptr, nullptr},
+                      NodePage{1, "sTabSheet_FirstZones", nullptr, nullptr},
+                      NodePage{6, "sTabSheet_Zones", "sLabel1_ZonNomer", "5"},
+                      NodePage{66, "sTabSheet_FirstGR", nullptr, nullptr},
+                      NodePage{67, "sTabSheet_GROUPES", "sLabel_GR_TEXT", "1"},
+                      NodePage{80, "sTabSheet_Outputs", "sLabel_NameOut",
+                               "5 - RELAY (Kvt. - PG1, Kvt.8 - FIRE)"},
+                      NodePage{84, "sTabSheet_FirstDostup", nullptr, nullptr},
+                      NodePage{149, "sTabSheet_USERS", "sLabel_Users", "64"},
+                      NodePage{150, "sTabSheet_FirstKomm", nullptr, nullptr},
+                      NodePage{151, "sTabSheet_GPRS", nullptr, nullptr},
+                      NodePage{152, "sTabSheet_AVTONOM", nullptr, nullptr},
+                      NodePage{155, "sTabSheet_PHONE", "sLabel_PHONE", "3"},
+                      NodePage{161, "sTabSheet_Ethernet", nullptr, nullptr},
+                      NodePage{162, "sTabSheet_FirstWireless", nullptr, nullptr},
+                      NodePage{163, "sTabSheet_Wireless", "sLabelSnsNum", "1"},
+                      NodePage{227, "sTabSheet_FirstExtendet", nullptr, nullptr},
+                      NodePage{228, "sTabSheet_Extendet", "sLabel_Extendet", "1 (channels 9-16)"},
+                      NodePage{234, "sTabSheet_Extendet", "sLabel_Extendet", "7 (channels 57-64)"},
+                      NodePage{235, "sTabSheet_FirstSheduls", nullptr, nullptr},
+                      NodePage{259, "sTabSheet_Sheduls", "sLabel_Sheduls", "24"},
+                      NodePage{260, "sTabSheet_FirstAnother", nullptr, nullptr},
+                      NodePage{261, "sTabSheet_KNS", nullptr, nullptr},
+                      NodePage{262, "sTabSheet_EV_TO_CH", nullptr, nullptr}),
+    [](const auto& param) { return "Node" + std::to_string(param.param.position); });
 
 TEST(ConfigTree, RefreshCaptionsShowsTheNamesUpToTheirFirstNul) {
     ConfigTree tree;

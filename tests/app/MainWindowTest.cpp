@@ -2,11 +2,15 @@
 // status bar and the housekeeping timer.
 
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include "AppTestSupport.h"
 #include "app/AppSettings.h"
@@ -34,8 +38,7 @@ TEST_F(WindowTest, FirstRunStartsWithTheDefaults) {
     EXPECT_TRUE(child<QLabel>("Image_EN")->isEnabled());
     EXPECT_TRUE(child<QLabel>("sWebLabel_EN")->isEnabled());
     EXPECT_EQ(window->tree()->node(0)->text(0), U("Конфігурація"));
-    EXPECT_EQ(window->windowTitle(),
-              U("QUORIN Studio v.7.34 & Bootloader 080625 - [1_Start.zor]"));
+    EXPECT_EQ(window->windowTitle(), U("QUORIN Studio v.7.34 & Bootloader 080625 - [1_Start.zor]"));
     EXPECT_EQ(child<QPushButton>("sButton_OpenPort")->text(), QStringLiteral("Open"));
     EXPECT_EQ(child<QLabel>("Label_OpenPort")->text(), QStringLiteral("CLOSE COM"));
     EXPECT_EQ(child<QLabel>("sLabel_RemProg")->text(), U("Сервер відключено"));
@@ -116,7 +119,7 @@ TEST_P(ClearMemoryKeyTest, WithThePortClosedOnlyThePortPromptIsShown) {
 INSTANTIATE_TEST_SUITE_P(Keys, ClearMemoryKeyTest,
                          ::testing::Values(ClearKey{"CtrlZero", Qt::Key_0},
                                            ClearKey{"CtrlDelete", Qt::Key_Delete}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(WindowTest, ThePortPromptEmphasisesTheOpenButtonWhileItsMessageIsShown) {
     start();
@@ -125,8 +128,8 @@ TEST_F(WindowTest, ThePortPromptEmphasisesTheOpenButtonWhileItsMessageIsShown) {
         bool* seen;
         LinkControls* link;
         void message(QWidget*, MessageKind, const QString&) override {
-            *seen = link->openButtonEmphasised() &&
-                    link->window()->focusWidget() == link->openButton();
+            *seen =
+                link->openButtonEmphasised() && link->window()->focusWidget() == link->openButton();
         }
         bool question(QWidget*, const QString&) override { return false; }
         QString openFileName(QWidget*, const FileDialogRequest&) override { return {}; }
@@ -195,6 +198,51 @@ TEST_F(WindowTest, TheServerStartsWithOnAndStopsWithOff) {
     ASSERT_TRUE(waitFor([&] { return !prompter.messages.empty(); }));
     EXPECT_EQ(prompter.messages[0].kind, MessageKind::Error);
     EXPECT_EQ(server->text(), QStringLiteral("ON"));
+}
+
+TEST_F(WindowTest, APanelCallingTheServerIsShownAndItsLeavingToo) {
+    start();
+    child<QRadioButton>("sRadioButton_TCP")->click();
+    quint16 port = 0;
+    {
+        // A port that is free now: the system's choice for a listener that closes at once.
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    child<QLineEdit>("AdvMaskEdit_IP_ADR")->setText(QStringLiteral("127.0.0.1"));
+    child<QLineEdit>("AdvEdit_PortServer")->setText(QString::number(port));
+    auto* server = child<QPushButton>("sButton_ServerStart");
+    auto* state = child<QLabel>("sLabel_RemProg");
+    server->click();
+    ASSERT_TRUE(waitFor([&] { return server->text() == QStringLiteral("OFF"); }))
+        << prompter.texts().join('|').toStdString();
+    EXPECT_EQ(state->text(), U("Створено, очікування об`єкту..."));
+
+    QTcpSocket panel;
+    panel.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(waitFor([&] { return state->text().startsWith(U("Підключився: ")); }));
+    EXPECT_EQ(state->text(), U("Підключився: 127.0.0.1"));
+    panel.disconnectFromHost();
+    ASSERT_TRUE(waitFor([&] { return state->text() == U("Об`єкт відключився"); }));
+
+    server->click();
+    EXPECT_EQ(server->text(), QStringLiteral("ON"));
+    EXPECT_EQ(state->text(), U("Введіть адресу, порт та натисніть ON"));
+}
+
+TEST_F(WindowTest, RefreshingThePortsClosesThePortAndSelectsTheFirstEntry) {
+    start(true);
+    openDemoPort();
+    auto* ports = child<QComboBox>("cbPort");
+    window->refreshPorts();
+    ports->hidePopup();
+    EXPECT_FALSE(window->linkControls()->portOpen());
+    EXPECT_EQ(child<QPushButton>("sButton_OpenPort")->text(), QStringLiteral("Open"));
+    EXPECT_EQ(child<QLabel>("Label_OpenPort")->text(), QStringLiteral("CLOSE COM"));
+    EXPECT_EQ(ports->count(), 3);
+    EXPECT_EQ(ports->currentIndex(), 0);
+    EXPECT_TRUE(ports->isEnabled());
 }
 
 TEST_F(WindowTest, TheCloseQuestionKeepsTheWindowOpenWithTheSettingsAlreadySaved) {
@@ -281,7 +329,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, WindowSizeKeyTest,
                          ::testing::Values(SizeKey{Qt::Key_1, QSize(734, 212), false},
                                            SizeKey{Qt::Key_2, QSize(734, 448), false},
                                            SizeKey{Qt::Key_3, QSize(734, 654), false},
-                                           SizeKey{Qt::Key_4, QSize(982, 654), true}));
+                                           SizeKey{Qt::Key_4, QSize(982, 654), true}),
+                         [](const auto& param) {
+                             return "Ctrl" + QKeySequence(param.param.key).toString().toStdString();
+                         });
 
 TEST_F(WindowTest, TheKeyboardLayoutShowsItsLanguageAndAnUnknownOneKeepsIt) {
     start();
@@ -304,6 +355,13 @@ TEST_F(WindowTest, OnceASecondTheLampsGoOffAndTheClockIsShown) {
     EXPECT_TRUE(child<QLabel>("SwitchLed_Tx")->styleSheet().isEmpty());
 }
 
+TEST_F(WindowTest, CtrlUAsksForTheJournalWindow) {
+    start();
+    QSignalSpy journal(window.get(), &MainWindow::journalWindowRequested);
+    QTest::keyClick(window.get(), Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(journal.count(), 1);
+}
+
 TEST_F(WindowTest, TheImeiIsCopiedOnlyWhenTheLabelHoldsOne) {
     start();
     auto* imei = child<QLabel>("sLabel_IMEI");
@@ -311,8 +369,7 @@ TEST_F(WindowTest, TheImeiIsCopiedOnlyWhenTheLabelHoldsOne) {
     EXPECT_TRUE(prompter.messages.empty());
     imei->setText(QStringLiteral("IMEI: 356938035643809"));
     window->copyImei();
-    EXPECT_EQ(prompter.texts(),
-              QStringList{U("Скопійовано в буфер обміну IMEI: 356938035643809")});
+    EXPECT_EQ(prompter.texts(), QStringList{U("Скопійовано в буфер обміну IMEI: 356938035643809")});
 }
 
 }  // namespace

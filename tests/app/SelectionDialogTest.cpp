@@ -113,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Captions{Language::Ukrainian, "Типи даних", "Всі", "Групи/Зони", "Інше",
                                "Розпочати?", "Так", "Ні"},
                       Captions{Language::English, "Types of data", "All", "Groups/Zones", "Other",
-                               "To start?", "Yes", "No"}));
+                               "To start?", "Yes", "No"}),
+    [](const auto& param) {
+        return std::string(param.param.lang == Language::English ? "English" : "Ukrainian");
+    });
 
 TEST_F(WindowTest, AnsweringNoToTheSelectionDoesNothing) {
     start(true);
@@ -121,6 +124,12 @@ TEST_F(WindowTest, AnsweringNoToTheSelectionDoesNothing) {
     prompter.clear();
     prompter.answerYes = false;
     const config::ConfigDocument before = window->document();
+    DemoPanel* demo = window->demoPanel();
+    auto framesReceived = [&] {
+        return window->operations().link().call(
+            [demo](LinkSession&) { return demo->panel().framesReceived(); });
+    };
+    const int framesBefore = framesReceived();
     const QString title = window->windowTitle();
     child<QPushButton>("PNGButton_Read")->click();
     EXPECT_EQ(prompter.selectionCaptions, QStringList{U("Читання")});
@@ -130,10 +139,7 @@ TEST_F(WindowTest, AnsweringNoToTheSelectionDoesNothing) {
     EXPECT_TRUE(prompter.messages.empty()) << prompter.texts().join('|').toStdString();
     EXPECT_TRUE(window->document() == before);
     EXPECT_EQ(window->windowTitle(), title);
-    DemoPanel* demo = window->demoPanel();
-    const int frames = window->operations().link().call(
-        [demo](LinkSession&) { return demo->panel().framesReceived(); });
-    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(framesReceived(), framesBefore);
 }
 
 }  // namespace
