@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "common/IniFile.h"
-#include "journal/IniBatch.h"
 #include "journal/JournalExport.h"
 #include "journal/JournalFile.h"
 #include "journal/JournalRecord.h"
@@ -69,23 +68,6 @@ void FuzzFile(std::string_view bytes) {
     Check(grid.RowCount() <= quorin::kJournalMaxFileRowCount);
     Check(grid.Rows().size() == static_cast<std::size_t>(grid.RowCount() - 1));
 
-    // Every key of the section as the INI layer reads it.
-    const auto values = quorin::SectionValues(ini, quorin::kJournalFileSection);
-    std::size_t checked = 0;
-    for (const std::string& key : ini.Keys(quorin::kJournalFileSection)) {
-        if (++checked > 32)
-            break;
-        if (!std::all_of(key.begin(), key.end(),
-                         [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-            continue;
-        }
-        std::string lower = key;
-        for (char& c : lower)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const auto it = values.find(lower);
-        Check(it != values.end() && ini.Find(quorin::kJournalFileSection, key) == it->second);
-    }
-
     g_sink = quorin::JournalToCsv(grid, quorin::Language::Ukrainian).size() +
              quorin::JournalToJson(grid).size();
 
@@ -97,20 +79,6 @@ void FuzzFile(std::string_view bytes) {
         Check(quorin::LoadJournal(saved) == grid);
 }
 
-// The one-pass writer makes the document IniFile::Set makes key by key.
-void FuzzSetKeys(std::string_view bytes) {
-    static const std::vector<quorin::IniEntry> kEntries = {
-        {"RowCount", "3"},   {"Text 0,1", "1"},       {"Text 0,2", ""},
-        {"Text 3,1", "a=b"}, {"Text 6,1", "\" x \""}, {"Text 6,3", "; c"},
-    };
-    quorin::IniFile keyByKey = quorin::IniFile::FromBytes(bytes);
-    for (const quorin::IniEntry& e : kEntries)
-        keyByKey.Set(quorin::kJournalFileSection, e.key, e.value);
-    quorin::IniFile batch = quorin::IniFile::FromBytes(bytes);
-    quorin::SetKeys(batch, quorin::kJournalFileSection, kEntries);
-    Check(batch.ToBytes() == keyByKey.ToBytes());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -119,6 +87,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzRecord(input);
     FuzzPointer(input.substr(0, 4));
     FuzzFile(input);
-    FuzzSetKeys(input);
     return 0;
 }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "common/Cp1251.h"
-#include "journal/IniBatch.h"
 
 namespace quorin {
 
@@ -40,9 +39,10 @@ bool StoreJournal(const JournalGrid& grid, IniFile& ini, std::string* error) {
 
     // Everything is encoded before the document is touched, so that a cell that cannot be stored
     // leaves it as it was.
-    std::vector<IniEntry> entries;
+    // Every cell is checked before the document changes, so a refused cell leaves it whole.
+    std::vector<std::pair<std::string, std::string>> entries;
     entries.reserve(static_cast<std::size_t>(kJournalColumnCount * rowCount + 1));
-    entries.push_back({std::string(kJournalRowCountKey), std::to_string(rowCount)});
+    entries.emplace_back(std::string(kJournalRowCountKey), std::to_string(rowCount));
     for (int c = 0; c < kJournalColumnCount; ++c) {
         for (int r = 1; r <= rowCount; ++r) {
             const std::string& cell = grid.Cell(c, r);
@@ -59,10 +59,11 @@ bool StoreJournal(const JournalGrid& grid, IniFile& ini, std::string* error) {
             }
             if (ReadChangesValue(*bytes))
                 bytes = '"' + *bytes + '"';
-            entries.push_back({JournalCellKey(c, r), std::move(*bytes)});
+            entries.emplace_back(JournalCellKey(c, r), std::move(*bytes));
         }
     }
-    SetKeys(ini, kJournalFileSection, entries);
+    for (const auto& [key, value] : entries)
+        ini.Set(kJournalFileSection, key, value);
     return true;
 }
 
@@ -73,16 +74,11 @@ JournalGrid LoadJournal(const IniFile& ini) {
 
     JournalGrid grid;
     grid.SetRowCount(rowCount);
-    const auto values = SectionValues(ini, kJournalFileSection);
-    if (values.empty())
-        return grid;
-    // Row R has no place in the grid; its keys are not read. Names come in lower case.
-    std::string key;
+    // Row R has no place in the grid; its keys are not read.
     for (int c = 0; c < kJournalColumnCount; ++c) {
         for (int r = 1; r < rowCount; ++r) {
-            key = "text " + std::to_string(c) + "," + std::to_string(r);
-            if (const auto it = values.find(key); it != values.end())
-                grid.SetCell(c, r, Cp1251ToUtf8(it->second));
+            if (const auto value = ini.Find(kJournalFileSection, JournalCellKey(c, r)))
+                grid.SetCell(c, r, Cp1251ToUtf8(*value));
         }
     }
     return grid;
