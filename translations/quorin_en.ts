@@ -75,6 +75,99 @@
     </message>
 </context>
 <context>
+    <name>quorin::app::FirmwarePage</name>
+    <message>
+        <location filename="../src/app/FirmwarePage.cpp" line="223"/>
+        <source>Тільки для QUORIN-64! Після натискання кнопки відбудеться оновлення вбудованої
+програми контролера ППК. Не переривайте запис!</source>
+        <translation>Only for QUORIN-64! Pressing the button updates the built-in
+program of the control panel. Do not interrupt the writing!</translation>
+    </message>
+    <message>
+        <location filename="../src/app/FirmwarePage.cpp" line="225"/>
+        <source>Прошити</source>
+        <translation>Flash</translation>
+    </message>
+    <message>
+        <location filename="../src/app/FirmwarePage.cpp" line="227"/>
+        <source>Вбудована прошивка QUORIN-64: версія %1</source>
+        <translation>Built-in QUORIN-64 firmware: version %1</translation>
+    </message>
+</context>
+<context>
+    <name>quorin::app::JournalPage</name>
+    <message>
+        <location filename="../src/app/JournalPage.cpp" line="273"/>
+        <source>Експорт журналу</source>
+        <translation>Export the journal</translation>
+    </message>
+    <message>
+        <location filename="../src/app/JournalPage.cpp" line="289"/>
+        <source>Журнал експортовано</source>
+        <translation>The journal was exported</translation>
+    </message>
+    <message>
+        <location filename="../src/app/JournalPage.cpp" line="299"/>
+        <source>Фільтр подій</source>
+        <translation>Event filter</translation>
+    </message>
+    <message>
+        <location filename="../src/app/JournalPage.cpp" line="301"/>
+        <source>1-Тривоги</source>
+        <translation>1-Alarms</translation>
+    </message>
+    <message>
+        <location filename="../src/app/JournalPage.cpp" line="301"/>
+        <source>2-Спостереж.</source>
+        <translation>2-Supervisory</translation>
+    </message>
+    <message>
+        <location filename="../src/app/JournalPage.cpp" line="302"/>
+        <source>3-Несправн.</source>
+        <translation>3-Troubles</translation>
+    </message>
+    <message>
+        <location filename="../src/app/JournalPage.cpp" line="302"/>
+        <source>4-Знім./Пост.</source>
+        <translation>4-Open/Close</translation>
+    </message>
+    <message>
+        <location filename="../src/app/JournalPage.cpp" line="303"/>
+        <source>5-Обходи</source>
+        <translation>5-Disables</translation>
+    </message>
+    <message>
+        <location filename="../src/app/JournalPage.cpp" line="303"/>
+        <source>6-Тестові</source>
+        <translation>6-Test/Misc</translation>
+    </message>
+    <message>
+        <location filename="../src/app/JournalPage.cpp" line="306"/>
+        <source>Прочитати</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <location filename="../src/app/JournalPage.cpp" line="307"/>
+        <source>Зберегти</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <location filename="../src/app/JournalPage.cpp" line="308"/>
+        <source>Відкрити</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <location filename="../src/app/JournalPage.cpp" line="309"/>
+        <source>Експорт CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <location filename="../src/app/JournalPage.cpp" line="310"/>
+        <source>Пошук у журналі</source>
+        <translation>Search the journal</translation>
+    </message>
+</context>
+<context>
     <name>quorin::app::LinkControls</name>
     <message>
         <location filename="../src/app/LinkControls.cpp" line="114"/>
@@ -163,169 +256,202 @@
 <context>
     <name>quorin::app::MainWindow</name>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="487"/>
+        <location filename="../src/app/MainWindow.cpp" line="497"/>
         <source>Головна       </source>
         <translation>MAIN          </translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="488"/>
+        <location filename="../src/app/MainWindow.cpp" line="498"/>
         <source>Конфігурація</source>
         <translation>Config           </translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="489"/>
+        <location filename="../src/app/MainWindow.cpp" line="499"/>
         <source>Журнал        </source>
         <translation>Jurnal           </translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="490"/>
+        <location filename="../src/app/MainWindow.cpp" line="500"/>
         <source>Моніторинг</source>
         <translation>Monitoring  </translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="493"/>
+        <location filename="../src/app/MainWindow.cpp" line="503"/>
         <source>ЖУРНАЛ ПОДІЙ</source>
         <translation>EVENT LOG</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="494"/>
+        <location filename="../src/app/MainWindow.cpp" line="504"/>
         <source>МОНІТОРИНГ</source>
         <translation>MONITORING</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="495"/>
+        <location filename="../src/app/MainWindow.cpp" line="505"/>
         <source>ОНОВЛЕННЯ ПРОГРАМНОГО ЗАБЕЗПЕЧЕННЯ</source>
         <translation>FIRMWARE UPDATE</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="498"/>
+        <location filename="../src/app/MainWindow.cpp" line="508"/>
         <source>Файл</source>
         <translation>File</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="499"/>
+        <location filename="../src/app/MainWindow.cpp" line="509"/>
         <source>Новий</source>
         <translation>New</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="500"/>
+        <location filename="../src/app/MainWindow.cpp" line="510"/>
         <source>Відкрити</source>
         <translation>Open</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="501"/>
+        <location filename="../src/app/MainWindow.cpp" line="511"/>
         <source>Зберегти</source>
         <translation>Save</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="502"/>
+        <location filename="../src/app/MainWindow.cpp" line="512"/>
         <source>Прочитати</source>
         <translation>Read</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="503"/>
+        <location filename="../src/app/MainWindow.cpp" line="513"/>
         <source>Записати</source>
         <translation>Write</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="504"/>
+        <location filename="../src/app/MainWindow.cpp" line="514"/>
         <source>Вийти</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="505"/>
+        <location filename="../src/app/MainWindow.cpp" line="515"/>
         <source>Інструменти</source>
         <translation>Tools</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="506"/>
+        <location filename="../src/app/MainWindow.cpp" line="516"/>
         <source>Перевірка TCP/IP, показати адресу</source>
         <translation>TCP/IP check, show address</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="507"/>
+        <location filename="../src/app/MainWindow.cpp" line="517"/>
         <source>Показати локальні IP</source>
         <translation>Show local IPs</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="508"/>
+        <location filename="../src/app/MainWindow.cpp" line="518"/>
         <source>Версія BootLoader QUORIN</source>
         <translation>BootLoader version QUORIN</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="509"/>
+        <location filename="../src/app/MainWindow.cpp" line="519"/>
         <source>Версія студії в конфігурації</source>
         <translation>Studio version in configuration</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="510"/>
+        <location filename="../src/app/MainWindow.cpp" line="520"/>
         <source>Встановити Дату та Час</source>
         <translation>Set Date and Time</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="511"/>
+        <location filename="../src/app/MainWindow.cpp" line="521"/>
         <source>Таблиця кодів Contact ID</source>
         <translation>Contact ID table</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="512"/>
+        <location filename="../src/app/MainWindow.cpp" line="522"/>
         <source>Папка з програмою</source>
         <translation>Folder with program</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="513"/>
+        <location filename="../src/app/MainWindow.cpp" line="523"/>
         <source>Калькулятор</source>
         <translation>Calculator</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="514"/>
+        <location filename="../src/app/MainWindow.cpp" line="524"/>
         <source>Блокнот</source>
         <translation>Notebook</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="515"/>
+        <location filename="../src/app/MainWindow.cpp" line="525"/>
         <source>Оновити список портів</source>
         <translation>Update the list of ports</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="516"/>
+        <location filename="../src/app/MainWindow.cpp" line="526"/>
         <source>Диспетчер пристроїв</source>
         <translation>Device Manager</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="517"/>
+        <location filename="../src/app/MainWindow.cpp" line="527"/>
         <source>Диспетчер задач</source>
         <translation>Task Manager</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="518"/>
+        <location filename="../src/app/MainWindow.cpp" line="528"/>
         <source>Завантаження</source>
         <translation>Download</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="519"/>
+        <location filename="../src/app/MainWindow.cpp" line="529"/>
         <source>Панель керування</source>
         <translation>Control panel</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="520"/>
+        <location filename="../src/app/MainWindow.cpp" line="530"/>
         <source>Екранна клавіатура</source>
         <translation>On-screen keyboard</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="521"/>
+        <location filename="../src/app/MainWindow.cpp" line="531"/>
         <source>Допомога</source>
         <translation>Help</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="522"/>
+        <location filename="../src/app/MainWindow.cpp" line="532"/>
         <source>Про програму</source>
         <translation>About</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="858"/>
+        <location filename="../src/app/MainWindow.cpp" line="868"/>
         <source>Дійсно бажаєте вийти?</source>
         <translation>Are you sure?</translation>
+    </message>
+</context>
+<context>
+    <name>quorin::app::MonitorPage</name>
+    <message>
+        <location filename="../src/app/MonitorPage.cpp" line="316"/>
+        <source>Стан застарів: прилад не відповідає</source>
+        <translation>State is old: the panel does not answer</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MonitorPage.cpp" line="317"/>
+        <source>Живлення та зв`язок</source>
+        <translation>Power and communication</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MonitorPage.cpp" line="318"/>
+        <source>Виходи</source>
+        <translation>Outputs</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MonitorPage.cpp" line="319"/>
+        <source>Групи</source>
+        <translation>Groups</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MonitorPage.cpp" line="320"/>
+        <source>Несправності</source>
+        <translation>Faults</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MonitorPage.cpp" line="321"/>
+        <source>Зони</source>
+        <translation>Zones</translation>
     </message>
 </context>
 <context>
@@ -417,6 +543,57 @@
         <location filename="../src/app/PageStack.cpp" line="104"/>
         <source>ПОДІЇ ЯКІ СТВОРЮЮТЬ КАНАЛИ</source>
         <translation>EVENTS THAT CREATE CHANNELS</translation>
+    </message>
+</context>
+<context>
+    <name>quorin::app::RemoteReadWindow</name>
+    <message>
+        <location filename="../src/app/RemoteReadWindow.cpp" line="54"/>
+        <source>Читання журналу</source>
+        <translation>Reading a journal</translation>
+    </message>
+    <message>
+        <location filename="../src/app/RemoteReadWindow.cpp" line="55"/>
+        <source>Зупинити</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>quorin::app::ServiceControls</name>
+    <message>
+        <location filename="../src/app/ServiceControls.cpp" line="176"/>
+        <source>Встановити Дату/Час</source>
+        <translation>Set Date/Time</translation>
+    </message>
+    <message>
+        <location filename="../src/app/ServiceControls.cpp" line="177"/>
+        <source>Струм (опір) зон</source>
+        <translation>Zone current (resistance)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/ServiceControls.cpp" line="178"/>
+        <source>Зона</source>
+        <translation>Zone</translation>
+    </message>
+    <message>
+        <location filename="../src/app/ServiceControls.cpp" line="179"/>
+        <source>Опір</source>
+        <translation>Resistance</translation>
+    </message>
+    <message>
+        <location filename="../src/app/ServiceControls.cpp" line="180"/>
+        <source>Встановити</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <location filename="../src/app/ServiceControls.cpp" line="196"/>
+        <source>Прочитати</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <location filename="../src/app/ServiceControls.cpp" line="197"/>
+        <source>Записати</source>
+        <translation>Write</translation>
     </message>
 </context>
 </TS>

@@ -36,15 +36,19 @@
 #include "app/ConfigTree.h"
 #include "app/DemoPanel.h"
 #include "app/DocumentBinding.h"
+#include "app/FirmwarePage.h"
+#include "app/JournalPage.h"
 #include "app/KeyboardLayout.h"
 #include "app/LinkControls.h"
 #include "app/MainPage.h"
+#include "app/MonitorPage.h"
 #include "app/OperationRunner.h"
 #include "app/PageStack.h"
 #include "app/PasswordReveal.h"
 #include "app/Prompter.h"
 #include "app/SecretStore.h"
 #include "app/SelectionDialog.h"
+#include "app/ServiceControls.h"
 #include "app/Shortcuts.h"
 #include "app/Splash.h"
 #include "app/StatusBar.h"
@@ -147,6 +151,12 @@ MainWindow::MainWindow(WindowOptions options, QWidget* parent)
     buildWindow();
     buildMenus();
     connectControls();
+    // The journal, monitoring, firmware and service pages build into their places and wire
+    // themselves to the window's requests and menu items.
+    new JournalPage(*this, *prompter_);
+    new MonitorPage(*this);
+    new FirmwarePage(*this);
+    new ServiceControls(*this);
     startUp();
 }
 

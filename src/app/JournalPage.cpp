@@ -1,0 +1,315 @@
+#include "JournalPage.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/JournalTableModel.h"
+#include "app/MainWindow.h"
+#include "app/OperationRunner.h"
+#include "app/Prompter.h"
+#include "app/RemoteReadWindow.h"
+#include "app/WindowHost.h"
+#include "journal/JournalExport.h"
+#include "journal/JournalFile.h"
+#include "journal/JournalTexts.h"
+#include "journal/ReadJournal.h"
+
+namespace quorin::app {
+
+namespace {
+
+QString Utf8(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::filesystem::path ToPath(const QString& file) {
+#ifdef _WIN32
+    return std::filesystem::path(file.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(file).toStdString());
+#endif
+}
+
+// "QUORIN Jurnal.zlg|*.zlg" in the form the dialogs take.
+const QString kJournalFilter = QStringLiteral("QUORIN Jurnal.zlg (*.zlg)");
+const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
+
+// The panels under the category boxes 1..6: red, pale green, yellow, aqua, lime, silver.
+const char* const kCategoryColours[6] = {"#FF0000", "#C0DCC0", "#FFFF00",
+                                         "#00FFFF", "#00FF00", "#C0C0C0"};
+
+// The sortable, searchable view: rows without any text (the grid's bottom row) carry nothing
+// to see or find and are left out; the search matches any cell, case-insensitively.
+class JournalView final : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        const auto* model = static_cast<const JournalTableModel*>(sourceModel());
+        if (model->rowIsEmpty(row))
+            return false;
+        return QSortFilterProxyModel::filterAcceptsRow(row, parent);
+    }
+};
+
+}  // namespace
+
+JournalPage::JournalPage(MainWindow& window, Prompter& prompter)
+    : QWidget(window.page(MainWindow::Page::Journal)), window_(window), prompter_(prompter) {
+    setObjectName(QStringLiteral("JournalPage"));
+
+    filterBox_ = new QGroupBox(this);
+    filterBox_->setObjectName(QStringLiteral("sGroupBox31"));
+    auto* filterLayout = new QHBoxLayout(filterBox_);
+    const auto categories = JournalCategories();
+    for (std::size_t i = 0; i < categories.size() && i < categories_.size(); ++i) {
+        auto* panel = new QFrame(filterBox_);
+        panel->setObjectName(QStringLiteral("sPanel_JRNV_%1").arg(i + 1));
+        panel->setAutoFillBackground(true);
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::Window, QColor(QLatin1String(kCategoryColours[i])));
+        palette.setColor(QPalette::WindowText, Qt::black);
+        panel->setPalette(palette);
+        auto* box = new QCheckBox(panel);
+        box->setObjectName(Utf8(categories[i].control));
+        box->setChecked(true);
+        box->setPalette(palette);
+        auto* panelLayout = new QHBoxLayout(panel);
+        panelLayout->setContentsMargins(4, 2, 4, 2);
+        panelLayout->addWidget(box);
+        filterLayout->addWidget(panel);
+        categories_[i] = box;
+    }
+    filterLayout->addStretch();
+
+    read_ = new QPushButton(this);
+    read_->setObjectName(QStringLiteral("Butt_Jurnal_Read"));
+    save_ = new QPushButton(this);
+    save_->setObjectName(QStringLiteral("Butt_Jurnal_Save"));
+    open_ = new QPushButton(this);
+    open_->setObjectName(QStringLiteral("Butt_Jurnal_Open"));
+    export_ = new QPushButton(this);
+    export_->setObjectName(QStringLiteral("Butt_Jurnal_ExportCsv"));
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("Edit_JurnalSearch"));
+    search_->setClearButtonEnabled(true);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {read_, save_, open_, export_})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(search_, 1);
+
+    model_ = new JournalTableModel(this);
+    model_->setLanguage(window_.language());
+    proxy_ = new JournalView(this);
+    proxy_->setObjectName(QStringLiteral("StringGrid_View"));
+    proxy_->setSourceModel(model_);
+    proxy_->setSortRole(JournalTableModel::kSortRole);
+    proxy_->setFilterKeyColumn(-1);
+    proxy_->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("StringGrid"));
+    table_->setModel(proxy_);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setWordWrap(false);
+    table_->setSortingEnabled(true);
+    // Unsorted until the installer clicks a heading: the read's order, newest first.
+    table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    proxy_->sort(-1);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->verticalHeader()->setVisible(false);
+    const auto columns = JournalColumns();
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c)
+        table_->setColumnWidth(c, columns[static_cast<std::size_t>(c)].width);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(filterBox_);
+    layout->addLayout(buttons);
+    layout->addWidget(table_, 1);
+
+    // Into the page under its heading, in place of the stretch below it.
+    if (auto* pageLayout = qobject_cast<QVBoxLayout*>(parentWidget()->layout())) {
+        if (pageLayout->count() > 1)
+            delete pageLayout->takeAt(pageLayout->count() - 1);
+        pageLayout->addWidget(this, 1);
+    }
+
+    remote_ = new RemoteReadWindow(&window_);
+
+    connect(read_, &QPushButton::clicked, this, &JournalPage::readJournal);
+    connect(save_, &QPushButton::clicked, this, &JournalPage::saveJournal);
+    connect(open_, &QPushButton::clicked, this, &JournalPage::openJournal);
+    connect(export_, &QPushButton::clicked, this, &JournalPage::exportCsv);
+    connect(search_, &QLineEdit::textChanged, proxy_, &QSortFilterProxyModel::setFilterFixedString);
+    connect(remote_, &RemoteReadWindow::stopRequested, this,
+            [this] { window_.host().requestStop(); });
+    connect(&window_, &MainWindow::journalWindowRequested, remote_, [this] {
+        remote_->show();
+        remote_->raise();
+    });
+    retranslate();
+}
+
+const JournalGrid& JournalPage::grid() const {
+    return model_->grid();
+}
+
+JournalFilter JournalPage::filter() const {
+    JournalFilter f;
+    for (std::size_t i = 0; i < categories_.size(); ++i)
+        f.SetShown(static_cast<int>(i) + 1, categories_[i]->isChecked());
+    return f;
+}
+
+void JournalPage::readJournal() {
+    if (window_.operations().busy())
+        return;
+    SystemBeep(Beep::Information);
+    if (!window_.ensureLinkReady())
+        return;
+    const JournalFilter chosen = filter();
+    // The link thread tells the reading window and the grid as the read goes on.
+    JournalReadEvents events;
+    events.opened = [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                model_->setGrid(JournalGrid());
+                remote_->open();
+            },
+            Qt::QueuedConnection);
+    };
+    events.counted = [this](int n) {
+        QMetaObject::invokeMethod(
+            this, [this, n] { remote_->showCount(n, window_.language()); }, Qt::QueuedConnection);
+    };
+    events.added = [this](const JournalRow& row) {
+        QMetaObject::invokeMethod(
+            this, [this, row] { model_->addEvent(row); }, Qt::QueuedConnection);
+    };
+    window_.operations().run(
+        [chosen, events](LinkSession& session) { return ReadJournal(session, chosen, events); },
+        [this](JournalReadResult result) {
+            applyRead(static_cast<int>(result.status), std::move(result.grid));
+        });
+}
+
+void JournalPage::applyRead(int status, JournalGrid grid) {
+    switch (static_cast<OperationStatus>(status)) {
+        case OperationStatus::PortNotOpen:
+            window_.promptOpenPort();
+            return;
+        case OperationStatus::Declined:
+            return;
+        case OperationStatus::Done:
+        case OperationStatus::Stopped:
+            model_->setGrid(std::move(grid));
+            remote_->hide();
+            return;
+        default:
+            // A failed exchange: the rows read so far stay, and so does the reading window,
+            // which the installer closes.
+            model_->setGrid(std::move(grid));
+            return;
+    }
+}
+
+void JournalPage::saveJournal() {
+    const Language lang = window_.language();
+    FileDialogRequest request;
+    request.title = Utf8(JournalMessage(JournalText::SaveDialogTitle, lang));
+    request.folder = QDir::currentPath();
+    request.filter = kJournalFilter;
+    request.defaultSuffix = QStringLiteral("zlg");
+    const QString file = prompter_.saveFileName(&window_, request);
+    if (file.isEmpty())
+        return;
+    std::string error;
+    if (!SaveJournalFile(grid(), ToPath(file), &error)) {
+        window_.showMessage(MessageKind::Error, Utf8(error));
+        return;
+    }
+    window_.showMessage(MessageKind::Information, Utf8(JournalMessage(JournalText::Saved, lang)));
+}
+
+void JournalPage::openJournal() {
+    const Language lang = window_.language();
+    FileDialogRequest request;
+    request.title = Utf8(JournalMessage(JournalText::OpenDialogTitle, lang));
+    request.folder = QCoreApplication::applicationDirPath();
+    request.filter = kJournalFilter;
+    request.defaultSuffix = QStringLiteral("zlg");
+    const QString file = prompter_.openFileName(&window_, request);
+    if (file.isEmpty())
+        return;
+    std::string error;
+    std::optional<JournalGrid> opened = OpenJournalFile(ToPath(file), &error);
+    if (!opened) {
+        window_.showMessage(MessageKind::Error, Utf8(error));
+        return;
+    }
+    model_->setGrid(std::move(*opened));
+    window_.showMessage(MessageKind::Information, Utf8(JournalMessage(JournalText::Opened, lang)));
+}
+
+void JournalPage::exportCsv() {
+    FileDialogRequest request;
+    request.title = tr("Експорт журналу");
+    request.folder = QDir::currentPath();
+    request.filter = kCsvFilter;
+    request.defaultSuffix = QStringLiteral("csv");
+    const QString file = prompter_.saveFileName(&window_, request);
+    if (file.isEmpty())
+        return;
+    // With the byte order mark, so that spreadsheet programs read the Cyrillic texts.
+    const std::string csv = JournalToCsv(grid(), window_.language(), true);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()) ||
+        !out.commit()) {
+        window_.showMessage(MessageKind::Error, out.errorString());
+        return;
+    }
+    window_.showMessage(MessageKind::Information, tr("Журнал експортовано"));
+}
+
+void JournalPage::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void JournalPage::retranslate() {
+    filterBox_->setTitle(tr("Фільтр подій"));
+    const auto categories = JournalCategories();
+    const char* const captions[6] = {QT_TR_NOOP("1-Тривоги"),   QT_TR_NOOP("2-Спостереж."),
+                                     QT_TR_NOOP("3-Несправн."), QT_TR_NOOP("4-Знім./Пост."),
+                                     QT_TR_NOOP("5-Обходи"),    QT_TR_NOOP("6-Тестові")};
+    for (std::size_t i = 0; i < categories.size() && i < categories_.size(); ++i)
+        categories_[i]->setText(tr(captions[i]));
+    read_->setText(tr("Прочитати"));
+    save_->setText(tr("Зберегти"));
+    open_->setText(tr("Відкрити"));
+    export_->setText(tr("Експорт CSV"));
+    search_->setPlaceholderText(tr("Пошук у журналі"));
+    model_->setLanguage(window_.language());
+}
+
+}  // namespace quorin::app

@@ -1,0 +1,128 @@
+// quorin-screenshots: renders every page of the configurator's window in demo mode, in Ukrainian
+// and in English, into PNG files, for the documentation:
+//   QT_QPA_PLATFORM=offscreen quorin-screenshots DIR
+// The window runs against its virtual panel, which is given a journal to read and is monitored
+// for a moment, so that the pages show what an installer sees. Nothing is asked or shown: the
+// questions are answered Yes and the messages are dropped.
+
+#include <cstdio>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "app/DemoPanel.h"
+#include "app/LinkControls.h"
+#include "app/MainWindow.h"
+#include "app/OperationRunner.h"
+#include "app/Prompter.h"
+#include "app/SecretStore.h"
+#include "sim/PanelJournal.h"
+#include "sim/PanelSession.h"
+
+namespace {
+
+using namespace quorin;
+using namespace quorin::app;
+
+constexpr int kWaitBoundMs = 30000;
+constexpr int kJournalEvents = 40;
+
+class SilentPrompter final : public Prompter {
+public:
+    void message(QWidget*, MessageKind, const QString&) override {}
+    bool question(QWidget*, const QString&) override { return true; }
+    QString openFileName(QWidget*, const FileDialogRequest&) override { return {}; }
+    QString saveFileName(QWidget*, const FileDialogRequest&) override { return {}; }
+    std::optional<config::Selection> selectData(SelectionDialog&, const QString&) override {
+        return config::Selection::All();
+    }
+};
+
+// Runs the window's events until the condition holds or the bound passes.
+bool WaitFor(const std::function<bool()>& condition) {
+    QDeadlineTimer deadline(kWaitBoundMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+bool Shoot(MainWindow& window, const QDir& dir, const QString& language) {
+    const char* const names[MainWindow::kPageCount] = {"main",    "configuration", "journal",
+                                                       "monitor", "firmware",      "test"};
+    QTabWidget* tabs = window.pageControl();
+    bool ok = true;
+    for (int i = 0; i < MainWindow::kPageCount; ++i) {
+        tabs->setTabVisible(i, true);
+        tabs->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        const QString file =
+            dir.filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(names[i]), language));
+        ok = window.grab().save(file) && ok;
+    }
+    tabs->setTabVisible(static_cast<int>(MainWindow::Page::Test), false);
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("QUORIN-screenshots"));
+    QApplication::setApplicationName(QStringLiteral("quorin-screenshots"));
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 2) {
+        fprintf(stderr, "usage: quorin-screenshots DIR\n");
+        return 2;
+    }
+    const QDir dir(args[1]);
+    if (!QDir().mkpath(dir.absolutePath()))
+        return 1;
+
+    QTemporaryDir settingsDir;
+    QSettings settings(settingsDir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    MemorySecretStore secrets;
+    SilentPrompter prompter;
+    WindowOptions options;
+    options.demo = true;
+    options.settings = &settings;
+    options.secrets = &secrets;
+    options.prompter = &prompter;
+    options.portEntries = [] { return QStringList(); };
+    MainWindow window(options);
+    window.resize(1280, 820);
+    window.show();
+
+    // A panel that has been in service: a journal to read, then a moment of monitoring.
+    DemoPanel* demo = window.demoPanel();
+    window.operations().link().call(
+        [demo](LinkSession&) { sim::PanelJournal::Fill(demo->panel().memory(), kJournalEvents); });
+    window.linkControls()->openButton()->click();
+    if (!WaitFor([&] { return window.linkControls()->portOpen(); }))
+        return 1;
+    window.findChild<QPushButton*>(QStringLiteral("Butt_Jurnal_Read"))->click();
+    WaitFor([&] { return !window.operations().busy(); });
+    window.findChild<QCheckBox*>(QStringLiteral("sCheckBox_Run"))->setChecked(true);
+    WaitFor([&] {
+        return window.findChild<QLabel*>(QStringLiteral("sLabel_Uin"))->text().endsWith('V');
+    });
+    emit window.liveMonitorStopRequested();
+
+    bool ok = Shoot(window, dir, QStringLiteral("uk"));
+    window.setLanguage(Language::English);
+    ok = Shoot(window, dir, QStringLiteral("en")) && ok;
+    window.setLanguage(Language::Ukrainian);
+    return ok ? 0 : 1;
+}
