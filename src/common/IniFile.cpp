@@ -415,11 +415,15 @@ std::optional<std::string> IniFile::Find(std::string_view section, std::string_v
     return std::string(Unquote(Classify(lines_[*index].text).rawValue));
 }
 
+std::optional<long> IniFile::ParseInteger(std::string_view text) {
+    return ParseLong(text);
+}
+
 long IniFile::GetInt(std::string_view section, std::string_view key, long def) const {
     const auto value = Find(section, key);
     if (!value)
         return def;
-    return ParseLong(*value).value_or(def);
+    return ParseInteger(*value).value_or(def);
 }
 
 void IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {

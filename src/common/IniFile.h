@@ -52,6 +52,8 @@ public:
     // Integer with the configuration files' rule: decimal with optional sign, or "0x" hex; an
     // empty, missing or non-numeric value gives def.
     long GetInt(std::string_view section, std::string_view key, long def) const;
+    // That integer rule on its own: nullopt for anything else or a number beyond long.
+    static std::optional<long> ParseInteger(std::string_view text);
 
     // WritePrivateProfileString: replaces in place or appends as described above. Writing the
     // value a key already has changes no byte.

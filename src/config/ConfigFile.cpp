@@ -44,38 +44,6 @@ std::string EventKey(int row) {
     return "Text 1," + std::to_string(row);
 }
 
-// Integers as the configuration files have always been read: decimal with an optional sign, or
-// hexadecimal after "0x"; nullopt for anything else or a number beyond long.
-std::optional<long> ParseInteger(std::string_view s) {
-    using Limits = std::numeric_limits<long>;
-    bool negative = false;
-    unsigned base = 10;
-    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        base = 16;
-        s.remove_prefix(2);
-    } else if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    if (s.empty())
-        return std::nullopt;
-    const unsigned long long limit =
-        static_cast<unsigned long long>(Limits::max()) + (negative ? 1 : 0);
-    unsigned long long value = 0;
-    for (const char c : s) {
-        const int digit = HexDigitValue(c);
-        if (digit < 0 || static_cast<unsigned>(digit) >= base)
-            return std::nullopt;
-        const auto d = static_cast<unsigned long long>(digit);
-        if (value > (limit - d) / base)
-            return std::nullopt;
-        value = value * base + d;
-    }
-    if (!negative)
-        return static_cast<long>(value);
-    return value == limit ? Limits::min() : -static_cast<long>(value);
-}
-
 // A value is one line of the file: a line break inside a text (only a panel could have put it
 // there) would end the value and let the rest pass for a key or a section of its own.
 std::string OneLine(std::string_view value) {
@@ -217,7 +185,7 @@ private:
     std::optional<long> Integer(const SettingInfo& s, const std::optional<std::string>& value) {
         if (!value)
             return std::nullopt;
-        const auto number = ParseInteger(*value);
+        const auto number = IniFile::ParseInteger(*value);
         if (!number)
             Warn(s.name, FileKey(s), LoadWarningKind::NotANumber, 0);
         return number;
