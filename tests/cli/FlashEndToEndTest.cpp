@@ -11,12 +11,14 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "../support/CliProcess.h"
 #include "../support/SimProcess.h"
 #include "firmware/BuiltInFirmware.h"
 #include "firmware/HexImage.h"
 
 namespace {
 
+using quorin::test::CliRun;
 using quorin::test::SimProcess;
 using namespace quorin::firmware;
 
@@ -27,26 +29,9 @@ constexpr int kFlashFilePollMs = 20;
 
 const QString kFixtures = QStringLiteral(QUORIN_FIXTURES_DIR "/hex/");
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 CliRun Quorin(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(QUORIN_CLI_PATH), args);
-    p.closeWriteChannel();
-    CliRun r;
-    if (!p.waitForFinished(kRunTimeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return quorin::test::RunProgram(QStringLiteral(QUORIN_CLI_PATH), args,
+                                    QProcessEnvironment::systemEnvironment(), kRunTimeoutMs);
 }
 
 // The flash as the device saved it, once it has all of it.

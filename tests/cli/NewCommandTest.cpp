@@ -9,32 +9,16 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "../support/CliProcess.h"
+
 namespace {
 
-constexpr int kRunTimeoutMs = 60000;
+using quorin::test::CliRun;
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 CliRun Quorin(const QString& program, const QStringList& args,
               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    p.closeWriteChannel();
-    CliRun r;
-    if (!p.waitForFinished(kRunTimeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return quorin::test::RunProgram(program, args, env);
 }
 
 QByteArray ReadAll(const QString& path) {

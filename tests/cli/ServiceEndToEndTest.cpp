@@ -12,40 +12,23 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include "../support/CliProcess.h"
 #include "../support/SimProcess.h"
 #include "link/FrameCodec.h"
 
 namespace {
 
 using quorin::BuildFrame;
+using quorin::test::CliRun;
 using quorin::test::SimProcess;
 
-constexpr int kRunTimeoutMs = 60000;
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+constexpr int kRunTimeoutMs = quorin::test::kCliRunTimeoutMs;
 
 CliRun Quorin(const QStringList& args) {
-    QProcess p;
     // The voltage's decimal separator follows the system's locale.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(QUORIN_CLI_PATH), args);
-    p.closeWriteChannel();
-    CliRun r;
-    if (!p.waitForFinished(kRunTimeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return quorin::test::RunProgram(QStringLiteral(QUORIN_CLI_PATH), args, env);
 }
 
 QByteArray ReadAll(const QString& path) {
