@@ -15,7 +15,6 @@ namespace {
 
 using quorin::test::CliRun;
 
-
 CliRun Quorin(const QString& program, const QStringList& args,
               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     return quorin::test::RunProgram(program, args, env);
