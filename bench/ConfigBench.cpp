@@ -11,30 +11,19 @@
 #include <QTemporaryDir>
 
 #include "../tests/support/SimProcess.h"
+#include "BenchSupport.h"
 #include "config/ReadConfiguration.h"
 #include "config/WriteConfiguration.h"
 #include "link/LinkThread.h"
 
 using namespace quorin;
+using bench::kBaud;
+using bench::QuietHost;
 using namespace std::chrono;
 
 namespace {
 
-constexpr int kBaud = 115200;
-
 // Counts the characters that cross the line while answering nothing.
-class CountingHost final : public OperationHost {
-public:
-    void progress(int, int) override {}
-    void lamps(LinkLamps) override {}
-    void inform(MessageKind kind, const QString& text) override {
-        if (kind == MessageKind::Error)
-            std::fprintf(stderr, "  %s\n", text.toUtf8().constData());
-    }
-    bool ask(const QString&) override { return true; }
-    bool stopRequested() const override { return false; }
-    void clearStopRequest() override {}
-};
 
 struct Figure {
     double seconds = 0;
@@ -88,7 +77,7 @@ int main(int argc, char** argv) {
     const QString sim = QStringLiteral(QUORIN_SIM_PATH);
     const QStringList pacing{QStringLiteral("--baud"), QString::number(kBaud)};
     QTemporaryDir dir;
-    CountingHost host;
+    QuietHost host;
     std::printf("full configuration against quorin-panel-sim --baud %d (ratio = time / wire)\n",
                 kBaud);
     for (TimingProfile profile : {TimingProfile::Fast, TimingProfile::Classic}) {
@@ -100,20 +89,13 @@ int main(int argc, char** argv) {
             if (!panel.startPty(sim, dir.filePath(QStringLiteral("pty")), pacing))
                 return 1;
             LinkThread link(host, settings);
-            QString error;
-            if (!link.call([&](LinkSession& s) { return s.OpenPort(panel.path(), &error); })) {
+            if (!bench::OpenPty(link, panel.path()))
                 return 1;
-            }
             RunBoth(link, "pty", timing);
         }
         {
             LinkThread link(host, settings);
-            const quint16 port = link.call([](LinkSession& s) {
-                s.SelectTcpLink();
-                QString error;
-                s.server().start(QHostAddress::LocalHost, 0, Language::Ukrainian, &error);
-                return s.server().listeningPort();
-            });
+            const quint16 port = bench::StartLocalServer(link);
             test::SimProcess panel;
             const QString target = QStringLiteral("127.0.0.1:%1").arg(port);
             // --reconnect: the panel calls in again after the write's restart.

@@ -13,31 +13,20 @@
 #include <QTemporaryDir>
 
 #include "../tests/support/SimProcess.h"
+#include "BenchSupport.h"
 #include "firmware/BuiltInFirmware.h"
 #include "firmware/FirmwareUpdate.h"
 #include "link/LinkThread.h"
 
 using namespace quorin;
+using bench::kBaud;
+using bench::QuietHost;
 using namespace quorin::firmware;
 using namespace std::chrono;
 
 namespace {
 
-constexpr int kBaud = 115200;
 constexpr auto kPanelCallTimeout = 10s;
-
-class QuietHost final : public OperationHost {
-public:
-    void progress(int, int) override {}
-    void lamps(LinkLamps) override {}
-    void inform(MessageKind kind, const QString& text) override {
-        if (kind != MessageKind::Information)
-            std::fprintf(stderr, "  message: %s\n", text.toUtf8().constData());
-    }
-    bool ask(const QString&) override { return true; }
-    bool stopRequested() const override { return false; }
-    void clearStopRequest() override {}
-};
 
 void Run(LinkThread& link, const char* linkName, const char* timing) {
     FirmwareUpdateRequest request;
@@ -84,22 +73,14 @@ int main(int argc, char** argv) {
                 return 1;
             }
             LinkThread link(host, settings);
-            QString error;
-            if (!link.call([&](LinkSession& s) { return s.OpenPort(panel.path(), &error); })) {
-                std::fprintf(stderr, "open: %s\n", error.toUtf8().constData());
+            if (!bench::OpenPty(link, panel.path()))
                 return 1;
-            }
             Run(link, "pty", timing);
             link.call([](LinkSession& s) { s.ClosePort(); });
         }
         {
             LinkThread link(host, settings);
-            const quint16 port = link.call([](LinkSession& s) {
-                s.SelectTcpLink();
-                QString error;
-                s.server().start(QHostAddress::LocalHost, 0, Language::Ukrainian, &error);
-                return s.server().listeningPort();
-            });
+            const quint16 port = bench::StartLocalServer(link);
             test::SimProcess panel;
             const QString target = QStringLiteral("127.0.0.1:%1").arg(port);
             if (!panel.start(sim, QStringList{QStringLiteral("--connect"), target} + pacing,

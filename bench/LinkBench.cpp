@@ -11,27 +11,16 @@
 #include <QTemporaryDir>
 
 #include "../tests/support/SimProcess.h"
+#include "BenchSupport.h"
 #include "link/FrameCodec.h"
 #include "link/LinkThread.h"
 
 using namespace quorin;
+using bench::kBaud;
+using bench::QuietHost;
 using namespace std::chrono;
 
 namespace {
-
-constexpr int kBaud = 115200;
-
-class QuietHost final : public OperationHost {
-public:
-    void progress(int, int) override {}
-    void lamps(LinkLamps) override {}
-    void inform(MessageKind, const QString& text) override {
-        std::fprintf(stderr, "  message: %s\n", text.toUtf8().constData());
-    }
-    bool ask(const QString&) override { return true; }
-    bool stopRequested() const override { return false; }
-    void clearStopRequest() override {}
-};
 
 struct Figure {
     double seconds = 0;
@@ -98,23 +87,15 @@ int main(int argc, char** argv) {
                     return 1;
                 }
                 LinkThread link(host, settings);
-                QString error;
-                if (!link.call([&](LinkSession& s) { return s.OpenPort(panel.path(), &error); })) {
-                    std::fprintf(stderr, "open: %s\n", error.toUtf8().constData());
+                if (!bench::OpenPty(link, panel.path()))
                     return 1;
-                }
                 Report("pty", timing, bytes, n, RunReads(link, n, bytes));
                 link.call([](LinkSession& s) { s.ClosePort(); });
             }
             // TCP loopback: the simulator calls in like a panel over GPRS.
             {
                 LinkThread link(host, settings);
-                const quint16 port = link.call([](LinkSession& s) {
-                    s.SelectTcpLink();
-                    QString error;
-                    s.server().start(QHostAddress::LocalHost, 0, Language::Ukrainian, &error);
-                    return s.server().listeningPort();
-                });
+                const quint16 port = bench::StartLocalServer(link);
                 test::SimProcess panel;
                 const QString target = QStringLiteral("127.0.0.1:%1").arg(port);
                 if (!panel.start(sim, QStringList{QStringLiteral("--connect"), target} + pacing,

@@ -97,72 +97,72 @@ program of the control panel. Do not interrupt the writing!</translation>
 <context>
     <name>quorin::app::JournalPage</name>
     <message>
-        <location filename="../src/app/JournalPage.cpp" line="273"/>
+        <location filename="../src/app/JournalPage.cpp" line="274"/>
         <source>Експорт журналу</source>
         <translation>Export the journal</translation>
     </message>
     <message>
-        <location filename="../src/app/JournalPage.cpp" line="289"/>
+        <location filename="../src/app/JournalPage.cpp" line="290"/>
         <source>Журнал експортовано</source>
         <translation>The journal was exported</translation>
     </message>
     <message>
-        <location filename="../src/app/JournalPage.cpp" line="299"/>
+        <location filename="../src/app/JournalPage.cpp" line="300"/>
         <source>Фільтр подій</source>
         <translation>Event filter</translation>
     </message>
     <message>
-        <location filename="../src/app/JournalPage.cpp" line="301"/>
+        <location filename="../src/app/JournalPage.cpp" line="302"/>
         <source>1-Тривоги</source>
         <translation>1-Alarms</translation>
     </message>
     <message>
-        <location filename="../src/app/JournalPage.cpp" line="301"/>
+        <location filename="../src/app/JournalPage.cpp" line="302"/>
         <source>2-Спостереж.</source>
         <translation>2-Supervisory</translation>
     </message>
     <message>
-        <location filename="../src/app/JournalPage.cpp" line="302"/>
+        <location filename="../src/app/JournalPage.cpp" line="303"/>
         <source>3-Несправн.</source>
         <translation>3-Troubles</translation>
     </message>
     <message>
-        <location filename="../src/app/JournalPage.cpp" line="302"/>
+        <location filename="../src/app/JournalPage.cpp" line="303"/>
         <source>4-Знім./Пост.</source>
         <translation>4-Open/Close</translation>
     </message>
     <message>
-        <location filename="../src/app/JournalPage.cpp" line="303"/>
+        <location filename="../src/app/JournalPage.cpp" line="304"/>
         <source>5-Обходи</source>
         <translation>5-Disables</translation>
     </message>
     <message>
-        <location filename="../src/app/JournalPage.cpp" line="303"/>
+        <location filename="../src/app/JournalPage.cpp" line="304"/>
         <source>6-Тестові</source>
         <translation>6-Test/Misc</translation>
     </message>
     <message>
-        <location filename="../src/app/JournalPage.cpp" line="306"/>
+        <location filename="../src/app/JournalPage.cpp" line="307"/>
         <source>Прочитати</source>
         <translation>Read</translation>
     </message>
     <message>
-        <location filename="../src/app/JournalPage.cpp" line="307"/>
+        <location filename="../src/app/JournalPage.cpp" line="308"/>
         <source>Зберегти</source>
         <translation>Save</translation>
     </message>
     <message>
-        <location filename="../src/app/JournalPage.cpp" line="308"/>
+        <location filename="../src/app/JournalPage.cpp" line="309"/>
         <source>Відкрити</source>
         <translation>Open</translation>
     </message>
     <message>
-        <location filename="../src/app/JournalPage.cpp" line="309"/>
+        <location filename="../src/app/JournalPage.cpp" line="310"/>
         <source>Експорт CSV</source>
         <translation>Export CSV</translation>
     </message>
     <message>
-        <location filename="../src/app/JournalPage.cpp" line="310"/>
+        <location filename="../src/app/JournalPage.cpp" line="311"/>
         <source>Пошук у журналі</source>
         <translation>Search the journal</translation>
     </message>
@@ -193,62 +193,62 @@ program of the control panel. Do not interrupt the writing!</translation>
 <context>
     <name>quorin::app::MainPage</name>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="242"/>
+        <location filename="../src/app/MainPage.cpp" line="243"/>
         <source>Пароль інсталятора</source>
         <translation>Installer password</translation>
     </message>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="243"/>
+        <location filename="../src/app/MainPage.cpp" line="244"/>
         <source>Конфігурація</source>
         <translation>Configuration</translation>
     </message>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="244"/>
+        <location filename="../src/app/MainPage.cpp" line="245"/>
         <source>Новий</source>
         <translation>New</translation>
     </message>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="245"/>
+        <location filename="../src/app/MainPage.cpp" line="246"/>
         <source>Відкрити</source>
         <translation>Open</translation>
     </message>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="246"/>
+        <location filename="../src/app/MainPage.cpp" line="247"/>
         <source>Зберегти</source>
         <translation>Save</translation>
     </message>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="247"/>
+        <location filename="../src/app/MainPage.cpp" line="248"/>
         <source>Прочитати</source>
         <translation>Read</translation>
     </message>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="248"/>
+        <location filename="../src/app/MainPage.cpp" line="249"/>
         <source>Записати</source>
         <translation>Write</translation>
     </message>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="249"/>
+        <location filename="../src/app/MainPage.cpp" line="250"/>
         <source>Прилад</source>
         <translation>Device</translation>
     </message>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="250"/>
+        <location filename="../src/app/MainPage.cpp" line="251"/>
         <source>Оформлення</source>
         <translation>Appearance</translation>
     </message>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="251"/>
+        <location filename="../src/app/MainPage.cpp" line="252"/>
         <source>Розширений</source>
         <translation>Extended</translation>
     </message>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="252"/>
+        <location filename="../src/app/MainPage.cpp" line="253"/>
         <source>Колір змінених опцій</source>
         <translation>Change color</translation>
     </message>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="254"/>
+        <location filename="../src/app/MainPage.cpp" line="255"/>
         <source>QUORIN Studio: читання, редагування та запис конфігурації приладів QUORIN-64, журнал подій, моніторинг, оновлення програмного забезпечення.</source>
         <translation>QUORIN Studio: reading, editing and writing the configuration of QUORIN-64 panels, event journal, monitoring, firmware update.</translation>
     </message>
@@ -256,167 +256,167 @@ program of the control panel. Do not interrupt the writing!</translation>
 <context>
     <name>quorin::app::MainWindow</name>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="497"/>
+        <location filename="../src/app/MainWindow.cpp" line="476"/>
         <source>Головна       </source>
         <translation>MAIN          </translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="498"/>
+        <location filename="../src/app/MainWindow.cpp" line="477"/>
         <source>Конфігурація</source>
         <translation>Config           </translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="499"/>
+        <location filename="../src/app/MainWindow.cpp" line="478"/>
         <source>Журнал        </source>
         <translation>Jurnal           </translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="500"/>
+        <location filename="../src/app/MainWindow.cpp" line="479"/>
         <source>Моніторинг</source>
         <translation>Monitoring  </translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="503"/>
+        <location filename="../src/app/MainWindow.cpp" line="482"/>
         <source>ЖУРНАЛ ПОДІЙ</source>
         <translation>EVENT LOG</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="504"/>
+        <location filename="../src/app/MainWindow.cpp" line="483"/>
         <source>МОНІТОРИНГ</source>
         <translation>MONITORING</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="505"/>
+        <location filename="../src/app/MainWindow.cpp" line="484"/>
         <source>ОНОВЛЕННЯ ПРОГРАМНОГО ЗАБЕЗПЕЧЕННЯ</source>
         <translation>FIRMWARE UPDATE</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="508"/>
+        <location filename="../src/app/MainWindow.cpp" line="487"/>
         <source>Файл</source>
         <translation>File</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="509"/>
+        <location filename="../src/app/MainWindow.cpp" line="488"/>
         <source>Новий</source>
         <translation>New</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="510"/>
+        <location filename="../src/app/MainWindow.cpp" line="489"/>
         <source>Відкрити</source>
         <translation>Open</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="511"/>
+        <location filename="../src/app/MainWindow.cpp" line="490"/>
         <source>Зберегти</source>
         <translation>Save</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="512"/>
+        <location filename="../src/app/MainWindow.cpp" line="491"/>
         <source>Прочитати</source>
         <translation>Read</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="513"/>
+        <location filename="../src/app/MainWindow.cpp" line="492"/>
         <source>Записати</source>
         <translation>Write</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="514"/>
+        <location filename="../src/app/MainWindow.cpp" line="493"/>
         <source>Вийти</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="515"/>
+        <location filename="../src/app/MainWindow.cpp" line="494"/>
         <source>Інструменти</source>
         <translation>Tools</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="516"/>
+        <location filename="../src/app/MainWindow.cpp" line="495"/>
         <source>Перевірка TCP/IP, показати адресу</source>
         <translation>TCP/IP check, show address</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="517"/>
+        <location filename="../src/app/MainWindow.cpp" line="496"/>
         <source>Показати локальні IP</source>
         <translation>Show local IPs</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="518"/>
+        <location filename="../src/app/MainWindow.cpp" line="497"/>
         <source>Версія BootLoader QUORIN</source>
         <translation>BootLoader version QUORIN</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="519"/>
+        <location filename="../src/app/MainWindow.cpp" line="498"/>
         <source>Версія студії в конфігурації</source>
         <translation>Studio version in configuration</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="520"/>
+        <location filename="../src/app/MainWindow.cpp" line="499"/>
         <source>Встановити Дату та Час</source>
         <translation>Set Date and Time</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="521"/>
+        <location filename="../src/app/MainWindow.cpp" line="500"/>
         <source>Таблиця кодів Contact ID</source>
         <translation>Contact ID table</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="522"/>
+        <location filename="../src/app/MainWindow.cpp" line="501"/>
         <source>Папка з програмою</source>
         <translation>Folder with program</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="523"/>
+        <location filename="../src/app/MainWindow.cpp" line="502"/>
         <source>Калькулятор</source>
         <translation>Calculator</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="524"/>
+        <location filename="../src/app/MainWindow.cpp" line="503"/>
         <source>Блокнот</source>
         <translation>Notebook</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="525"/>
+        <location filename="../src/app/MainWindow.cpp" line="504"/>
         <source>Оновити список портів</source>
         <translation>Update the list of ports</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="526"/>
+        <location filename="../src/app/MainWindow.cpp" line="505"/>
         <source>Диспетчер пристроїв</source>
         <translation>Device Manager</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="527"/>
+        <location filename="../src/app/MainWindow.cpp" line="506"/>
         <source>Диспетчер задач</source>
         <translation>Task Manager</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="528"/>
+        <location filename="../src/app/MainWindow.cpp" line="507"/>
         <source>Завантаження</source>
         <translation>Download</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="529"/>
+        <location filename="../src/app/MainWindow.cpp" line="508"/>
         <source>Панель керування</source>
         <translation>Control panel</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="530"/>
+        <location filename="../src/app/MainWindow.cpp" line="509"/>
         <source>Екранна клавіатура</source>
         <translation>On-screen keyboard</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="531"/>
+        <location filename="../src/app/MainWindow.cpp" line="510"/>
         <source>Допомога</source>
         <translation>Help</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="532"/>
+        <location filename="../src/app/MainWindow.cpp" line="511"/>
         <source>Про програму</source>
         <translation>About</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="868"/>
+        <location filename="../src/app/MainWindow.cpp" line="854"/>
         <source>Дійсно бажаєте вийти?</source>
         <translation>Are you sure?</translation>
     </message>

@@ -12,11 +12,11 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 
 #include "app/ClickableLabel.h"
 #include "app/LinkControls.h"
+#include "app/Skins.h"
 #include "app/Splash.h"
 
 namespace quorin::app {
@@ -132,7 +132,7 @@ MainPage::MainPage(QLabel* portLabel, QWidget* parent) : QWidget(parent) {
     skinBox_->setObjectName(QStringLiteral("MainPage_Skin"));
     skin_ = new QComboBox(skinBox_);
     skin_->setObjectName(QStringLiteral("sComboBox_Skin"));
-    skin_->addItems(QStyleFactory::keys());
+    skin_->addItems(SkinNames(SkinFolders()));
     extSkin_ = new QCheckBox(skinBox_);
     extSkin_->setObjectName(QStringLiteral("sCheckBox_ExtSkin"));
     extSkin_->hide();

@@ -34,12 +34,14 @@
 #include "app/ChangedOptionMarking.h"
 #include "app/ClickableLabel.h"
 #include "app/ConfigTree.h"
+#include "app/ContactIdTable.h"
 #include "app/DemoPanel.h"
 #include "app/DocumentBinding.h"
 #include "app/FirmwarePage.h"
 #include "app/JournalPage.h"
 #include "app/KeyboardLayout.h"
 #include "app/LinkControls.h"
+#include "app/Magnifier.h"
 #include "app/MainPage.h"
 #include "app/MonitorPage.h"
 #include "app/OperationRunner.h"
@@ -50,8 +52,10 @@
 #include "app/SelectionDialog.h"
 #include "app/ServiceControls.h"
 #include "app/Shortcuts.h"
+#include "app/Skins.h"
 #include "app/Splash.h"
 #include "app/StatusBar.h"
+#include "app/SystemUtilities.h"
 #include "app/WindowHost.h"
 #include "common/Cp1251.h"
 #include "common/IniFile.h"
@@ -72,7 +76,6 @@ constexpr int kMaxWarningsShown = 20;
 
 // The page that checks from outside whether a TCP port of this computer can be reached.
 constexpr const char* kPortCheckPage = "https://www.yougetsignal.com/tools/open-ports/";
-constexpr const char* kContactIdTable = "ContactIDMultilanguage.pdf";
 constexpr const char* kCaptionFile = "1_Leng.ini";
 
 const QColor kNormalColour(Qt::white);
@@ -94,16 +97,6 @@ std::filesystem::path ToPath(const QString& file) {
 void SetLamp(QLabel* lamp, bool on, const QColor& colour) {
     lamp->setStyleSheet(
         on ? QStringLiteral("background-color: %1; color: white;").arg(colour.name()) : QString());
-}
-
-// Runs an operating-system utility by name, as the shell's "open" would; the result is ignored.
-void OpenUtility(const QString& target) {
-#ifdef Q_OS_WIN
-    QProcess::startDetached(QStringLiteral("cmd.exe"),
-                            {QStringLiteral("/c"), QStringLiteral("start"), QString(), target});
-#else
-    QProcess::startDetached(target, {});
-#endif
 }
 
 }  // namespace
@@ -306,46 +299,35 @@ void MainWindow::buildMenus() {
     // Until their pages connect them (they enable them then).
     for (QAction* a : {menus_.bootloaderVersion, menus_.studioVersion, menus_.setClock})
         a->setEnabled(false);
-    menus_.contactIdTable = action(menus_.tools, "R2", [] {
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(QDir::current().filePath(QLatin1String(kContactIdTable))));
-    });
+    menus_.contactIdTable = action(menus_.tools, "R2", [] { OpenContactIdTable(); });
 
     menus_.windows = menuBar()->addMenu(QStringLiteral("Windows"));
     menus_.windows->setObjectName(QStringLiteral("MainForm_Windows"));
-    menus_.programFolder = action(
-        menus_.windows, "N3",
-        [] {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath()));
-        },
-        QKeySequence(Qt::CTRL | Qt::Key_H));
-    menus_.calculator = action(menus_.windows, "N18", [] { OpenUtility(QStringLiteral("calc")); });
-    menus_.notebook = action(menus_.windows, "N19", [] { OpenUtility(QStringLiteral("notepad")); });
+    const ProgramLookup lookup = SearchPathLookup();
+    auto utility = [&](const char* name, Utility which, QKeySequence keys = QKeySequence()) {
+        QAction* a = action(
+            menus_.windows, name, [which, lookup] { OpenUtility(which, lookup); }, keys);
+        // Hidden where the system has nothing that stands for the utility.
+        a->setVisible(UtilityAvailable(UtilityOf(which), lookup));
+        return a;
+    };
+    menus_.programFolder =
+        utility("N3", Utility::ProgramFolder, QKeySequence(Qt::CTRL | Qt::Key_H));
+    menus_.calculator = utility("N18", Utility::Calculator);
+    menus_.notebook = utility("N19", Utility::TextEditor);
     menus_.refreshPorts = action(menus_.windows, "N20", [this] { refreshPorts(); });
-    menus_.deviceManager =
-        action(menus_.windows, "N21", [] { OpenUtility(QStringLiteral("devmgmt.msc")); });
-    menus_.taskManager =
-        action(menus_.windows, "N22", [] { OpenUtility(QStringLiteral("taskmgr.exe")); });
-    menus_.downloads = action(
-        menus_.windows, "N23",
-        [] {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(
-                QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)));
-        },
-        QKeySequence(Qt::CTRL | Qt::Key_D));
-    menus_.controlPanel =
-        action(menus_.windows, "N24", [] { OpenUtility(QStringLiteral("control")); });
-    menus_.keyboard = action(menus_.windows, "N2", [] { OpenUtility(QStringLiteral("osk")); });
-#ifndef Q_OS_WIN
-    // Windows' own utilities exist only there; the folders and the port list work everywhere.
-    for (QAction* a : {menus_.calculator, menus_.notebook, menus_.deviceManager, menus_.taskManager,
-                       menus_.controlPanel, menus_.keyboard})
-        a->setVisible(false);
-#endif
+    menus_.deviceManager = utility("N21", Utility::DeviceManager);
+    menus_.taskManager = utility("N22", Utility::TaskManager);
+    menus_.downloads = utility("N23", Utility::Downloads, QKeySequence(Qt::CTRL | Qt::Key_D));
+    menus_.controlPanel = utility("N24", Utility::ControlPanel);
+    menus_.keyboard = utility("N2", Utility::ScreenKeyboard);
 
     menus_.help = menuBar()->addMenu(QString());
     menus_.help->setObjectName(QStringLiteral("Abaut1"));
     menus_.about = action(menus_.help, "Abaut2", [this] { showAbout(); });
+    menus_.magnifier = menuBar()->addAction(QStringLiteral("Magnifier"));
+    menus_.magnifier->setObjectName(QStringLiteral("MainForm_Magnifier"));
+    connect(menus_.magnifier, &QAction::triggered, this, &MainWindow::showMagnifier);
 }
 
 void MainWindow::connectControls() {
@@ -371,10 +353,8 @@ void MainWindow::connectControls() {
             [this] { setLanguage(Language::Ukrainian); });
     connect(mainPage_->ukrainianLabel(), &ClickableLabel::clicked, this,
             [this] { setLanguage(Language::Ukrainian); });
-    connect(mainPage_->skinList(), &QComboBox::currentTextChanged, this, [](const QString& name) {
-        if (!name.isEmpty())
-            QApplication::setStyle(name);
-    });
+    connect(mainPage_->skinList(), &QComboBox::currentTextChanged, this,
+            [](const QString& name) { ApplySkin(name, SkinFolders()); });
     connect(mainPage_->webLabel(), &ClickableLabel::clicked, this,
             [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kMakerSite))); });
 
@@ -446,8 +426,7 @@ void MainWindow::applySettings() {
     QComboBox* skins = mainPage_->skinList();
     if (v.skinIndex >= 0 && v.skinIndex < skins->count())
         skins->setCurrentIndex(v.skinIndex);
-    if (!skins->currentText().isEmpty())
-        QApplication::setStyle(skins->currentText());
+    ApplySkin(skins->currentText(), SkinFolders());
     mainPage_->extendedSkin()->setChecked(v.extendedSkin);
     mainPage_->chooseColour(v.highlightColour);
     language_ = LanguageFromCode(v.languageCode);
@@ -759,6 +738,13 @@ void MainWindow::copyImei() {
     QGuiApplication::clipboard()->setText(imei);
     showMessage(MessageKind::Information,
                 LinkMessage(LinkText::ImeiCopied, Language::Ukrainian) + imei);
+}
+
+void MainWindow::showMagnifier() {
+    if (magnifier_ == nullptr)
+        magnifier_ = new Magnifier(this);
+    magnifier_->show();
+    magnifier_->raise();
 }
 
 void MainWindow::showAbout() {

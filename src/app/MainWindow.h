@@ -36,6 +36,7 @@ class ConfigTree;
 class DemoPanel;
 class DocumentBinding;
 class LinkControls;
+class Magnifier;
 class MainPage;
 class OperationRunner;
 class PageStack;
@@ -97,6 +98,7 @@ public:
     void showLocalAddresses();
     void copyImei();
     void showAbout();
+    void showMagnifier();
     void setLanguage(Language lang);
     void applyLanguageFile();
 
@@ -201,7 +203,9 @@ private:
         QAction* controlPanel = nullptr;
         QAction* keyboard = nullptr;
         QAction* about = nullptr;
+        QAction* magnifier = nullptr;
     } menus_;
+    Magnifier* magnifier_ = nullptr;
 
     QTimer housekeeping_;
     int ticks_ = 0;
