@@ -193,62 +193,67 @@ program of the control panel. Do not interrupt the writing!</translation>
 <context>
     <name>quorin::app::MainPage</name>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="243"/>
+        <location filename="../src/app/MainPage.cpp" line="244"/>
         <source>Пароль інсталятора</source>
         <translation>Installer password</translation>
     </message>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="244"/>
+        <location filename="../src/app/MainPage.cpp" line="245"/>
         <source>Конфігурація</source>
         <translation>Configuration</translation>
     </message>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="245"/>
+        <location filename="../src/app/MainPage.cpp" line="246"/>
         <source>Новий</source>
         <translation>New</translation>
     </message>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="246"/>
+        <location filename="../src/app/MainPage.cpp" line="247"/>
         <source>Відкрити</source>
         <translation>Open</translation>
     </message>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="247"/>
+        <location filename="../src/app/MainPage.cpp" line="248"/>
         <source>Зберегти</source>
         <translation>Save</translation>
     </message>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="248"/>
+        <location filename="../src/app/MainPage.cpp" line="249"/>
         <source>Прочитати</source>
         <translation>Read</translation>
     </message>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="249"/>
+        <location filename="../src/app/MainPage.cpp" line="250"/>
         <source>Записати</source>
         <translation>Write</translation>
     </message>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="250"/>
+        <location filename="../src/app/MainPage.cpp" line="251"/>
+        <source>Калькулятор</source>
+        <translation>Calculator</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainPage.cpp" line="252"/>
         <source>Прилад</source>
         <translation>Device</translation>
     </message>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="251"/>
+        <location filename="../src/app/MainPage.cpp" line="253"/>
         <source>Оформлення</source>
         <translation>Appearance</translation>
     </message>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="252"/>
+        <location filename="../src/app/MainPage.cpp" line="254"/>
         <source>Розширений</source>
         <translation>Extended</translation>
     </message>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="253"/>
+        <location filename="../src/app/MainPage.cpp" line="255"/>
         <source>Колір змінених опцій</source>
         <translation>Change color</translation>
     </message>
     <message>
-        <location filename="../src/app/MainPage.cpp" line="255"/>
+        <location filename="../src/app/MainPage.cpp" line="257"/>
         <source>QUORIN Studio: читання, редагування та запис конфігурації приладів QUORIN-64, журнал подій, моніторинг, оновлення програмного забезпечення.</source>
         <translation>QUORIN Studio: reading, editing and writing the configuration of QUORIN-64 panels, event journal, monitoring, firmware update.</translation>
     </message>
@@ -256,167 +261,167 @@ program of the control panel. Do not interrupt the writing!</translation>
 <context>
     <name>quorin::app::MainWindow</name>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="476"/>
+        <location filename="../src/app/MainWindow.cpp" line="482"/>
         <source>Головна       </source>
         <translation>MAIN          </translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="477"/>
+        <location filename="../src/app/MainWindow.cpp" line="483"/>
         <source>Конфігурація</source>
         <translation>Config           </translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="478"/>
+        <location filename="../src/app/MainWindow.cpp" line="484"/>
         <source>Журнал        </source>
         <translation>Jurnal           </translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="479"/>
+        <location filename="../src/app/MainWindow.cpp" line="485"/>
         <source>Моніторинг</source>
         <translation>Monitoring  </translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="482"/>
+        <location filename="../src/app/MainWindow.cpp" line="488"/>
         <source>ЖУРНАЛ ПОДІЙ</source>
         <translation>EVENT LOG</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="483"/>
+        <location filename="../src/app/MainWindow.cpp" line="489"/>
         <source>МОНІТОРИНГ</source>
         <translation>MONITORING</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="484"/>
+        <location filename="../src/app/MainWindow.cpp" line="490"/>
         <source>ОНОВЛЕННЯ ПРОГРАМНОГО ЗАБЕЗПЕЧЕННЯ</source>
         <translation>FIRMWARE UPDATE</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="487"/>
+        <location filename="../src/app/MainWindow.cpp" line="493"/>
         <source>Файл</source>
         <translation>File</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="488"/>
+        <location filename="../src/app/MainWindow.cpp" line="494"/>
         <source>Новий</source>
         <translation>New</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="489"/>
+        <location filename="../src/app/MainWindow.cpp" line="495"/>
         <source>Відкрити</source>
         <translation>Open</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="490"/>
+        <location filename="../src/app/MainWindow.cpp" line="496"/>
         <source>Зберегти</source>
         <translation>Save</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="491"/>
+        <location filename="../src/app/MainWindow.cpp" line="497"/>
         <source>Прочитати</source>
         <translation>Read</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="492"/>
+        <location filename="../src/app/MainWindow.cpp" line="498"/>
         <source>Записати</source>
         <translation>Write</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="493"/>
+        <location filename="../src/app/MainWindow.cpp" line="499"/>
         <source>Вийти</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="494"/>
+        <location filename="../src/app/MainWindow.cpp" line="500"/>
         <source>Інструменти</source>
         <translation>Tools</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="495"/>
+        <location filename="../src/app/MainWindow.cpp" line="501"/>
         <source>Перевірка TCP/IP, показати адресу</source>
         <translation>TCP/IP check, show address</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="496"/>
+        <location filename="../src/app/MainWindow.cpp" line="502"/>
         <source>Показати локальні IP</source>
         <translation>Show local IPs</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="497"/>
+        <location filename="../src/app/MainWindow.cpp" line="503"/>
         <source>Версія BootLoader QUORIN</source>
         <translation>BootLoader version QUORIN</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="498"/>
+        <location filename="../src/app/MainWindow.cpp" line="504"/>
         <source>Версія студії в конфігурації</source>
         <translation>Studio version in configuration</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="499"/>
+        <location filename="../src/app/MainWindow.cpp" line="505"/>
         <source>Встановити Дату та Час</source>
         <translation>Set Date and Time</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="500"/>
+        <location filename="../src/app/MainWindow.cpp" line="506"/>
         <source>Таблиця кодів Contact ID</source>
         <translation>Contact ID table</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="501"/>
+        <location filename="../src/app/MainWindow.cpp" line="507"/>
         <source>Папка з програмою</source>
         <translation>Folder with program</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="502"/>
+        <location filename="../src/app/MainWindow.cpp" line="508"/>
         <source>Калькулятор</source>
         <translation>Calculator</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="503"/>
+        <location filename="../src/app/MainWindow.cpp" line="509"/>
         <source>Блокнот</source>
         <translation>Notebook</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="504"/>
+        <location filename="../src/app/MainWindow.cpp" line="510"/>
         <source>Оновити список портів</source>
         <translation>Update the list of ports</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="505"/>
+        <location filename="../src/app/MainWindow.cpp" line="511"/>
         <source>Диспетчер пристроїв</source>
         <translation>Device Manager</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="506"/>
+        <location filename="../src/app/MainWindow.cpp" line="512"/>
         <source>Диспетчер задач</source>
         <translation>Task Manager</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="507"/>
+        <location filename="../src/app/MainWindow.cpp" line="513"/>
         <source>Завантаження</source>
         <translation>Download</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="508"/>
+        <location filename="../src/app/MainWindow.cpp" line="514"/>
         <source>Панель керування</source>
         <translation>Control panel</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="509"/>
+        <location filename="../src/app/MainWindow.cpp" line="515"/>
         <source>Екранна клавіатура</source>
         <translation>On-screen keyboard</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="510"/>
+        <location filename="../src/app/MainWindow.cpp" line="516"/>
         <source>Допомога</source>
         <translation>Help</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="511"/>
+        <location filename="../src/app/MainWindow.cpp" line="517"/>
         <source>Про програму</source>
         <translation>About</translation>
     </message>
     <message>
-        <location filename="../src/app/MainWindow.cpp" line="854"/>
+        <location filename="../src/app/MainWindow.cpp" line="860"/>
         <source>Дійсно бажаєте вийти?</source>
         <translation>Are you sure?</translation>
     </message>

@@ -86,12 +86,14 @@ MainPage::MainPage(QLabel* portLabel, QWidget* parent) : QWidget(parent) {
     save_ = Button("PNGButton_Save", filesBox_);
     read_ = Button("PNGButton_Read", filesBox_);
     write_ = Button("ButtonWrite", filesBox_);
+    calculator_ = Button("sSpeedButton_Calc", filesBox_);
     auto* files = new QGridLayout(filesBox_);
     files->addWidget(new_, 0, 0);
     files->addWidget(open_, 0, 1);
     files->addWidget(save_, 0, 2);
     files->addWidget(read_, 1, 0, 1, 2);
     files->addWidget(write_, 1, 2);
+    files->addWidget(calculator_, 2, 2);
 
     identityBox_ = new QGroupBox(this);
     identityBox_->setObjectName(QStringLiteral("MainPage_Device"));
@@ -246,6 +248,7 @@ void MainPage::retranslate() {
     save_->setText(tr("Зберегти"));
     read_->setText(tr("Прочитати"));
     write_->setText(tr("Записати"));
+    calculator_->setText(tr("Калькулятор"));
     identityBox_->setTitle(tr("Прилад"));
     skinBox_->setTitle(tr("Оформлення"));
     extSkin_->setText(tr("Розширений"));

@@ -33,6 +33,7 @@ public:
     QPushButton* saveButton() const { return save_; }
     QPushButton* readButton() const { return read_; }
     QPushButton* writeButton() const { return write_; }
+    QPushButton* calculatorButton() const { return calculator_; }
     ClickableLabel* imeiLabel() const { return imei_; }
     ClickableLabel* ukrainianPicture() const { return imageUa_; }
     ClickableLabel* englishPicture() const { return imageEn_; }
@@ -67,6 +68,7 @@ private:
     QPushButton* save_ = nullptr;
     QPushButton* read_ = nullptr;
     QPushButton* write_ = nullptr;
+    QPushButton* calculator_ = nullptr;
     QGroupBox* identityBox_ = nullptr;
     ClickableLabel* imei_ = nullptr;
     ClickableLabel* imageUa_ = nullptr;

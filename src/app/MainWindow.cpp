@@ -314,6 +314,12 @@ void MainWindow::buildMenus() {
     menus_.programFolder =
         utility("N3", Utility::ProgramFolder, QKeySequence(Qt::CTRL | Qt::Key_H));
     menus_.calculator = utility("N18", Utility::Calculator);
+    // The main page's calculator button starts the same program after a short beep.
+    mainPage_->calculatorButton()->setVisible(menus_.calculator->isVisible());
+    connect(mainPage_->calculatorButton(), &QPushButton::clicked, this, [lookup] {
+        QApplication::beep();
+        OpenUtility(Utility::Calculator, lookup);
+    });
     menus_.notebook = utility("N19", Utility::TextEditor);
     menus_.refreshPorts = action(menus_.windows, "N20", [this] { refreshPorts(); });
     menus_.deviceManager = utility("N21", Utility::DeviceManager);
