@@ -41,7 +41,9 @@ std::string CleanAnswer(std::string_view received) {
 
 bool AnswerChecksumOk(std::string_view answer) {
     const long length = static_cast<long>(answer.size());
-    if (length < 5)
+    // A text cut short before its ";" must not pass: its last characters would be read as the
+    // checksum and, one time in 256, match.
+    if (length < 5 || answer.back() != ';')
         return false;
     return Mid(answer, length - 2, 2) == FrameChecksum(Mid(answer, 2, length - 4));
 }

@@ -19,7 +19,8 @@ std::string BuildFrame(std::string_view payload);
 // characters stay unchanged; a text without "p" becomes empty.
 std::string CleanAnswer(std::string_view received);
 
-// The two characters before the last equal the checksum of positions 2 to L-3.
+// The text ends with ";" and the two characters before it equal the checksum of positions
+// 2 to L-3.
 bool AnswerChecksumOk(std::string_view answer);
 
 // Read-exchange acceptance: not empty, checksum right, opcode echoed at positions 6-7.

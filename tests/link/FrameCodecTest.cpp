@@ -60,6 +60,10 @@ TEST(FrameCodec, AcceptanceTests) {
         {"p0000", false, false},
         {"", false, false},
         {CleanAnswer("p0000"), false, false},
+        // Cut short before its ";": the last characters happen to sum right, yet it is no frame.
+        {CleanAnswer(std::string("p\n\nl\x8a"
+                                 "0Ap")),
+         false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AnswerMatches(c.answer, request), c.ordinary) << c.answer;
