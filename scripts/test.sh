@@ -9,5 +9,6 @@ cmake --preset dev
 cmake --build --preset dev
 ctest --preset dev
 
-# A short run of every fuzz target over the codecs that read outside input.
-scripts/fuzz.sh "${QUORIN_FUZZ_SECONDS:-15}"
+# A fixed run of every fuzz target over the codecs that read outside input (deterministic, so
+# a result here is the result everywhere; explore longer with scripts/fuzz.sh SECONDS).
+scripts/fuzz.sh --runs "${QUORIN_FUZZ_RUNS:-100000}"
