@@ -140,6 +140,8 @@ private:
     void runShortcut(int action);
 
     void applyDocument(config::ConfigDocument document, bool refreshCaptions);
+    // After a refused password: the whole login password selected, ready to be typed again.
+    void focusLoginPassword();
     void showLoadWarnings(const std::vector<config::LoadWarning>& warnings);
     QList<config::StandardLocation> standardLocations() const;
     std::string loginPassword() const;

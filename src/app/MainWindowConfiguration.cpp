@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QSysInfo>
 #include <QTabWidget>
 
@@ -164,7 +165,15 @@ void MainWindow::readConfiguration() {
                 applyDocument(std::move(result.document), result.refreshTreeCaptions);
                 setWindowTitle(Utf8(config::WindowTitle()) + QStringLiteral(" - [*.zor]"));
             }
+            if (result.wrongPassword)
+                focusLoginPassword();
         });
+}
+
+void MainWindow::focusLoginPassword() {
+    QLineEdit* password = mainPage_->loginPassword();
+    password->setFocus();
+    password->selectAll();
 }
 
 void MainWindow::writeConfiguration() {
@@ -203,6 +212,13 @@ void MainWindow::writeConfiguration() {
             }
             if (result.status == OperationStatus::BadInput && !result.faults.empty())
                 showNodeByPosition(result.faults.front().treeNode);
+            if (result.leftComment) {
+                config::ConfigDocument changed = document_;
+                changed.SetText("EeAdr_ConfComent", *result.leftComment);
+                applyDocument(std::move(changed), false);
+            }
+            if (result.wrongPassword)
+                focusLoginPassword();
             if (result.serverStopped) {
                 linkControls()->showServerRunning(false);
                 linkControls()->setServerState(LinkControls::ServerState::EnterAddress);

@@ -1,5 +1,6 @@
 #include "ReadConfiguration.h"
 
+#include "common/Cp1251.h"
 #include "config/EventCodes.h"
 #include "config/FireStandardCheck.h"
 #include "config/ReadPlan.h"
@@ -22,9 +23,11 @@ ReadResult ReadConfiguration(LinkSession& link, ConfigDocument snapshot,
     if (login.result != LoginResult::Accepted) {
         result.status = login.result == LoginResult::ExchangeFailed ? ex.FailureStatus()
                                                                     : OperationStatus::Failed;
+        result.wrongPassword = login.result == LoginResult::WrongPassword;
         if (login.commentRead) {
             // The comment left for the installer replaces the editor's.
-            result.document.SetText("EeAdr_ConfComent", login.comment.toStdString());
+            result.document.SetText("EeAdr_ConfComent",
+                                    Utf8ToCp1251Lossy(login.comment.toStdString()));
             result.documentChanged = true;
         }
         return result;

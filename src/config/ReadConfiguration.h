@@ -15,6 +15,9 @@ struct ReadResult {
     ConfigDocument document;
     bool documentChanged = false;
     bool refreshTreeCaptions = false;  // after a complete read
+    // The panel refused the installer password: the window puts the focus back into the
+    // password field (the comment left on the panel is in the document already).
+    bool wrongPassword = false;
 };
 
 // Logs in (mode 04), reads the header and the ticked sections block by block, warns about the

@@ -1,5 +1,6 @@
 #include "WriteConfiguration.h"
 
+#include "common/Cp1251.h"
 #include "config/FireStandardCheck.h"
 #include "link/Login.h"
 
@@ -47,6 +48,9 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
     if (login.result != LoginResult::Accepted) {
         result.status = login.result == LoginResult::ExchangeFailed ? ex.FailureStatus()
                                                                     : OperationStatus::Failed;
+        result.wrongPassword = login.result == LoginResult::WrongPassword;
+        if (login.commentRead)
+            result.leftComment = Utf8ToCp1251Lossy(login.comment.toStdString());
         return result;
     }
     for (const std::string& warning : FireStandardWarnings(doc, link.deviceCode())) {

@@ -3,6 +3,8 @@
 // first frame; then the login, the head, the ticked groups and the closing command, each frame
 // acknowledged singly.
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "config/ConfigDocument.h"
@@ -19,6 +21,10 @@ struct WriteResult {
     std::vector<WriteFault> faults;
     int framesAcknowledged = 0;
     bool serverStopped = false;  // a write over the remote link ends remote programming
+    // The panel refused the installer password; the comment it left (Windows-1251) replaces the
+    // editor's when it could be read, and the focus goes back into the password field.
+    bool wrongPassword = false;
+    std::optional<std::string> leftComment;
 };
 
 // Checks that need no panel and no selection (zone order, the server quotes): the window runs

@@ -123,6 +123,24 @@ TEST(ConfigTransfer, AFieldThatCannotBeEncodedStopsTheWriteBeforeTheFirstFrame) 
     }
 }
 
+TEST(ConfigTransfer, AWrongPasswordBringsBackTheCommentLeftOnThePanel) {
+    sim::PanelOptions locked;
+    locked.password = "1111";
+    Bench bench(locked);
+    bench.panel.memory().write(0x0880, std::string("Call Petro\0", 11));
+    const ReadResult r = ReadConfiguration(bench.link, EditedDocument(), Selection::All());
+    EXPECT_EQ(r.status, OperationStatus::Failed);
+    EXPECT_TRUE(r.wrongPassword);
+    EXPECT_EQ(r.document.Text("EeAdr_ConfComent"), "Call Petro");
+    EXPECT_EQ(r.document.Entry(ArrayId::RAM_ZONES, 0),
+              EditedDocument().Entry(ArrayId::RAM_ZONES, 0));
+
+    const WriteResult w = WriteConfiguration(bench.link, EditedDocument(), Selection::All(), kHead);
+    EXPECT_TRUE(w.wrongPassword);
+    EXPECT_EQ(w.leftComment, std::optional<std::string>("Call Petro"));
+    EXPECT_EQ(w.framesAcknowledged, 0);
+}
+
 TEST(ConfigTransfer, FirePanelsWarnAboutTheirRelaysAndGoOn) {
     sim::PanelOptions fire;
     fire.deviceCode = 0x41;
