@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "common/HexText.h"
+#include "config/DeviceIdentity.h"
 #include "link/FrameCodec.h"
 #include "link/Login.h"
 #include "link/Opcodes.h"
@@ -28,7 +29,7 @@ int RunLogin(CliContext& ctx) {
     struct Result {
         OperationStatus status = OperationStatus::Failed;
         std::string deviceCode;
-        std::optional<DeviceIdentity> identity;
+        std::optional<config::DeviceIdentity> identity;
     };
     const Result r = ctx.link->call([](LinkSession& s) {
         CommandExchange& ex = s.exchange();
@@ -43,7 +44,7 @@ int RunLogin(CliContext& ctx) {
                                                                         : OperationStatus::Failed;
             return result;
         }
-        result.identity = ReadIdentity(s);
+        result.identity = config::ReadIdentity(s);
         if (!result.identity) {
             result.status = ex.FailureStatus();
             return result;
@@ -56,7 +57,7 @@ int RunLogin(CliContext& ctx) {
     const int code = FinishOperation(ctx, r.status);
     if (code != kExitDone)
         return code;
-    const DeviceIdentity& id = *r.identity;
+    const config::DeviceIdentity& id = *r.identity;
     CliContext::Print(QStringLiteral("Device code: ") + QString::fromStdString(r.deviceCode));
     CliContext::Print(id.dateTime);
     CliContext::Print(QStringLiteral("Author: ") + id.author);

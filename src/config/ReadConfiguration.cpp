@@ -5,6 +5,7 @@
 #include "config/FireStandardCheck.h"
 #include "config/ReadPlan.h"
 #include "link/FrameCodec.h"
+#include "link/LinkMessages.h"
 #include "link/Login.h"
 
 namespace quorin::config {
@@ -53,9 +54,8 @@ ReadResult ReadConfiguration(LinkSession& link, ConfigDocument snapshot,
     ApplyStandardCodesWhenEmpty(result.document);
     ex.SetProgress(0);
     ex.EndOperation();
-    link.host().inform(MessageKind::Information, link.language() == Language::English
-                                                     ? QStringLiteral("Read successfully")
-                                                     : QStringLiteral("Прочитано успішно"));
+    link.host().inform(MessageKind::Information,
+                       LinkMessage(LinkText::ReadSucceeded, link.language()));
     result.refreshTreeCaptions = true;
     result.status = OperationStatus::Done;
     return result;

@@ -2,6 +2,7 @@
 
 #include "common/Cp1251.h"
 #include "config/FireStandardCheck.h"
+#include "link/LinkMessages.h"
 #include "link/Login.h"
 
 namespace quorin::config {
@@ -72,9 +73,8 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
         link.StopServer(false);
         result.serverStopped = true;
     }
-    link.host().inform(MessageKind::Information, link.language() == Language::English
-                                                     ? QStringLiteral("Write successfully")
-                                                     : QStringLiteral("Записано успішно"));
+    link.host().inform(MessageKind::Information,
+                       LinkMessage(LinkText::WriteSucceeded, link.language()));
     result.status = OperationStatus::Done;
     return result;
 }

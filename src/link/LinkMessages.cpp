@@ -19,6 +19,8 @@ const Entry kEntries[] = {
     {LinkText::WriteFailure, "Помилка запису !", "Error writing !"},
     {LinkText::OpenPort, "Відкрийте порт!", "Open port!"},
     {LinkText::StoppedByUser, "Зупинено користувачем!", "Stopped by user"},
+    {LinkText::ReadSucceeded, "Прочитано успішно", "Read successfully"},
+    {LinkText::WriteSucceeded, "Записано успішно", "Write successfully"},
     {LinkText::LoginTryAgain, "Спробуйте ще раз", nullptr},
     {LinkText::LoginOtherSoftware,
      "Увага!\nВ приладі інша версія програмного забезпечення!\nАбо, Ви всунули кабель не в той "

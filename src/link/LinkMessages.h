@@ -12,6 +12,8 @@ enum class LinkText {
     WriteFailure,
     OpenPort,
     StoppedByUser,
+    ReadSucceeded,
+    WriteSucceeded,
     // Login refusals: Ukrainian only.
     LoginTryAgain,
     LoginOtherSoftware,

@@ -85,45 +85,6 @@ LoginOutcome ReportWrongPassword(LinkSession& link) {
     return outcome;
 }
 
-std::optional<DeviceIdentity> ReadIdentity(LinkSession& link) {
-    DeviceIdentity id;
-    const std::string stamp = link.exchange().ReadHexBlock("000A062000", 6);
-    if (link.state().LinkFailed)
-        return std::nullopt;
-    const auto pair = [&](int k) {
-        return QString::fromStdString(std::string(Mid(stamp, 2 * k - 1, 2)));
-    };
-    id.dateTime = QStringLiteral("Дата/Час: %1.%2.%3 %4:%5:%6")
-                      .arg(pair(1), pair(2), pair(3), pair(4), pair(5), pair(6));
-
-    struct TextBlock {
-        std::uint16_t address;
-        int length;
-        std::size_t limit;
-        QString prefix;
-        QString DeviceIdentity::*field;
-    };
-    const TextBlock blocks[] = {
-        {0x2010, 32, 32, {}, &DeviceIdentity::author},
-        {0x0880, 64, 63, {}, &DeviceIdentity::comment},
-        {0x2450, 64, 63, QStringLiteral("LOC: "), &DeviceIdentity::location},
-        {0x2070, 16, 15, QStringLiteral("IMEI: "), &DeviceIdentity::imei},
-        {0x01F0, 12, 12, {}, &DeviceIdentity::mac},
-        {0x2090, 16, 15, QStringLiteral("SIM: "), &DeviceIdentity::sim},
-    };
-    for (const TextBlock& b : blocks) {
-        const auto text = ReadText(link, b.address, b.length, b.limit);
-        if (!text)
-            return std::nullopt;
-        id.*b.field = b.prefix + *text;
-    }
-    QStringList pairs;
-    for (qsizetype i = 0; i < id.mac.size(); i += 2)
-        pairs << id.mac.mid(i, 2);
-    id.mac = QStringLiteral("MAC: ") + pairs.join(QLatin1Char(':'));
-    return id;
-}
-
 QString ImeiFromLabel(const QString& label) {
     if (label.size() <= 8)
         return {};

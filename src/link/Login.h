@@ -3,7 +3,6 @@
 // identity blocks of the panel's header.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,20 +40,6 @@ LoginOutcome LoginToDevice(LinkSession& link, LoginMode mode);
 
 // Shows the wrong-password message, reads the comment at 0x0880 and shows it.
 LoginOutcome ReportWrongPassword(LinkSession& link);
-
-// Label texts of the panel's identity, from the header blocks.
-struct DeviceIdentity {
-    QString dateTime;  // "Дата/Час: dd.mm.yy hh:mm:ss"
-    QString author;    // computer/user that wrote the configuration
-    QString comment;
-    QString location;  // "LOC: ..."
-    QString imei;      // "IMEI: ..."
-    QString mac;       // "MAC: aa:bb:cc:dd:ee:ff"
-    QString sim;       // "SIM: ..."
-};
-
-// Reads the seven header blocks; nullopt when an exchange failed (already reported).
-std::optional<DeviceIdentity> ReadIdentity(LinkSession& link);
 
 // The IMEI of an "IMEI: ..." label (characters 7 to 21), or empty when there is none.
 QString ImeiFromLabel(const QString& label);
