@@ -46,6 +46,7 @@
 #include "app/MonitorPage.h"
 #include "app/OperationRunner.h"
 #include "app/PageStack.h"
+#include "app/editor/ConfigEditor.h"
 #include "app/PasswordReveal.h"
 #include "app/Prompter.h"
 #include "app/SecretStore.h"
@@ -144,6 +145,7 @@ MainWindow::MainWindow(WindowOptions options, QWidget* parent)
     buildWindow();
     buildMenus();
     connectControls();
+    editor_ = new editor::ConfigEditor(*this);
     // The journal, monitoring, firmware and service pages build into their places and wire
     // themselves to the window's requests and menu items.
     new JournalPage(*this, *prompter_);
@@ -364,7 +366,6 @@ void MainWindow::connectControls() {
     connect(mainPage_->webLabel(), &ClickableLabel::clicked, this,
             [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kMakerSite))); });
 
-    connect(tree_, &ConfigTree::nodeShown, pages_, &PageStack::showNode);
     connect(status_, &StatusBar::clockClicked, this, &MainWindow::panelClockRequested);
 
     housekeeping_.setObjectName(QStringLiteral("TimerProceses"));
@@ -525,6 +526,7 @@ void MainWindow::setLanguage(Language lang) {
     // Retranslated at once here; the application's own (posted) LanguageChange repeats it.
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(this, &change);
+    editor_->applyLanguage(lang);
     mainPage_->showLanguage(lang == Language::English);
     runner_->post([lang](LinkSession& session) { session.exchange().setLanguage(lang); });
     if (switchedToEnglish)

@@ -44,6 +44,10 @@ class SelectionDialog;
 class StatusBar;
 class WindowHost;
 
+namespace editor {
+class ConfigEditor;
+}
+
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
@@ -65,6 +69,7 @@ public:
     QTabWidget* pageControl() const { return tabs_; }
     ConfigTree* tree() const { return tree_; }
     PageStack* pages() const { return pages_; }
+    editor::ConfigEditor* editor() const { return editor_; }
     StatusBar* statusPanels() const { return status_; }
     MainPage* mainPage() const { return mainPage_; }
     LinkControls* linkControls() const;
@@ -171,6 +176,7 @@ private:
     MainPage* mainPage_ = nullptr;
     ConfigTree* tree_ = nullptr;
     PageStack* pages_ = nullptr;
+    editor::ConfigEditor* editor_ = nullptr;
     StatusBar* status_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* txLamp_ = nullptr;

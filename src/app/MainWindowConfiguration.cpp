@@ -17,6 +17,7 @@
 #include "app/Prompter.h"
 #include "app/SelectionDialog.h"
 #include "app/WindowHost.h"
+#include "app/editor/ConfigEditor.h"
 #include "common/Cp1251.h"
 #include "config/ClearMemory.h"
 #include "config/ReadConfiguration.h"
@@ -61,6 +62,7 @@ void MainWindow::applyDocument(config::ConfigDocument document, bool refreshCapt
     binding_->fill();
     if (refreshCaptions)
         tree_->refreshCaptions(document_);
+    editor_->documentReplaced();
 }
 
 void MainWindow::resetEditorView() {

@@ -1,0 +1,56 @@
+#pragma once
+// Texts of the editor's controls in both languages. Each control carries its Ukrainian and
+// English text (and each list item its two texts); ApplyTexts lays the texts of one language over
+// every control under a root, in either direction, and gives every editable control the
+// accessible name of what labels it: its buddy label, or the caption of its group box.
+
+#include <span>
+#include <string_view>
+
+#include <QString>
+
+#include "common/Language.h"
+
+class QComboBox;
+class QWidget;
+
+namespace quorin::config {
+struct ValueItem;
+struct ItemList;
+}  // namespace quorin::config
+
+namespace quorin::app::editor {
+
+// A text in Ukrainian and English (UTF-8); en may repeat uk where a text has one language.
+struct Bi {
+    std::string_view uk;
+    std::string_view en;
+};
+
+QString Utf8(std::string_view text);
+
+// Sets the control's texts (a label's or button's text, a group box's title) and shows the
+// Ukrainian one until ApplyTexts says otherwise.
+void SetTexts(QWidget* control, Bi text);
+
+// A control whose accessible name is the caption of the group box around it (a list alone in its
+// box, where the box's caption is the only label it has).
+void NameAfterBox(QWidget* control);
+
+// List items with texts in both languages; the item index is the position.
+void SetItems(QComboBox* list, std::span<const Bi> items);
+// The items of a record field's value list (Part of the record codecs), by position.
+void SetItems(QComboBox* list, std::span<const config::ValueItem> items);
+// The items of a catalogue list.
+void SetItems(QComboBox* list, const config::ItemList& items);
+// Numbers first, first + 1, ... (count items), the same in both languages.
+void SetNumbers(QComboBox* list, int first, int count);
+
+// Lays the texts of lang over every control under root (items keep their positions) and renews
+// the accessible names.
+void ApplyTexts(QWidget* root, Language lang);
+
+// The text of lang among a control's two texts (empty for a control without them).
+QString TextOf(const QWidget* control, Language lang);
+
+}  // namespace quorin::app::editor

@@ -1,0 +1,189 @@
+#include "RecordPage.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTreeWidgetItem>
+#include <QValidator>
+
+#include "app/ConfigTree.h"
+#include "app/MainWindow.h"
+#include "app/PageStack.h"
+#include "app/editor/Form.h"
+#include "common/Cp1251.h"
+#include "config/ConfigDocument.h"
+#include "config/records/NameSlot.h"
+
+namespace quorin::app::editor {
+
+namespace {
+
+// Names are kept in Windows-1251: a character it has no place for cannot be typed.
+class Cp1251Validator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return Utf8ToCp1251(input.toStdString()) ? Acceptable : Invalid;
+    }
+};
+
+constexpr int kNameEditLength = 15;
+
+}  // namespace
+
+RecordPage::RecordPage(MainWindow& window, const RecordKind& kind)
+    : QObject(&window), window_(window), kind_(kind) {
+    setObjectName(QLatin1String(kind.page) + QLatin1String("_Editor"));
+}
+
+QWidget* RecordPage::content() const {
+    return window_.pages()->content(QLatin1String(kind_.page));
+}
+
+bool RecordPage::covers(int position) const {
+    return position >= kind_.firstNode && position < kind_.firstNode + kind_.count;
+}
+
+config::ConfigDocument& RecordPage::document() const {
+    return window_.document();
+}
+
+Language RecordPage::language() const {
+    return window_.language();
+}
+
+void RecordPage::inform(MessageKind kind, Bi text) const {
+    window_.showMessage(kind, Utf8(Pick(language(), text.uk, text.en)));
+}
+
+QLineEdit* RecordPage::addNameEdit(QWidget* box, const char* name, Bi label) {
+    name_ = AddEdit(box, name, label, kNameEditLength);
+    name_->setValidator(new Cp1251Validator(name_));
+    watch(name_);
+    return name_;
+}
+
+void RecordPage::watch(QWidget* control) {
+    auto changed = [this, control] { store(control); };
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        connect(edit, &QLineEdit::textChanged, this, changed);
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(control))
+        connect(text, &QPlainTextEdit::textChanged, this, changed);
+    else if (auto* list = qobject_cast<QComboBox*>(control))
+        connect(list, &QComboBox::currentIndexChanged, this, changed);
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        connect(button, &QAbstractButton::toggled, this, changed);
+}
+
+void RecordPage::watch(std::span<QWidget* const> controls) {
+    for (QWidget* control : controls)
+        watch(control);
+}
+
+void RecordPage::fill(int index) {
+    if (index < 0 || index >= kind_.count)
+        return;
+    filling_ = true;
+    shown_ = index;
+    window_.pages()->showNode(kind_.firstNode + index);  // number label, page made current
+    if (name_ != nullptr) {
+        name_->clear();
+        name_->setText(FromCp1251(config::NameText(document().Entry(*kind_.names, index))));
+    }
+    const std::vector<config::RecordProblem> problems = fillFields(index);
+    applyVisibility();
+    filling_ = false;
+    clearDamaged(problems, index);
+}
+
+void RecordPage::refill() {
+    if (shown_ >= 0)
+        fill(shown_);
+}
+
+void RecordPage::store(QWidget* changed) {
+    if (filling_ || shown_ < 0)
+        return;
+    storeFields(shown_, changed);
+    if (name_ != nullptr) {
+        if (const auto slot = config::NameSlotFromEditorUtf8(name_->text().toStdString()))
+            document().SetEntry(*kind_.names, shown_, *slot);
+        if (QTreeWidgetItem* node = window_.tree()->node(kind_.firstNode + shown_))
+            node->setText(0, name_->text());
+    }
+}
+
+QString RecordPage::entityText(int index) const {
+    return Utf8(Pick(language(), kind_.entity.uk, kind_.entity.en)) + QLatin1Char(' ') +
+           QString::number(index + 1);
+}
+
+void RecordPage::clearDamaged(const std::vector<config::RecordProblem>& problems, int index) {
+    QStringList fields;
+    filling_ = true;
+    for (const config::RecordProblem& p : problems) {
+        if (p.kind != config::ProblemKind::NotHex || p.field.empty())
+            continue;
+        const QString name = Utf8(p.field);
+        if (fields.contains(name))
+            continue;
+        fields << name;
+        QWidget* w = content()->findChild<QWidget*>(name);
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            edit->clear();
+        else if (auto* list = qobject_cast<QComboBox*>(w))
+            list->setCurrentIndex(-1);
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            button->setChecked(false);
+    }
+    filling_ = false;
+    if (fields.isEmpty())
+        return;
+    const QString what = entityText(index);
+    const QString list = fields.join(QStringLiteral(", "));
+    window_.showMessage(
+        MessageKind::Warning,
+        language() == Language::English
+            ? QStringLiteral("%1: the record holds a damaged value in %2. The field is shown "
+                             "empty; a change on this page stores the record with it.")
+                  .arg(what, list)
+            : QStringLiteral("%1: запис містить пошкоджене значення в полі %2. Поле показано "
+                             "порожнім; зміна на цій сторінці збереже запис з ним.")
+                  .arg(what, list));
+}
+
+void RecordPage::Show(QComboBox* list, int position) {
+    list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
+}
+
+std::uint8_t RecordPage::Position(const QComboBox* list) {
+    const int i = list->currentIndex();
+    return static_cast<std::uint8_t>(i < 0 ? 0 : i);
+}
+
+void RecordPage::ShowBits(std::span<QAbstractButton* const> boxes, std::uint64_t mask) {
+    for (QAbstractButton* b : boxes)
+        b->setChecked(false);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        boxes[i]->setChecked(((mask >> i) & 1U) != 0);
+}
+
+std::uint64_t RecordPage::Bits(std::span<QAbstractButton* const> boxes) {
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (boxes[i]->isChecked())
+            mask |= std::uint64_t{1} << i;
+    }
+    return mask;
+}
+
+QString RecordPage::FromCp1251(std::string_view text) {
+    return Utf8(Cp1251ToUtf8(text));
+}
+
+std::string RecordPage::ToLatin(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
+}  // namespace quorin::app::editor
