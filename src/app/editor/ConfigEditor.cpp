@@ -5,7 +5,9 @@
 #include "app/PageStack.h"
 #include "app/editor/Bilingual.h"
 #include "app/editor/DetectorPage.h"
+#include "app/editor/EventCodesPanel.h"
 #include "app/editor/ExpanderPage.h"
+#include "app/editor/GprsTemplates.h"
 #include "app/editor/GroupPage.h"
 #include "app/editor/NotificationPage.h"
 #include "app/editor/OutputPage.h"
@@ -19,6 +21,8 @@ namespace quorin::app::editor {
 ConfigEditor::ConfigEditor(MainWindow& window) : QObject(&window), window_(window) {
     setObjectName(QStringLiteral("ConfigEditor"));
     overview_ = new OverviewPages(window);
+    templates_ = new GprsTemplates(window);
+    eventCodes_ = new EventCodesPanel(window);
     records_ = {
         new ZonePage(window),     new GroupPage(window),        new OutputPage(window),
         new UserPage(window),     new NotificationPage(window), new DetectorPage(window),
@@ -58,11 +62,14 @@ void ConfigEditor::showNode(int position) {
 void ConfigEditor::applyLanguage(Language lang) {
     ApplyTexts(window_.pages(), lang);
     overview_->retranslate();
+    templates_->retranslate();
+    eventCodes_->retranslate();
     for (RecordPage* page : records_)
         page->retranslate();
 }
 
 void ConfigEditor::documentReplaced() {
+    eventCodes_->documentReplaced();
     if (shownPosition_ >= 0)
         showNode(shownPosition_);
 }

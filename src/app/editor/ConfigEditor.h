@@ -16,6 +16,8 @@ class MainWindow;
 
 namespace quorin::app::editor {
 
+class EventCodesPanel;
+class GprsTemplates;
 class OverviewPages;
 class RecordPage;
 
@@ -37,11 +39,15 @@ public:
     // The record page by its page name ("sTabSheet_Zones"), or nullptr.
     RecordPage* recordPage(const QString& pageName) const;
     OverviewPages& overview() const { return *overview_; }
+    GprsTemplates& templates() const { return *templates_; }
+    EventCodesPanel& eventCodes() const { return *eventCodes_; }
 
 private:
     MainWindow& window_;
     std::vector<RecordPage*> records_;
     OverviewPages* overview_ = nullptr;
+    GprsTemplates* templates_ = nullptr;
+    EventCodesPanel* eventCodes_ = nullptr;
     int shownPosition_ = -1;
 };
 

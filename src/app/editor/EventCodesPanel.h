@@ -1,0 +1,26 @@
+#pragma once
+// The system event codes grid and its presets on the communicator page.
+
+#include <QObject>
+
+namespace quorin::app {
+class MainWindow;
+}
+
+namespace quorin::app::editor {
+
+class EventCodesPanel final : public QObject {
+    Q_OBJECT
+public:
+    explicit EventCodesPanel(MainWindow& window);
+
+    // The document was replaced (a read, a file): show what it holds.
+    void documentReplaced() {}
+    // Texts that depend on the language beyond the controls' own two texts.
+    void retranslate() {}
+
+private:
+    MainWindow& window_;
+};
+
+}  // namespace quorin::app::editor
