@@ -19,12 +19,17 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <QTreeWidgetItem>
+
+#include "app/ConfigTree.h"
 #include "app/DemoPanel.h"
 #include "app/LinkControls.h"
 #include "app/MainWindow.h"
 #include "app/OperationRunner.h"
 #include "app/Prompter.h"
 #include "app/SecretStore.h"
+#include "config/ConfigFile.h"
+#include "config/SampleConfiguration.h"
 #include "sim/PanelJournal.h"
 #include "sim/PanelSession.h"
 
@@ -40,11 +45,12 @@ class SilentPrompter final : public Prompter {
 public:
     void message(QWidget*, MessageKind, const QString&) override {}
     bool question(QWidget*, const QString&) override { return true; }
-    QString openFileName(QWidget*, const FileDialogRequest&) override { return {}; }
+    QString openFileName(QWidget*, const FileDialogRequest&) override { return openFile; }
     QString saveFileName(QWidget*, const FileDialogRequest&) override { return {}; }
     std::optional<config::Selection> selectData(SelectionDialog&, const QString&) override {
         return config::Selection::All();
     }
+    QString openFile;
 };
 
 // Runs the window's events until the condition holds or the bound passes.
@@ -73,6 +79,40 @@ bool Shoot(MainWindow& window, const QDir& dir, const QString& language) {
         ok = window.grab().save(file) && ok;
     }
     tabs->setTabVisible(static_cast<int>(MainWindow::Page::Test), false);
+    return ok;
+}
+
+// One node per editor page, as an installer would pick it: a record page shows an entity that
+// holds something.
+struct EditorShot {
+    int node;
+    const char* file;
+};
+
+constexpr EditorShot kEditorShots[] = {
+    {0, "editor-configuration"},  {1, "editor-zones"},          {3, "editor-zone"},
+    {66, "editor-groups"},        {68, "editor-group"},         {75, "editor-outputs"},
+    {80, "editor-output"},        {84, "editor-access"},        {85, "editor-users"},
+    {86, "editor-user"},          {150, "editor-communicator"}, {151, "editor-gprs"},
+    {152, "editor-notification"}, {153, "editor-recipient"},    {161, "editor-additional"},
+    {162, "editor-wireless"},     {163, "editor-detector"},     {227, "editor-expanders"},
+    {228, "editor-expander"},     {235, "editor-schedules"},    {236, "editor-schedule"},
+    {260, "editor-other"},        {261, "editor-guard-tour"},   {262, "editor-cid-in-channels"},
+};
+
+bool ShootEditor(MainWindow& window, const QDir& dir, const QString& language) {
+    window.pageControl()->setCurrentIndex(static_cast<int>(MainWindow::Page::Configuration));
+    bool ok = true;
+    for (const EditorShot& shot : kEditorShots) {
+        QTreeWidgetItem* node = window.tree()->node(shot.node);
+        window.tree()->scrollToItem(node);
+        window.tree()->setCurrentItem(node);
+        QCoreApplication::processEvents();
+        const QString file =
+            dir.filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(shot.file), language));
+        ok = window.grab().save(file) && ok;
+    }
+    window.tree()->resetView();
     return ok;
 }
 
@@ -123,6 +163,19 @@ int main(int argc, char** argv) {
     bool ok = Shoot(window, dir, QStringLiteral("uk"));
     window.setLanguage(Language::English);
     ok = Shoot(window, dir, QStringLiteral("en")) && ok;
+    window.setLanguage(Language::Ukrainian);
+
+    // The editor's pages over a configuration in service, opened from a file as an installer
+    // would open it.
+    const QString sample = settingsDir.filePath(QStringLiteral("sample.zor"));
+    const config::ConfigDocument doc = config::SampleConfiguration(window.document());
+    if (!config::SaveConfigurationFile(doc, sample.toStdString(), "13.12.2026", "10:00:00"))
+        return 1;
+    prompter.openFile = sample;
+    window.openConfiguration();
+    ok = ShootEditor(window, dir, QStringLiteral("uk")) && ok;
+    window.setLanguage(Language::English);
+    ok = ShootEditor(window, dir, QStringLiteral("en")) && ok;
     window.setLanguage(Language::Ukrainian);
     return ok ? 0 : 1;
 }

@@ -1,0 +1,14 @@
+#pragma once
+// A configuration as a panel in service holds it: a flat with a garage, named zones, groups,
+// users, recipients, detectors, an expander and schedules, over the standard settings. The
+// screenshots show it and the tests use it wherever a configuration with records other than the
+// defaults shows a fault.
+
+#include "config/ConfigDocument.h"
+
+namespace quorin::config {
+
+// base: usually the standard configuration; its settings and event codes are kept.
+ConfigDocument SampleConfiguration(ConfigDocument base = ConfigDocument());
+
+}  // namespace quorin::config
