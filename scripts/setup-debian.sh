@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   qtkeychain-qt6-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core socat xvfb xauth binutils srecord
+  dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 sudo_cmd=()
