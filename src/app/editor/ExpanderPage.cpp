@@ -1,28 +1,222 @@
 #include "ExpanderPage.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/MainPage.h"
 #include "app/MainWindow.h"
+#include "app/OperationRunner.h"
+#include "app/PageStack.h"
+#include "app/Prompter.h"
+#include "app/editor/Form.h"
+#include "common/Cp1251.h"
+#include "config/ConfigDocument.h"
 #include "config/SettingsCatalogue.h"
+#include "config/records/ExpanderRecord.h"
+#include "config/records/ValueTables.h"
+#include "monitor/ExpanderProgramming.h"
 
 namespace quorin::app::editor {
 
 namespace {
 
 namespace tree = config::tree;
+using config::ArrayId;
 
 const RecordKind kKind{"sTabSheet_Extendet",
                        tree::kExpanders + 1,
-                       7,
-                       config::ArrayId::RAM_EXTENDERS_TEXT,
+                       config::kExpanderCount,
+                       ArrayId::RAM_EXTENDERS_TEXT,
                        {"Розширювач", "Expander"}};
+
+// Options 1-8 are captioned by their number only: what each means depends on the type, which
+// the note below them explains.
+constexpr Bi kOptionCaptions[8] = {
+    {"- 1", "- 1"}, {"- 2", "- 2"}, {"- 3", "- 3"}, {"- 4", "- 4"},
+    {"- 5", "- 5"}, {"- 6", "- 6"}, {"- 7", "- 7"}, {"- 8", "- 8"},
+};
+
+constexpr Bi kOptionMeanings{
+    "Значення опцій залежить від типу розширювача (інші опції не використовуються):\n"
+    "XTB-8: 3 - контроль виходу сирени; 4 - контроль тампера.\n"
+    "XKP-2: 1 - клавіатура керує лише своєю групою; 4 - контроль тампера; 5 - зона 2 працює як "
+    "зчитувач ключів TM; 6-7-8 - підключена клавіатура: 0-0-0 немає, 1-0-0 CA-6 KLED, "
+    "0-1-0 CA-10 KLED.\n"
+    "XRF-6: 2 - контроль основного і резервного живлення; 3 - контроль виходу сирени; "
+    "4 - контроль тампера на вході TM (коли режим TM вимкнено).",
+    "What an option means depends on the expander type (the others have none):\n"
+    "XTB-8: 3 supervise the siren output; 4 supervise the tamper.\n"
+    "XKP-2: 1 the keypad reaches only its own group; 4 supervise the tamper; 5 zone 2 works as "
+    "a TM key reader; 6-7-8 the connected keypad: 0-0-0 none, 1-0-0 CA-6 KLED, "
+    "0-1-0 CA-10 KLED.\n"
+    "XRF-6: 2 supervise main and backup supply; 3 supervise the siren output; 4 supervise the "
+    "tamper on the TM input (when TM mode is off).",
+};
+
+constexpr Bi kModuleNote{
+    "Для прямого програмування плати XRF-6 підключіть USB-адаптер до роз`єму \"Х4\" плати. "
+    "Спочатку встановіть опції.",
+    "To program an XRF-6 board directly, plug the USB adapter into the board's \"X4\" "
+    "connector. Set the options first.",
+};
+
+// The option byte the board would be programmed with; nullopt when the record cannot be read
+// (a damaged file): the board must not be given options nobody chose.
+std::optional<std::uint8_t> OptionByte(std::string_view optionsHex) {
+    const auto decoded = config::DecodeExpander("00", optionsHex);
+    for (const config::RecordProblem& p : decoded.problems) {
+        if (p.kind == config::ProblemKind::NotHex || p.kind == config::ProblemKind::WrongLength)
+            return std::nullopt;
+    }
+    return decoded.fields.options;
+}
 
 }  // namespace
 
-ExpanderPage::ExpanderPage(MainWindow& window) : RecordPage(window, kKind) {}
+ExpanderPage::ExpanderPage(MainWindow& window) : RecordPage(window, kKind) {
+    QWidget* page = content();
 
-std::vector<config::RecordProblem> ExpanderPage::fillFields(int) {
-    return {};
+    QGroupBox* expander = AddBox(page, "sGroupBox_Extendet", {"Розширювач", "Expander"});
+    addNameEdit(expander, "EeAdr_TextExtenders", {"Назва", "Name"});
+    type_ = new QComboBox(expander);
+    type_->setObjectName(QStringLiteral("sComboBox_TypeExtender"));
+    type_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    AddLabelled(expander, type_, "sLabel172", {"Тип розширювача", "Expander type"});
+    SetItems(type_, config::Items(config::ValueList::ExpanderType));
+
+    optionBox_ = AddBox(page, "sGroupBox10", {"Опції розширювача", "Expander options"});
+    for (int option = 1; option <= 8; ++option) {
+        const std::string name(config::ExpanderOptionControl(option));
+        options_[static_cast<std::size_t>(option - 1)] =
+            AddCheck(optionBox_, name.c_str(), kOptionCaptions[option - 1]);
+    }
+    AddNote(optionBox_, "sLabel173", kOptionMeanings);
+
+    module_ = AddBox(page, "sPanel21", {"Плата XRF-6", "XRF-6 board"});
+    AddNote(module_, "sLabel341", kModuleNote);
+    // The two buttons side by side, at their own width, under the note.
+    auto* buttons = new QWidget(module_);
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto button = [buttons, row](const char* name, Bi caption) {
+        auto* b = new QPushButton(buttons);
+        b->setObjectName(QLatin1String(name));
+        SetTexts(b, caption);
+        row->addWidget(b);
+        return b;
+    };
+    read_ = button("Butt_XRF_Read", {"Прочитати", "Read"});
+    write_ = button("Butt_XRF_Write", {"Записати", "Write"});
+    row->addStretch();
+    qobject_cast<QGridLayout*>(module_->layout())->addWidget(buttons, NextRow(module_), 0, 1, 2);
+    connect(read_, &QPushButton::clicked, this, &ExpanderPage::readModule);
+    connect(write_, &QPushButton::clicked, this, &ExpanderPage::writeModule);
+
+    watch(type_);
+    for (QAbstractButton* option : options_)
+        watch(option);
 }
 
-void ExpanderPage::storeFields(int, QWidget*) {}
+std::vector<config::RecordProblem> ExpanderPage::fillFields(int index) {
+    const auto decoded = config::DecodeExpander(document().Entry(ArrayId::RAM_TYPE_EXT, index),
+                                                document().Entry(ArrayId::RAM_EXT, index));
+    Show(type_, decoded.fields.type);
+    ShowBits(options_, decoded.fields.options);
+    return decoded.problems;
+}
+
+void ExpanderPage::storeFields(int index, QWidget*) {
+    config::ExpanderRecord expander;
+    expander.type = Position(type_);
+    expander.options = static_cast<std::uint8_t>(Bits(options_));
+    const config::ExpanderHex hex = config::Encode(expander);
+    document().SetEntry(ArrayId::RAM_TYPE_EXT, index, hex.type);
+    document().SetEntry(ArrayId::RAM_EXT, index, hex.options);
+}
+
+void ExpanderPage::retranslate() {
+    // The board programming and the options it carries are not offered in English.
+    const bool ukrainian = language() != Language::English;
+    optionBox_->setVisible(ukrainian);
+    module_->setVisible(ukrainian);
+}
+
+void ExpanderPage::readModule() {
+    const int index = shownIndex();
+    if (index < 0 || window().operations().busy())
+        return;
+    SystemBeep(Beep::Information);
+    if (!window().ensureLinkReady())
+        return;
+    const std::string password =
+        Utf8ToCp1251Lossy(window().mainPage()->loginPassword()->text().toStdString());
+    window().operations().run(
+        [password](LinkSession& session) {
+            session.setInstallerPassword(password);
+            return ReadExpanderModule(session);
+        },
+        [this, index](ExpanderModuleRead result) {
+            if (result.status == OperationStatus::PortNotOpen) {
+                window().promptOpenPort();
+                return;
+            }
+            // The options are kept once the three registers are read, even when the address
+            // read after them failed.
+            if (result.optionByte)
+                takeModuleOptions(index, *result.optionByte);
+        });
+}
+
+void ExpanderPage::writeModule() {
+    const int index = shownIndex();
+    if (index < 0 || window().operations().busy())
+        return;
+    SystemBeep(Beep::Information);
+    if (!window().ensureLinkReady())
+        return;
+    const auto options = OptionByte(document().Entry(ArrayId::RAM_EXT, index));
+    if (!options) {
+        const QString n = QString::number(index + 1);
+        window().showMessage(
+            MessageKind::Error,
+            language() == Language::English
+                ? QStringLiteral("The options of expander %1 are damaged: set them on the page "
+                                 "before writing the XRF-6 board.")
+                      .arg(n)
+                : QStringLiteral("Опції розширювача %1 пошкоджені: встановіть їх на сторінці "
+                                 "перед записом у плату XRF-6.")
+                      .arg(n));
+        return;
+    }
+    const std::string password =
+        Utf8ToCp1251Lossy(window().mainPage()->loginPassword()->text().toStdString());
+    const int expander = index + 1;
+    const std::uint8_t optionByte = *options;
+    window().operations().run(
+        [password, expander, optionByte](LinkSession& session) {
+            session.setInstallerPassword(password);
+            return WriteExpanderModule(session, expander, optionByte);
+        },
+        [this](OperationStatus status) {
+            if (status == OperationStatus::PortNotOpen)
+                window().promptOpenPort();
+        });
+}
+
+void ExpanderPage::takeModuleOptions(int index, std::uint8_t options) {
+    config::ExpanderRecord expander;
+    expander.options = options;
+    document().SetEntry(ArrayId::RAM_EXT, index, config::Encode(expander).options);
+    // The page is shown again only while it still shows this expander: refilling it elsewhere
+    // would take the installer away from the page they moved to meanwhile.
+    if (shownIndex() == index && window().pages()->currentPageName() == QLatin1String(kKind.page))
+        refill();
+}
 
 }  // namespace quorin::app::editor

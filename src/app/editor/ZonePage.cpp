@@ -1,25 +1,179 @@
 #include "ZonePage.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
 #include "app/MainWindow.h"
+#include "app/editor/Form.h"
+#include "app/editor/GroupCaptions.h"
+#include "config/ConfigDocument.h"
 #include "config/SettingsCatalogue.h"
+#include "config/records/ValueTables.h"
+#include "config/records/ZoneRecord.h"
 
 namespace quorin::app::editor {
 
 namespace {
 
 namespace tree = config::tree;
+using config::ArrayId;
+using config::ZoneRecord;
 
 const RecordKind kKind{
     "sTabSheet_Zones", tree::kFirstZone, 64, config::ArrayId::RAM_ZONES_TEXT, {"Зона", "Zone"}};
 
-}  // namespace
+constexpr int kByteValues = 256;
+constexpr int kCodeLength = 4;
 
-ZonePage::ZonePage(MainWindow& window) : RecordPage(window, kKind) {}
+constexpr const char* kGroupBoxes[kGroupCount] = {
+    "sCheckBox_GR_1", "sCheckBox_GR_2", "sCheckBox_GR_3", "sCheckBox_GR_4",
+    "sCheckBox_GR_5", "sCheckBox_GR_6", "sCheckBox_GR_7", "sCheckBox_GR_8",
+};
 
-std::vector<config::RecordProblem> ZonePage::fillFields(int) {
-    return {};
+// Gives the label beside a field its component name (the caption table names the labels).
+void NameLabel(QWidget* field, const char* name) {
+    for (QLabel* label : field->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->buddy() == field)
+            label->setObjectName(QLatin1String(name));
+    }
 }
 
-void ZonePage::storeFields(int, QWidget*) {}
+QGridLayout* GridOf(QWidget* box) {
+    return qobject_cast<QGridLayout*>(box->layout());
+}
+
+// Boxes side by side take the height of the tallest; their rows stay packed at the top.
+void PackTop(QWidget* box) {
+    GridOf(box)->setRowStretch(NextRow(box), 1);
+}
+
+std::vector<Bi> AlgorithmItems() {
+    std::vector<Bi> items;
+    for (const config::ZoneAlgorithm& a : config::ZoneAlgorithms())
+        items.push_back({a.uk, a.en});
+    return items;
+}
+
+}  // namespace
+
+ZonePage::ZonePage(MainWindow& window) : RecordPage(window, kKind) {
+    QWidget* page = content();
+
+    QGroupBox* zone = AddBox(page, "sGroupBox7", {"Зона", "Zone"});
+    NameLabel(addNameEdit(zone, "sEdit_TextZone", {"Назва зони", "Zone name"}), "sLabel196");
+    type_ = AddList(zone, "sComboBox_TY_SH", {"Тип шлейфу", "Circuit type"});
+    SetItems(type_, config::Items(config::ValueList::CircuitType));
+    NameLabel(type_, "sLabel113");
+    channel_ = AddList(zone, "sComboBox_PLACE_ZN", {"Номер каналу", "Channel number"});
+    SetNumbers(channel_, 0, kByteValues);
+    NameLabel(channel_, "sLabel15");
+    AddNote(zone, "sLabel273",
+            {"Канали 1-8 - шлейфи основної плати, канали 8n+1 ... 8n+8 - шлейфи розширювача n. "
+             "Клавіатури, безпровідні сповіщувачі і користувачі створюють власні канали.",
+             "Channels 1-8 are the loops of the main board, channels 8n+1 ... 8n+8 the loops of "
+             "expander n. Keypads, wireless detectors and users create channels of their own."});
+    algorithm_ = AddList(zone, "sComboBox_AlgoritmZone", {"Алгоритм роботи", "Algorithm"});
+    SetItems(algorithm_, AlgorithmItems());
+    NameLabel(algorithm_, "sLabel12");
+    // Service information: hidden until Ctrl+T, and the same text in both languages.
+    adc_ = new QLabel(zone);
+    adc_->setObjectName(QStringLiteral("LblChAdc"));
+    adc_->setVisible(false);
+    GridOf(zone)->addWidget(adc_, NextRow(zone), 0, 1, 2);
+
+    QWidget* row = AddRow(page, "sPanel_ZoneDetails");
+    groupsBox_ = AddBox(row, "sGroupBox_ZonesToGroup", {"Групи зони", "Zone groups"});
+    for (int g = 0; g < kGroupCount; ++g) {
+        auto* box = new QCheckBox(groupsBox_);
+        box->setObjectName(QLatin1String(kGroupBoxes[g]));
+        GridOf(groupsBox_)->addWidget(box, g % 4, g / 4);
+        groups_[static_cast<std::size_t>(g)] = box;
+    }
+    AddNote(groupsBox_, "sLabel13",
+            {"Зона охороняється, коли на охороні всі її групи (AND).",
+             "The zone is guarded only when all of its groups are armed (AND)."});
+
+    codesBox_ = AddBox(row, "sPanel_ZonesCidCodes", {"Коди подій Contact ID", "Contact ID codes"});
+    // Four characters, stored one per hex digit: anything but a hex digit could not be sent.
+    auto* code = new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,%1}").arg(kCodeLength)), this);
+    alarm_ = AddEdit(codesBox_, "sEdit_CID_TREVOGA", {"Тривога", "Alarm"}, kCodeLength);
+    alarm_->setValidator(code);
+    NameLabel(alarm_, "sLabel16");
+    restore_ = AddEdit(codesBox_, "sEdit_CID_RESTORE", {"Відновлення", "Restore"}, kCodeLength);
+    restore_->setValidator(code);
+    NameLabel(restore_, "sLabel17");
+
+    tour_ = AddBox(row, "sGroupBox_KNS", {"Контроль несення служби", "Guard tour control"});
+    tourMinutes_ = AddList(tour_, "sComboBox_KNS_M", {"Час на відмітку, хв", "Check-in time, min"});
+    SetNumbers(tourMinutes_, 0, kByteValues);
+    tourSeconds_ = AddList(tour_, "sComboBox_KNS_S", {"Попередження, с", "Warning time, s"});
+    SetNumbers(tourSeconds_, 0, kByteValues);
+
+    for (QWidget* box : {static_cast<QWidget*>(groupsBox_), static_cast<QWidget*>(codesBox_),
+                         static_cast<QWidget*>(tour_)})
+        PackTop(box);
+
+    watch(std::array<QWidget*, 7>{type_, channel_, algorithm_, alarm_, restore_, tourMinutes_,
+                                  tourSeconds_});
+    for (QAbstractButton* box : groups_)
+        watch(box);
+}
+
+std::vector<config::RecordProblem> ZonePage::fillFields(int index) {
+    const auto decoded = config::DecodeZone(document().Entry(ArrayId::RAM_ZONES, index));
+    const ZoneRecord z = config::AsShownOnPage(decoded.fields, index);
+    Show(type_, z.circuitType);
+    Show(channel_, z.channel);
+    algorithmCode_ = z.algorithmCode;
+    if (const auto position = config::AlgorithmPosition(z.algorithmCode)) {
+        Show(algorithm_, *position);
+    } else {
+        window().showMessage(MessageKind::Information,
+                             Utf8(config::AlgorithmMessage(z.algorithmCode)));
+    }
+    for (int g = 0; g < kGroupCount; ++g)
+        SetGroupCaption(groups_[static_cast<std::size_t>(g)], GroupCaption(document(), g));
+    ShowBits(groups_, z.groups);
+    alarm_->setText(Utf8(z.alarmCode));
+    restore_->setText(Utf8(z.restoreCode));
+    Show(tourMinutes_, z.tourCheckInMinutes);
+    Show(tourSeconds_, z.tourWarningSeconds);
+    adc_->setText(Utf8(config::AdcNormText(z.adcNorm)));
+    return decoded.problems;
+}
+
+void ZonePage::storeFields(int index, QWidget* changed) {
+    if (changed == algorithm_ && algorithm_->currentIndex() >= 0) {
+        const ZoneRecord picked = config::WithAlgorithm(ZoneRecord{}, algorithm_->currentIndex());
+        algorithmCode_ = picked.algorithmCode;
+        // Each write runs this store again; the store below then writes the final pair.
+        alarm_->setText(Utf8(picked.alarmCode));
+        restore_->setText(Utf8(picked.restoreCode));
+    }
+    ZoneRecord z;
+    z.circuitType = Position(type_);
+    z.channel = Position(channel_);
+    z.algorithmCode = algorithmCode_;
+    z.groups = static_cast<std::uint8_t>(Bits(groups_));
+    z.alarmCode = ToLatin(alarm_->text());
+    z.restoreCode = ToLatin(restore_->text());
+    z.tourCheckInMinutes = Position(tourMinutes_);
+    z.tourWarningSeconds = Position(tourSeconds_);
+    document().SetEntry(ArrayId::RAM_ZONES, index, config::Encode(z));
+    adc_->setText(Utf8(config::AdcNormText(z.adcNorm)));  // the rebuilt record holds 0 there
+    applyVisibility();
+}
+
+void ZonePage::applyVisibility() {
+    tour_->setVisible(config::UsesGuardTour(algorithmCode_));
+    groupsBox_->setVisible(true);
+    codesBox_->setVisible(true);
+}
 
 }  // namespace quorin::app::editor
