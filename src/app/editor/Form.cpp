@@ -110,9 +110,8 @@ QLabel* AddLabelled(QWidget* box, QWidget* field, const char* labelName, Bi labe
 }
 
 QComboBox* AddList(QWidget* box, const char* name, Bi label) {
-    auto* list = Field<QComboBox>(box, name, label);
-    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    return list;
+    // Lists take the width of their column, whatever the language of their items.
+    return Field<QComboBox>(box, name, label);
 }
 
 QLineEdit* AddEdit(QWidget* box, const char* name, Bi label, int maxLength) {
