@@ -2,9 +2,11 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QWidget>
 
+#include "app/editor/ZonePanels.h"
 #include "config/SettingsCatalogue.h"
 
 namespace quorin::app {
@@ -27,7 +29,7 @@ const char* const kOptionBoxes[] = {
 // Highlighted when the text differs from the setting's factory value.
 const char* const kFactoryTexts[] = {"EeAdr_PassInstalator", "EEADR_PASS_INST_1", "EeAdr_COD_VHOD"};
 
-// Lists: the position that counts as usual; -1 = position 0 usual for "any other position".
+// Lists: the position that counts as usual; any other position is highlighted.
 struct UsualPosition {
     const char* name;
     int position;
@@ -42,12 +44,23 @@ constexpr UsualPosition kLists[] = {
 void Colour(QWidget* w, bool highlighted, const QColor& normal, const QColor& highlight) {
     const QColor c = highlighted ? highlight : normal;
     QPalette p = w->palette();
-    const QPalette::ColorRole role =
-        qobject_cast<QAbstractButton*>(w) != nullptr ? QPalette::Window : QPalette::Base;
-    if (p.color(role) == c)
+    // A button paints its background from Window; an edit its field from Base; a list its face
+    // from Button (most styles) or Base (the rest).
+    QList<QPalette::ColorRole> roles;
+    if (qobject_cast<QAbstractButton*>(w) != nullptr)
+        roles = {QPalette::Window};
+    else if (qobject_cast<QComboBox*>(w) != nullptr)
+        roles = {QPalette::Button, QPalette::Base};
+    else
+        roles = {QPalette::Base};
+    bool same = true;
+    for (QPalette::ColorRole role : roles)
+        same = same && p.color(role) == c;
+    if (same)
         return;
-    p.setColor(role, c);
-    if (role == QPalette::Window)
+    for (QPalette::ColorRole role : roles)
+        p.setColor(role, c);
+    if (roles.contains(QPalette::Window))
         w->setAutoFillBackground(true);
     w->setPalette(p);
     w->update();
@@ -64,29 +77,41 @@ QString FactoryText(const char* name) {
 }  // namespace
 
 int MarkChangedOptions(QWidget* root, const QColor& normal, const QColor& highlight) {
+    // One walk over the window, then lookups by name: the timer runs this four times a second.
+    QHash<QString, QWidget*> byName;
+    QList<editor::ZonePanels*> panels;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (auto* z = qobject_cast<editor::ZonePanels*>(w))
+            panels << z;
+        else if (!w->objectName().isEmpty())
+            byName.insert(w->objectName(), w);
+    }
     int count = 0;
     for (const char* name : kOptionBoxes) {
-        if (auto* b = root->findChild<QAbstractButton*>(QLatin1String(name))) {
+        if (auto* b = qobject_cast<QAbstractButton*>(byName.value(QLatin1String(name)))) {
             Colour(b, b->isChecked(), normal, highlight);
             ++count;
         }
     }
     for (const char* name : kFactoryTexts) {
-        if (auto* e = root->findChild<QLineEdit*>(QLatin1String(name))) {
+        if (auto* e = qobject_cast<QLineEdit*>(byName.value(QLatin1String(name)))) {
             Colour(e, e->text() != FactoryText(name), normal, highlight);
             ++count;
         }
     }
-    if (auto* pin = root->findChild<QLineEdit*>(QStringLiteral("AdvEdit_SIM_PIN"))) {
+    if (auto* pin = qobject_cast<QLineEdit*>(byName.value(QStringLiteral("AdvEdit_SIM_PIN")))) {
         Colour(pin, !pin->text().isEmpty(), normal, highlight);
         ++count;
     }
     for (const UsualPosition& list : kLists) {
-        if (auto* c = root->findChild<QComboBox*>(QLatin1String(list.name))) {
+        if (auto* c = qobject_cast<QComboBox*>(byName.value(QLatin1String(list.name)))) {
             Colour(c, c->currentIndex() != list.position, normal, highlight);
             ++count;
         }
     }
+    // The zone panels (group page, AND mask) keep their states and take the colours.
+    for (editor::ZonePanels* z : panels)
+        z->setColours(normal, highlight);
     return count;
 }
 

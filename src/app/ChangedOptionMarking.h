@@ -10,7 +10,8 @@ class QWidget;
 
 namespace quorin::app {
 
-// Colours every listed control found under root; returns how many were coloured.
+// Colours every listed control found under root, and gives the zone panels under root the two
+// colours; returns how many listed controls were coloured.
 int MarkChangedOptions(QWidget* root, const QColor& normal, const QColor& highlight);
 
 }  // namespace quorin::app

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "app/AppSettings.h"
 #include "app/ChangedOptionMarking.h"
@@ -98,6 +100,22 @@ std::filesystem::path ToPath(const QString& file) {
 void SetLamp(QLabel* lamp, bool on, const QColor& colour) {
     lamp->setStyleSheet(
         on ? QStringLiteral("background-color: %1; color: white;").arg(colour.name()) : QString());
+}
+
+// One notch of the mouse wheel moves a focused scroll box by this many pixels.
+constexpr int kWheelStep = 15;
+
+// The scroll boxes that take the focus by a click and scroll by the wheel while focused: the
+// editor's pages and the main and monitor pages.
+QScrollArea* WheelScrollBox(MainWindow& window, QWidget* w) {
+    auto* area = qobject_cast<QScrollArea*>(w);
+    if (area == nullptr)
+        return nullptr;
+    const QTabWidget* tabs = window.pageControl();
+    const bool scrolls = area->parentWidget() == window.pages() ||
+                         area == tabs->widget(static_cast<int>(MainWindow::Page::Main)) ||
+                         area == tabs->widget(static_cast<int>(MainWindow::Page::Monitor));
+    return scrolls ? area : nullptr;
 }
 
 }  // namespace
@@ -797,6 +815,32 @@ void MainWindow::housekeepingTick() {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Wheel) {
+        QWidget* focus = QApplication::focusWidget();
+        QScrollArea* box =
+            focus != nullptr && focus->window() == this ? WheelScrollBox(*this, focus) : nullptr;
+        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (box != nullptr && delta != 0) {
+            QScrollBar* bar = box->verticalScrollBar();
+            bar->setValue(bar->value() + (delta > 0 ? -kWheelStep : kWheelStep));
+            return true;
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (type == QEvent::MouseButtonPress) {
+        // A click on a scroll box (not on one of its controls) gives it the focus.
+        auto* clicked = qobject_cast<QWidget*>(watched);
+        if (clicked != nullptr && clicked->window() == this &&
+            (clicked->focusPolicy() & Qt::ClickFocus) == 0) {
+            for (QWidget* w = clicked; w != nullptr; w = w->parentWidget()) {
+                if (QScrollArea* box = WheelScrollBox(*this, w)) {
+                    box->setFocus(Qt::MouseFocusReason);
+                    break;
+                }
+            }
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
         return QMainWindow::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <deque>
 #include <vector>
 
 #include "common/Cp1251.h"
@@ -522,6 +523,677 @@ bool DefaultChecked(const SettingInfo& info) {
 
 std::span<const ItemList* const> AllLists() {
     return kLists;
+}
+
+// ---- Presentation on the overview pages -------------------------------------------------------
+
+namespace {
+
+using tree::kAccess;
+using tree::kAdditional;
+using tree::kCidInChannels;
+using tree::kCommunicator;
+using tree::kConfiguration;
+using tree::kExpanders;
+using tree::kGprs;
+using tree::kGroups;
+using tree::kGuardTour;
+using tree::kNotification;
+using tree::kOther;
+using tree::kOutputs;
+using tree::kSchedules;
+using tree::kUsers;
+using tree::kWireless;
+using tree::kZones;
+
+// Page by page, in the order the boxes stand. Boxes without settings carry explanations (the
+// record pages' overviews, the wireless systems) or controls the editor adds (the AND panels).
+constexpr PageBox kPageBoxes[] = {
+    // Configuration
+    {"sGroupBox18",
+     kConfiguration,
+     {"Коментар до конфігурації", "Configuration comment"},
+     {"Коментар записується в прилад разом з конфігурацією і читається з нього (до 63 символів).",
+      "The comment is written to the panel with the configuration and read back from it (up to 63 "
+      "characters)."},
+     "sLabel_AbautComment"},
+    // Zones
+    {"GroupBox1",
+     kZones,
+     {"Зони в кількох групах", "Zones in several groups"},
+     {"Без позначки зона, що входить у кілька груп, охороняється лише тоді, коли на охороні всі її "
+      "групи.",
+      "Without the tick a zone of several groups is guarded only while all of its groups are "
+      "armed."},
+     "sLabel112"},
+    {"GroupBox6",
+     kZones,
+     {"Опис пожежних зон 1-16 на дисплеї", "Fire zones 1-16 on the display"},
+     {"Три рядки по 16 символів на зону, які показує дисплей пожежної клавіатури.",
+      "Three lines of 16 characters per zone, shown on the fire keypad's display."},
+     "sLabel114"},
+    // Groups, outputs, users: the entities are edited on their own pages
+    {{},
+     kGroups,
+     {},
+     {"Виберіть групу в дереві, щоб задати її назву, вихід, затримки, опції і зони.",
+      "Choose a group in the tree to set its name, output, delays, options and zones."},
+     "sLabel29"},
+    {{},
+     kOutputs,
+     {},
+     {"Виберіть вихід у дереві, щоб задати його тип, тривалість, опції і коди подій.", ""},
+     "sLabel59"},
+    {{},
+     kUsers,
+     {},
+     {"Виберіть користувача в дереві, щоб задати його тип (пароль, ключ ТМ, брелок, телефон, "
+      "зона, розклад), дію і групи.",
+      "Choose a user in the tree to set the type (code, TM key, key fob, phone, zone, schedule), "
+      "action and groups."},
+     "sLabel86"},
+    // Access
+    {"sGroupBox_InstPass",
+     kAccess,
+     {"Пароль інсталятора в приладі", "Installer password in the panel"},
+     {"Від 3 до 24 цифр. Вхід у прилад виконується паролем на головній сторінці.",
+      "3 to 24 digits. The login uses the password on the main page."},
+     "sLabel151"},
+    {"GroupBox2", kAccess, {"Клавіатури і зчитувачі", "Keypads and readers"}},
+    {"sGroupBox_LCD",
+     kAccess,
+     {"Текст на дисплеї клавіатури", "Keypad display text"},
+     {"По 16 символів у рядку.", "16 characters per line."}},
+    {"GroupBox3", kAccess, {"Опції доступу", "Access options"}},
+    {"sGroupBox_DisBee", kAccess, {"Вимкнути звук клавіатури", "Keypad sound off"}, {}, {}},
+    // Communicator
+    {"sGroupBox8", kCommunicator, {"SIM-картки", "SIM cards"}},
+    {"sGroupBox_CodVhod",
+     kCommunicator,
+     {"Подія входу в приміщення", "Entry to premises event"},
+     {"Якщо не викор. то 0000", "If not used, 0000"},
+     "sLabel_CodVhod"},
+    {"sGroupBox22", kCommunicator, {"Опції комунікатора", "Communicator options"}},
+    {"sGroupBox_RemotePass",
+     kCommunicator,
+     {"Паролі віддаленого доступу", "Remote access passwords"},
+     {"По 4 цифри.", "4 digits each."},
+     "sLabel88"},
+    // GPRS
+    {"sGroupBox_GprsObject", kGprs, {"Об'єкт і тестові повідомлення", "Object and test reports"}},
+    {"sGroupBox_Sim1",
+     kGprs,
+     {"SIM 1", "SIM 1"},
+     {"Сервер: \"протокол\",\"адреса\",порт (лапки подвійні).",
+      "Server: \"protocol\",\"address\",port (double quotes)."},
+     "sLabel197"},
+    {"sGroupBox_Sim2", kGprs, {"SIM 2", "SIM 2"}},
+    {"sGroupBox_GprsPhones",
+     kGprs,
+     {"Аварійний GPRS і опитування", "Emergency GPRS and polling"},
+     {"Номери до 16 цифр (формат 380... або 067...).",
+      "Numbers of up to 16 digits (380... or 067...)."},
+     "sLabel1"},
+    // Autonomous notification
+    {"sGroupBox_AvtOptions", kNotification, {"Опції оповіщення", "Notification options"}},
+    {"sGroupBox42", kNotification, {"Telegram", "Telegram"}},
+    {"sGroupBox33",
+     kNotification,
+     {"Тексти подій у повідомленнях", "Event texts in messages"},
+     {"До 15 символів кожен.", "Up to 15 characters each."},
+     "sLabel203"},
+    // Additional communicator settings
+    {"sGroupBox41", kAdditional, {"Підключення до мережі", "Network connection"}},
+    {"sPNL_WiFi",
+     kAdditional,
+     {"WiFi", "WiFi"},
+     {"Мережа: \"назва\",\"пароль\"; сервер: \"протокол\",\"адреса\",порт.",
+      "Network: \"name\",\"password\"; server: \"protocol\",\"address\",port."},
+     "sLabel317"},
+    {"sPNL_Ether", kAdditional, {"Ethernet", "Ethernet"}},
+    {"sGroupBox_NetAddress",
+     kAdditional,
+     {"Адреса приладу в мережі", "The panel's network address"},
+     {"Адреси можна змінити, коли позначено \"Local\".",
+      "The addresses can be changed while \"Local\" is ticked."},
+     "sLabel131"},
+    {"sGroupBox_NetReport",
+     kAdditional,
+     {"Передача на ПЦН через мережу", "Reporting to the CMS over the network"}},
+    {"sGroupBox52", kAdditional, {"Роз'єм Х4", "X4 connector"}, {}, {}, true},
+    {"sGroupBox56", kAdditional, {"Налаштування MODBUS", "MODBUS settings"}, {}, {}, true},
+    {"sGroupBox1",
+     kAdditional,
+     {"Налаштування MQTT", "MQTT settings"},
+     {"Брокер: \"TCP\",\"адреса\",порт.", "Broker: \"TCP\",\"address\",port."},
+     "sLabel380",
+     true},
+    {"sGroupBox60",
+     kAdditional,
+     {"Zephyra", "Zephyra"},
+     {"Повітряна тривога: регіон і сигнали виходів на початку і в кінці тривоги.",
+      "Air-raid alert: region and output signals at the start and the end of an alert."},
+     {},
+     true},
+    // Wireless
+    {"sGroupBox_WlsSystem", kWireless, {"Безпровідна система", "Wireless system"}},
+    {"sGroupBox_WlsSupervision", kWireless, {"Контроль сповіщувачів", "Detector supervision"}},
+    {"sGroupBox_XRX",
+     kWireless,
+     {"LOMBEX XRX-433", "LOMBEX XRX-433"},
+     {"Приймач XRX-433; сповіщувачі налаштовуються на їхніх сторінках у дереві.",
+      "XRX-433 receiver; the detectors are set up on their pages in the tree."},
+     "sLabel_Sensor"},
+    {"sGroupBox_Ajax",
+     kWireless,
+     {"Ajax UartBridge", "Ajax UartBridge"},
+     {"Модуль Ajax UartBridge; сповіщувачі налаштовуються на їхніх сторінках у дереві.",
+      "Ajax UartBridge module; the detectors are set up on their pages in the tree."},
+     "sLabel422"},
+    {"sGroupBox_RL1",
+     kWireless,
+     {"Arton RL-1", "Arton RL-1"},
+     {"Приймач Arton RL-1; сповіщувачі налаштовуються на їхніх сторінках у дереві.",
+      "Arton RL-1 receiver; the detectors are set up on their pages in the tree."},
+     "sLabel336"},
+    {"sGroupBox_aSMOKE",
+     kWireless,
+     {"aSMOKE", "aSMOKE"},
+     {"Пожежні сповіщувачі aSMOKE; вони налаштовуються на їхніх сторінках у дереві.",
+      "aSMOKE fire detectors; they are set up on their pages in the tree."}},
+    // Expanders, schedules
+    {{},
+     kExpanders,
+     {},
+     {"Виберіть розширювач у дереві, щоб задати його тип і опції. Розширювач 1 дає канали 9-16, "
+      "розширювач 7 - канали 57-64.",
+      "Choose an expander in the tree to set its type and options. Expander 1 adds channels 9-16, "
+      "expander 7 channels 57-64."},
+     "sLabel103"},
+    {{},
+     kSchedules,
+     {},
+     {"Виберіть розклад у дереві, щоб задати дні, час і подію, яку він створює.",
+      "Choose a schedule in the tree to set its days, time and the event it creates."},
+     "sLabel275"},
+    // Other
+    {"sGroupBox_Supervision", kOther, {"Контроль", "Supervision"}},
+    {"sGroupBox_Times", kOther, {"Часи", "Times"}},
+    {"sGroupBox_RS485", kOther, {"Шина RS-485", "RS-485 bus"}},
+    {"sGroupBox_Microphone", kOther, {"Мікрофон", "Microphone"}},
+    {"sGroupBox24",
+     kOther,
+     {"До роз'єму Service підключено", "Connected to the Service connector"},
+     {},
+     {},
+     true},
+    {"sGroupBox_ZN_AND",
+     kOther,
+     {"Зони в тривозі для створення умови AND", "Zones in alarm that form the AND condition"},
+     {"Клацніть зону, щоб додати її до умови виходу типу 43 або прибрати з неї.",
+      "Click a zone to add it to the condition of output type 43, or to take it out."},
+     "sLabel_ZnAndNote"},
+    {"sGroupBox55",
+     kOther,
+     {"Заставка дисплея", "Display screensaver"},
+     {"Кожна картинка - 128 байтів дисплея (256 шістнадцяткових цифр). Ctrl+M показує картинки.",
+      "Each picture is 128 display bytes (256 hex digits). Ctrl+M shows the pictures."},
+     {},
+     true},
+    // Guard tour
+    {"sGroupBox27", kGuardTour, {"Періоди обходу", "Tour periods"}},
+    {"sGroupBox28", kGuardTour, {"Коди подій", "Event codes"}},
+    // Events that create channels
+    {"sGroupBox3",
+     kCidInChannels,
+     {"Події, які створюють канали", "Events that create channels"},
+     {"Коди подій тут лише довідка: вони не зберігаються ні в приладі, ні у файлі; записуються "
+      "тільки канали.",
+      "The event codes here are a reminder only: neither the panel nor the file keeps them; only "
+      "the channels are written."},
+     "sLabel66"},
+    {"sGroupBox_ChZ", kCidInChannels, {"Канали зон", "Zone channels"}},
+};
+
+// One field: setting, box, label, unit, label name, on the line before.
+struct ViewRow {
+    std::string_view setting;
+    std::string_view box;
+    TextPair label;
+    TextPair unit = {};
+    std::string_view labelName = {};
+    bool sameLine = false;
+};
+
+constexpr TextPair kMinutes = {"хв", "min"};
+
+// Fields with a text of their own, box by box.
+constexpr ViewRow kConfigurationRows[] = {
+    {"EeAdr_ConfComent", "sGroupBox18", {}},
+    {"_eee_GroupesOR",
+     "GroupBox1",
+     {"Зона охороняється, коли на охороні хоча б одна з її груп (АБО)",
+      "A zone is guarded while any of its groups is armed (OR)"}},
+};
+
+constexpr ViewRow kAccessRows[] = {
+    {"EeAdr_PassInstalator", "sGroupBox_InstPass", {"Пароль", "Password"}, {}, "sLabel84"},
+    {"EeAdr_TypeKeybord", "GroupBox2", {"Тип клавіатури", "Keypad type"}, {}, "Label76"},
+    {"EeAdr_QtyLinds", "GroupBox2", {"Лінії клавіатур", "Keypad lines"}, {}, "sLabel333"},
+    {"sComboBox_KEY_CH_1",
+     "GroupBox2",
+     {"Канал зчитувача ключів 1", "Key reader 1 channel"},
+     {},
+     "sLabel334"},
+    {"sComboBox_KEY_CH_2", "GroupBox2", {"Канал зчитувача ключів 2", "Key reader 2 channel"}},
+    {"EeAdr_LCD_ROW_1", "sGroupBox_LCD", {"Рядок 1", "Line 1"}},
+    {"EeAdr_LCD_ROW_2", "sGroupBox_LCD", {"Рядок 2", "Line 2"}},
+    {"_eee_VerZnBefPass",
+     "GroupBox3",
+     {"Перевіряти зони перед постановкою (до пароля)", "Check zones before arming (before code)"}},
+    {"_eee_ChaimeOnAllChan",
+     "GroupBox3",
+     {"Дзвіночок (Chime) на всіх каналах", "Chime on all channels"}},
+    {"_eee_EnabZonTogle",
+     "GroupBox3",
+     {"Дозволити обхід зон з клавіатури", "Allow zone bypass from the keypad"}},
+    {"_eee_EnableAlarmKey",
+     "GroupBox3",
+     {"Дозволити тривожні кнопки клавіатури", "Enable the keypad's alarm keys"}},
+    {"_eee_FastPass", "GroupBox3", {"Швидка постановка без пароля", "Quick arming without code"}},
+    {"_eee_OptionBeepWenTm",
+     "GroupBox3",
+     {"Звуковий сигнал при піднесенні ключа ТМ", "Beep when a TM key is touched"}},
+    {"_eee_NeadFilterBus",
+     "GroupBox3",
+     {"Фільтр завад на шині клавіатур", "Noise filter on the keypad bus"}},
+    {"_eee_DisBee_Alarm", "sGroupBox_DisBee", {"під час тривоги", "during an alarm"}},
+    {"_eee_DisBee_Fault", "sGroupBox_DisBee", {"під час несправності", "during a fault"}},
+    {"_eee_DisBee_Input", "sGroupBox_DisBee", {"під час затримки на вхід", "during entry delay"}},
+    {"_eee_DisBee_Output", "sGroupBox_DisBee", {"під час затримки на вихід", "during exit delay"}},
+};
+
+constexpr ViewRow kCommunicatorRows[] = {
+    {"AdvEdit_SIM_PIN", "sGroupBox8", {"PIN-код SIM-карти", "SIM card PIN"}},
+    {"_eee_EnSIM2", "sGroupBox8", {"Використовувати SIM 2", "Use SIM 2"}},
+    {"_eee_RotetaSims", "sGroupBox8", {"Чергувати SIM-картки", "Alternate the SIM cards"}},
+    {"_eee_GSMJumming", "sGroupBox8", {"Контроль глушіння GSM", "GSM jamming detection"}},
+    {"EeAdr_COD_VHOD", "sGroupBox_CodVhod", {"Код події", "Event code"}},
+    {"_eee_JurnalSaveTstMess",
+     "sGroupBox22",
+     {"Записувати тестові повідомлення в журнал", "Log the test reports"}},
+    {"_eee_SaveEvResetBeep",
+     "sGroupBox22",
+     {"Записувати в журнал вимкнення звуку", "Log the silencing of the sounder"}},
+    {"_eee_NotVerPznBefVz",
+     "sGroupBox22",
+     {"Не перевіряти зв`язок з ПЦН перед постановкою", "Do not check the CMS link before arming"}},
+    {"_eee_GroupesFrom_0",
+     "sGroupBox22",
+     {"Номери груп для ПЦН починаються з 0", "Group numbers for the CMS start at 0"}},
+    {"_eee_TkVkluchen", "sGroupBox22", {"Тривожна кнопка увімкнена", "Panic button enabled"}},
+    {"EeAdr_PASS_DTMF",
+     "sGroupBox_RemotePass",
+     {"Пароль голосового меню (DTMF)", "Voice menu password (DTMF)"}},
+    {"EEADR_PASS_INST_1",
+     "sGroupBox_RemotePass",
+     {"Пароль віддаленого конфігурування", "Remote configuration password"}},
+};
+
+constexpr ViewRow kGprsRows[] = {
+    {"EeAdr_NomerObject",
+     "sGroupBox_GprsObject",
+     {"Об'єкт №:", "Object No:"},
+     {},
+     "Label_ObjectTot"},
+    {"EeAdr_PER_TST_MESS",
+     "sGroupBox_GprsObject",
+     {"Період тестових повідомлень", "Test report period"},
+     {},
+     "Label_TestMess"},
+    {"EeAdr_PER_REZ_TST",
+     "sGroupBox_GprsObject",
+     {"Тести резервним каналом", "Tests over the reserve channel"},
+     {},
+     "Label_TstMessQty"},
+    {"sComboBox_PROT_RES",
+     "sGroupBox_GprsObject",
+     {"Резервний протокол", "Reserve protocol"},
+     {},
+     "sLabel338"},
+    {"sComboBox_ChProtocol", "sGroupBox_Sim1", {"Протокол", "Protocol"}, {}, "Label_Protocol"},
+    {"AdvEdit_POINT_1", "sGroupBox_Sim1", {"Точка APN:", "APN:"}, {}, "Label_Point1"},
+    {"EeAdr_APN_user_1", "sGroupBox_Sim1", {"Логін APN", "APN login"}, {}, "sLabel40"},
+    {"EeAdr_APN_password_1", "sGroupBox_Sim1", {"Пароль APN", "APN password"}, {}, "sLabel45"},
+    {"sComboBox_Ch2Protocol", "sGroupBox_Sim2", {"Протокол", "Protocol"}, {}, "sLabel426"},
+    {"AdvEdit_POINT_2", "sGroupBox_Sim2", {"Точка APN:", "APN:"}, {}, "sLabel286"},
+    {"EeAdr_APN_user_2", "sGroupBox_Sim2", {"Логін APN", "APN login"}, {}, "sLabel287"},
+    {"EeAdr_APN_password_2", "sGroupBox_Sim2", {"Пароль APN", "APN password"}, {}, "sLabel290"},
+    {"AdvEdit_IP_1",
+     "sGroupBox_GprsPhones",
+     {"Основний номер", "Main number"},
+     {},
+     "Label_OsnNomer"},
+    {"AdvEdit_IP_2",
+     "sGroupBox_GprsPhones",
+     {"Резервний номер", "Reserve number"},
+     {},
+     "Label_RezNomer"},
+    {"AdvEdit_PHONE_OPROS",
+     "sGroupBox_GprsPhones",
+     {"Номер опитування", "Polling number"},
+     {},
+     "sLabel18"},
+};
+
+constexpr ViewRow kNotificationRows[] = {
+    {"_eee_VoiceAvtOnce",
+     "sGroupBox_AvtOptions",
+     {"Голосове оповіщення лише один раз", "Voice notification only once"}},
+    {"_eee_RepeatVoice",
+     "sGroupBox_AvtOptions",
+     {"Повторювати голосове повідомлення", "Repeat the voice message"}},
+    {"_eee_VoiceCoreAfter",
+     "sGroupBox_AvtOptions",
+     {"Голосове меню після повідомлення", "Voice menu after the message"}},
+    {"_eee_KM_Voice",
+     "sGroupBox_AvtOptions",
+     {"Голосове оповіщення в режимі KM", "Voice notification in KM mode"}},
+    {"_eee_VerTeleInbox",
+     "sGroupBox_AvtOptions",
+     {"Перевіряти вхідні повідомлення Telegram", "Check incoming Telegram messages"}},
+    {"_eee_FastTelegram",
+     "sGroupBox_AvtOptions",
+     {"Швидке надсилання в Telegram", "Fast Telegram sending"}},
+    {"EeAdr_TelegramName",
+     "sGroupBox42",
+     {"Назва об`єкта в повідомленні", "Object name in the message"},
+     {},
+     "sLabel204"},
+    {"EeAdr_TelegramKey", "sGroupBox42", {"Ключ (токен) бота", "Bot key (token)"}, {}, "sLabel222"},
+    {"EeAdr_TelegramChatId", "sGroupBox42", {"ID чату", "Chat ID"}, {}, "sLabel272"},
+    {"EeAdr_D_T_arm", "sGroupBox33", {"Постановка", "Arming"}, {}, "sLabel444"},
+    {"EeAdr_D_T_STAY", "sGroupBox33", {"Постановка вдома (STAY)", "Stay arming"}, {}, "sLabel445"},
+    {"EeAdr_D_T_DISarm", "sGroupBox33", {"Зняття", "Disarming"}, {}, "sLabel446"},
+    {"EeAdr_D_T_ALARM", "sGroupBox33", {"Тривога", "Alarm"}, {}, "sLabel447"},
+    {"EeAdr_D_T_norm", "sGroupBox33", {"Норма зони", "Zone restored"}, {}, "sLabel271"},
+    {"EeAdr_D_T_220V", "sGroupBox33", {"Зникнення 220В", "Mains lost"}, {}, "sLabel420"},
+    {"EeAdr_D_T_220VR", "sGroupBox33", {"Відновлення 220В", "Mains restored"}, {}, "sLabel421"},
+    {"EeAdr_D_T_TAMPER", "sGroupBox33", {"Тампер", "Tamper"}, {}, "sLabel321"},
+    {"EeAdr_D_T_tampNorm", "sGroupBox33", {"Тампер у нормі", "Tamper restored"}},
+    {"EeAdr_D_T_Fault", "sGroupBox33", {"Несправність системи", "System fault"}},
+    {"EeAdr_D_T_NormFault", "sGroupBox33", {"Система в нормі", "System restored"}},
+};
+
+constexpr ViewRow kAdditionalRows[] = {
+    {"_fff_SC_none", "sGroupBox41", {"Відключити", "Off"}},
+    {"_eee_EnWiFi", "sGroupBox41", {"Включити WiFi", "Enable WiFi"}},
+    {"_eee_EnETH", "sGroupBox41", {"Включити Ethernet", "Enable Ethernet"}},
+    {"EeAdr_WiFi_SSID", "sPNL_WiFi", {"Мережа WiFi", "WiFi network"}},
+    {"EeAdr_WiFi_CONN_1_ADR", "sPNL_WiFi", {"Сервер 1", "Server 1"}},
+    {"EeAdr_WiFi_CONN_2_ADR", "sPNL_WiFi", {"Сервер 2", "Server 2"}},
+    {"_eee_WiFiDHCP", "sGroupBox_NetAddress", {"Local", "Local"}},
+    {"EeAdr_WiFiObject", "sGroupBox_NetReport", {"Об'єкт №:", "Object No:"}},
+    {"EeAdr_WiFiProtocol", "sGroupBox_NetReport", {"Протокол", "Protocol"}},
+    {"EeAdr_PER_SCD_CAN", "sGroupBox_NetReport", {"Період SCD CAN", "SCD CAN period"}},
+    {"EeAdr_LVL_DFP", "sGroupBox_NetReport", {"Рівень DFP", "DFP level"}},
+    {"_eee_X4_SG", "sGroupBox52", {"Включити Х4", "Enable X4"}},
+    {"_eee_EnChRS485", "sGroupBox56", {"Увімкнути канал RS-485", "Enable the RS-485 channel"}},
+    {"_eee_EnMqtt", "sGroupBox1", {"Увімкнути MQTT", "Enable MQTT"}},
+    {"_eee_MqttSsl", "sGroupBox1", {"З`єднання SSL", "SSL connection"}},
+    {"EeAdr_MQTT_Broker", "sGroupBox1", {"Брокер", "Broker"}},
+    {"EeAdr_MQTT_User", "sGroupBox1", {"Користувач", "User"}},
+    {"EeAdr_MQTT_Password", "sGroupBox1", {"Пароль", "Password"}},
+    {"EeAdr_MQTT_DevName", "sGroupBox1", {"Назва пристрою", "Device name"}},
+    {"EeAdr_MQTT_Topic", "sGroupBox1", {"Топік", "Topic"}},
+    {"EeAdr_AlertRegion", "sGroupBox60", {"Код регіону тривоги", "Alert region code"}},
+    {"EeAdr_ZephyraRegion", "sGroupBox60", {"Регіон", "Region"}},
+    {"EeAdr_ZephyraRepeat", "sGroupBox60", {"Повтор", "Repeat"}},
+};
+
+// After the address lines of the same box.
+constexpr ViewRow kDnsRows[] = {
+    {"_eee_EthDnsEn", "sGroupBox_NetAddress", {"Задати DNS-сервери", "Set the DNS servers"}},
+    {"EeAdr_EthDNS_1", "sGroupBox_NetAddress", {"DNS 1", "DNS 1"}},
+    {"EeAdr_EthDNS_2", "sGroupBox_NetAddress", {"DNS 2", "DNS 2"}},
+};
+
+constexpr ViewRow kWirelessRows[] = {
+    {"EeAdr_TypeWireless", "sGroupBox_WlsSystem", {"Система", "System"}, {}, "sLabel107"},
+    {"EeAdr_BoudWireless",
+     "sGroupBox_WlsSystem",
+     {"Швидкість приймача", "Receiver speed"},
+     {},
+     "sLabel106"},
+    {"EeAdr_PeriodWireless", "sGroupBox_WlsSupervision", {"Період контролю", "Check period"}},
+    {"EeAdr_QtyWireless", "sGroupBox_WlsSupervision", {"Кількість повторів", "Repeats"}},
+    {"EeAdr_MaxTesting", "sGroupBox_WlsSupervision", {"Найдовший час тесту", "Longest test time"}},
+};
+
+constexpr ViewRow kOtherRows[] = {
+    {"_eee_ContrlTampInt",
+     "sGroupBox_Supervision",
+     {"Контроль тампера корпусу", "Case tamper supervision"}},
+    {"_eee_CntrlEarth",
+     "sGroupBox_Supervision",
+     {"Контроль замикання на землю", "Earth fault supervision"}},
+    {"_eee_ControlSzo",
+     "sGroupBox_Supervision",
+     {"Перевіряти вихід BELL", "Check the BELL output"}},
+    {"_eee_EnBlockPassInst",
+     "sGroupBox_Supervision",
+     {"Блокування пароля інсталятора", "Installer password lock"}},
+    {"EeAdr_TimeOut220V",
+     "sGroupBox_Times",
+     {"Затримка повідомлення про зникнення 220В", "Mains loss report delay"},
+     kMinutes,
+     "sLabel167"},
+    {"EeAdr_TimeOutBuzzer",
+     "sGroupBox_Times",
+     {"Тривалість звуку сирени", "Siren time"},
+     kMinutes,
+     "sLabel170"},
+    {"EeAdr_RS485Adr", "sGroupBox_RS485", {"Адреса приладу на шині", "Panel's bus address"}},
+    {"EeAdr_RS485Boud", "sGroupBox_RS485", {"Швидкість", "Speed"}, {"біт/с", "bit/s"}},
+    {"EeAdr_MicrophoneLevel", "sGroupBox_Microphone", {"Чутливість", "Sensitivity"}},
+    {"EeAdr_ServiceConnector", "sGroupBox24", {}},
+};
+
+constexpr ViewRow kGuardTourRows[] = {
+    {"EeAdr_KNS_OSN", "sGroupBox27", {"Основний період", "Main period"}, kMinutes, "sLabel122"},
+    {"EeAdr_KNS_ADD",
+     "sGroupBox27",
+     {"Додатковий період", "Additional period"},
+     kMinutes,
+     "sLabel139"},
+    {"EeAdr_COD_KNS", "sGroupBox28", {"Код події обходу", "Tour event code"}},
+    {"EeAdr_COD_SABKNS", "sGroupBox28", {"Код саботажу обходу", "Tour sabotage code"}},
+};
+
+// One text of a numbered family: prefix + number, in both languages.
+TextPair Numbered(std::deque<std::string>& store, std::string_view uk, std::string_view en, int n) {
+    store.push_back(std::string(uk) + std::to_string(n));
+    const std::string_view ukText = store.back();
+    store.push_back(std::string(en) + std::to_string(n));
+    return {ukText, store.back()};
+}
+
+struct Views {
+    std::vector<SettingView> ordered;
+    std::vector<std::uint16_t> bySetting;  // position in ordered + 1; 0 = no view
+};
+
+SettingView MakeView(const ViewRow& row) {
+    const auto id = FindSetting(row.setting);
+    SettingView v{id.value_or(SettingId{}),
+                  row.box,
+                  std::string(row.label.uk),
+                  std::string(row.label.en),
+                  std::string(row.unit.uk),
+                  std::string(row.unit.en),
+                  row.labelName,
+                  row.sameLine};
+    return v;
+}
+
+const Views& AllViews() {
+    static const Views views = [] {
+        std::vector<ViewRow> rows;
+        std::deque<std::string> texts;  // names and labels made here; a deque never moves them
+        auto add = [&rows](std::span<const ViewRow> table) {
+            rows.insert(rows.end(), table.begin(), table.end());
+        };
+        // The box order of kPageBoxes decides the page layout; rows only need to keep the field
+        // order inside their box.
+        add(kConfigurationRows);
+        for (int z = 1; z <= 16; ++z) {
+            for (int r = 1; r <= 3; ++r) {
+                texts.push_back("EeAdr_Zones40Chars_r" + std::to_string(r) + "_Z" +
+                                std::to_string(z));
+                const std::string_view name = texts.back();
+                rows.push_back({name,
+                                "GroupBox6",
+                                r == 1 ? Numbered(texts, "Зона ", "Zone ", z) : TextPair{},
+                                {},
+                                {},
+                                r > 1});
+            }
+        }
+        add(kAccessRows);
+        add(kCommunicatorRows);
+        add(kGprsRows);
+        // Server slots of both SIM cards: address, then its local port on the same line.
+        for (int sim = 1; sim <= 2; ++sim) {
+            const std::string box = "sGroupBox_Sim" + std::to_string(sim);
+            texts.push_back(box);
+            const std::string_view boxName = texts.back();
+            for (int k = 1; k <= 3; ++k) {
+                texts.push_back("AdvEdit_Sim" + std::to_string(sim) + "Serv" + std::to_string(k));
+                const std::string_view server = texts.back();
+                texts.push_back("AdvEdit_LocalPortSim" + std::to_string(sim) + "Serv" +
+                                std::to_string(k));
+                const std::string_view port = texts.back();
+                rows.push_back({server, boxName, Numbered(texts, "Сервер ", "Server ", k)});
+                rows.push_back({port, boxName, {"локальний порт", "local port"}, {}, {}, true});
+            }
+        }
+        add(kNotificationRows);
+        add(kAdditionalRows);
+        // Ethernet servers: four address bytes and the port on one line.
+        for (int s = 1; s <= 2; ++s) {
+            for (int b = 1; b <= 4; ++b) {
+                texts.push_back("ETH_ADR_" + std::to_string(s) + "_" + std::to_string(b));
+                const std::string_view name = texts.back();
+                rows.push_back({name,
+                                "sPNL_Ether",
+                                b == 1 ? Numbered(texts, "Сервер ", "Server ", s) : TextPair{},
+                                {},
+                                {},
+                                b > 1});
+            }
+            texts.push_back("ETH_PORT_" + std::to_string(s));
+            const std::string_view port = texts.back();
+            rows.push_back({port, "sPNL_Ether", {"порт", "port"}, {}, {}, true});
+        }
+        // The panel's own address, gateway and mask, four bytes each on one line.
+        constexpr std::pair<std::string_view, TextPair> kAddresses[] = {
+            {"INT", {"IP-адреса", "IP address"}},
+            {"GW", {"Шлюз", "Gateway"}},
+            {"MS", {"Маска", "Mask"}},
+        };
+        for (const auto& [part, label] : kAddresses) {
+            for (int b = 1; b <= 4; ++b) {
+                texts.push_back("EeAdr_IP_" + std::string(part) + "_p" + std::to_string(b));
+                const std::string_view name = texts.back();
+                rows.push_back(
+                    {name, "sGroupBox_NetAddress", b == 1 ? label : TextPair{}, {}, {}, b > 1});
+            }
+        }
+        add(kDnsRows);
+        // Zephyra output signals: count, on time, off time, per output at alert start and end.
+        constexpr std::pair<std::string_view, TextPair> kSignals[] = {
+            {"O1_", {"Вихід 1, тривога: імпульсів", "Output 1, alert: pulses"}},
+            {"O1_off_", {"Вихід 1, відбій: імпульсів", "Output 1, all clear: pulses"}},
+            {"O2_", {"Вихід 2, тривога: імпульсів", "Output 2, alert: pulses"}},
+            {"O2_off_", {"Вихід 2, відбій: імпульсів", "Output 2, all clear: pulses"}},
+        };
+        constexpr std::pair<std::string_view, TextPair> kSignalParts[] = {
+            {"Qty", {}}, {"T1", {"T1", "T1"}}, {"T0", {"T0", "T0"}}};
+        for (const auto& [output, label] : kSignals) {
+            for (const auto& [part, inline_] : kSignalParts) {
+                texts.push_back("EeAdr_Zephyra_" + std::string(output) + std::string(part));
+                const std::string_view name = texts.back();
+                const bool first = part == "Qty";
+                rows.push_back({name, "sGroupBox60", first ? label : inline_, {}, {}, !first});
+            }
+        }
+        add(kWirelessRows);
+        add(kOtherRows);
+        for (int p = 0; p < 4; ++p) {
+            texts.push_back("EeAdr_Zastavka_" + std::to_string(p));
+            const std::string_view name = texts.back();
+            rows.push_back({name, "sGroupBox55", Numbered(texts, "Картинка ", "Picture ", p + 1)});
+        }
+        add(kGuardTourRows);
+        for (int k = 1; k <= 8; ++k) {
+            texts.push_back("sComboBox_EV_CID_CH_" + std::to_string(k));
+            const std::string_view events = texts.back();
+            rows.push_back({events, "sGroupBox3", Numbered(texts, "Подія ", "Event ", k)});
+        }
+        for (int k = 1; k <= 8; ++k) {
+            texts.push_back("sComboBox_ChZ_" + std::to_string(k));
+            const std::string_view zones = texts.back();
+            rows.push_back({zones, "sGroupBox_ChZ", Numbered(texts, "Канал ", "Channel ", k)});
+        }
+
+        // Box by box in page order, each box keeping its rows' order.
+        Views built;
+        built.bySetting.assign(std::size(kSettings), 0);
+        for (const PageBox& box : kPageBoxes) {
+            if (box.name.empty())
+                continue;
+            for (const ViewRow& row : rows) {
+                if (row.box != box.name)
+                    continue;
+                SettingView v = MakeView(row);
+                if (!v.id.valid() || built.bySetting[v.id.value] != 0)
+                    continue;      // an unknown or repeated name: the catalogue test names it
+                v.box = box.name;  // the box table outlives the texts of this function
+                built.ordered.push_back(std::move(v));
+                built.bySetting[built.ordered.back().id.value] =
+                    static_cast<std::uint16_t>(built.ordered.size());
+            }
+        }
+        return built;
+    }();
+    return views;
+}
+
+}  // namespace
+
+std::span<const PageBox> PageBoxes() {
+    return kPageBoxes;
+}
+
+const PageBox* FindPageBox(std::string_view name) {
+    if (name.empty())
+        return nullptr;
+    for (const PageBox& box : kPageBoxes) {
+        if (box.name == name)
+            return &box;
+    }
+    return nullptr;
+}
+
+std::span<const SettingView> SettingViews() {
+    return AllViews().ordered;
+}
+
+const SettingView* ViewOf(SettingId id) {
+    const Views& views = AllViews();
+    if (!id.valid() || id.value >= views.bySetting.size() || views.bySetting[id.value] == 0)
+        return nullptr;
+    return &views.ordered[views.bySetting[id.value] - 1U];
 }
 
 }  // namespace quorin::config

@@ -111,4 +111,46 @@ bool DefaultChecked(const SettingInfo& info);
 // Every list used by an index setting.
 std::span<const ItemList* const> AllLists();
 
+// ---- Presentation on the overview pages ----------------------------------------------------
+// The overview pages are built from these two tables: the group boxes of each page in the order
+// they stand, and for every setting shown in the tree the box it sits in, its label and unit, in
+// the order the fields stand in their box. Texts are UTF-8, Ukrainian and English; an English
+// text may be empty where the English interface shows nothing.
+
+struct TextPair {
+    std::string_view uk;
+    std::string_view en;
+    bool empty() const { return uk.empty() && en.empty(); }
+};
+
+// A captioned group box of an overview page, or (without a name and caption) a note standing
+// directly on the page.
+struct PageBox {
+    std::string_view name;  // component name of the box; empty for a note on the page itself
+    int treeNode;           // the container node whose page holds it
+    TextPair caption;
+    TextPair note = {};              // explanation under the box's fields
+    std::string_view noteName = {};  // component name of the note label
+    bool hiddenInEnglish = false;    // a feature the English interface does not offer
+};
+
+struct SettingView {
+    SettingId id;
+    std::string_view box;  // PageBox::name
+    std::string labelUk;   // the field's label; a check box's or radio button's own caption;
+    std::string labelEn;   // empty: the field is named after its box
+    std::string unitUk;    // shown right of the field
+    std::string unitEn;
+    std::string_view labelName;  // component name of the label; empty for an unnamed one
+    bool sameLine = false;       // stands on the line of the field before it (an inline label
+                                 // is then its own, else the line's label names it)
+};
+
+std::span<const PageBox> PageBoxes();
+const PageBox* FindPageBox(std::string_view name);
+// Every setting shown in the tree, box by box in page order, each box's fields top to bottom.
+std::span<const SettingView> SettingViews();
+// The view of a setting; nullptr for a setting no overview page shows.
+const SettingView* ViewOf(SettingId id);
+
 }  // namespace quorin::config

@@ -256,5 +256,63 @@ TEST(SettingsCatalogue, TreeNodesAreNodesOfTheTree) {
     EXPECT_EQ(Setting(*FindSetting("sComboBox_EV_CID_CH_1")).treeNode, tree::kCidInChannels);
 }
 
+// The overview pages are built from the views: a setting missing from them, shown twice, or
+// placed in a box of another page would be missing, doubled or misplaced on screen.
+TEST(SettingsCatalogue, EverySettingOfTheTreeHasOneViewInABoxOfItsPage) {
+    std::set<std::uint16_t> seen;
+    for (const SettingView& v : SettingViews()) {
+        ASSERT_TRUE(v.id.valid());
+        EXPECT_TRUE(seen.insert(v.id.value).second) << Setting(v.id).name;
+        const PageBox* box = FindPageBox(v.box);
+        ASSERT_NE(box, nullptr) << Setting(v.id).name << " in " << v.box;
+        EXPECT_EQ(box->treeNode, Setting(v.id).treeNode) << Setting(v.id).name;
+    }
+    for (std::size_t i = 0; i < SettingCount(); ++i) {
+        const SettingId id{static_cast<std::uint16_t>(i)};
+        const SettingView* view = ViewOf(id);
+        if (Setting(id).treeNode < 0) {
+            EXPECT_EQ(view, nullptr) << Setting(id).name;
+        } else {
+            ASSERT_NE(view, nullptr) << Setting(id).name;
+            EXPECT_EQ(view->id, id);
+        }
+    }
+}
+
+TEST(SettingsCatalogue, BoxesAndLabelsHaveBothTexts) {
+    std::set<std::string_view> names;
+    for (const PageBox& box : PageBoxes()) {
+        if (box.name.empty()) {
+            EXPECT_FALSE(box.note.uk.empty()) << "a note on the page of node " << box.treeNode;
+            continue;
+        }
+        EXPECT_TRUE(names.insert(box.name).second) << box.name;
+        EXPECT_FALSE(box.caption.uk.empty()) << box.name;
+        EXPECT_FALSE(box.caption.en.empty()) << box.name;
+        EXPECT_EQ(box.note.uk.empty(), box.note.en.empty()) << box.name;
+    }
+    std::string_view previousBox;
+    for (const SettingView& v : SettingViews()) {
+        const SettingInfo& s = Setting(v.id);
+        // The first field of a box starts a line; a check box is always a line of its own.
+        if (v.box != previousBox || s.kind == SettingKind::Checked) {
+            EXPECT_FALSE(v.sameLine) << s.name;
+        }
+        if (s.kind == SettingKind::Checked) {
+            EXPECT_FALSE(v.labelUk.empty()) << s.name;
+        }
+        EXPECT_EQ(v.labelUk.empty(), v.labelEn.empty()) << s.name;
+        EXPECT_EQ(v.unitUk.empty(), v.unitEn.empty()) << s.name;
+        previousBox = v.box;
+    }
+    const SettingView* octet = ViewOf(*FindSetting("EeAdr_IP_GW_p3"));
+    ASSERT_NE(octet, nullptr);
+    EXPECT_EQ(octet->box, "sGroupBox_NetAddress");
+    EXPECT_TRUE(octet->sameLine);
+    const SettingView* entry = ViewOf(*FindSetting("EeAdr_COD_VHOD"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(FindPageBox(entry->box)->caption.uk, "Подія входу в приміщення");
+}
+
 }  // namespace
 }  // namespace quorin::config

@@ -1,0 +1,102 @@
+#include "OverviewScreensaver.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+
+#include "app/DocumentBinding.h"
+#include "app/MainWindow.h"
+#include "app/editor/Bilingual.h"
+#include "config/ConfigDocument.h"
+
+namespace quorin::app::editor {
+
+namespace {
+
+// Three screen pixels per display dot: the 128-dot line fits beside the tree at 1280 pixels.
+constexpr int kScale = 3;
+
+int HexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+QString PictureSetting(int p) {
+    return QStringLiteral("EeAdr_Zastavka_%1").arg(p);
+}
+
+}  // namespace
+
+QImage ScreensaverImage(const QString& hex) {
+    QImage image(kScreensaverColumns, kScreensaverRows, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int c = 0; c < kScreensaverColumns && 2 * c + 1 < hex.size(); ++c) {
+        const int high = HexDigit(hex[2 * c]);
+        const int low = HexDigit(hex[2 * c + 1]);
+        if (high < 0 || low < 0)
+            continue;
+        const int byte = high * 16 + low;
+        for (int dot = 0; dot < kScreensaverRows; ++dot) {
+            if ((byte >> dot) & 1)
+                image.setPixel(c, dot, qRgb(0, 0, 0));
+        }
+    }
+    return image;
+}
+
+ScreensaverView::ScreensaverView(MainWindow& window, QGroupBox* box)
+    : QObject(box), window_(window), box_(box) {
+    setObjectName(QStringLiteral("ScreensaverView"));
+    SetTexts(box, {"Картинки заставки дисплея", "Display screensaver pictures"});
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (grid == nullptr)
+        grid = new QGridLayout(box);
+    for (int p = 0; p < kScreensaverPictures; ++p) {
+        auto* number = new QLabel(QString::number(p + 1), box);
+        auto* picture = new QLabel(box);
+        picture->setObjectName(QStringLiteral("ImageScreensaver_%1").arg(p));
+        picture->setFrameShape(QFrame::Box);
+        picture->setFixedSize(kScreensaverColumns * kScale + 2, kScreensaverRows * kScale + 2);
+        picture->setAccessibleName(QStringLiteral("%1 %2").arg(box->title()).arg(p + 1));
+        grid->addWidget(number, p, 0);
+        grid->addWidget(picture, p, 1, Qt::AlignLeft);
+        pictures_[static_cast<std::size_t>(p)] = picture;
+    }
+    grid->setColumnStretch(2, 1);
+    box->installEventFilter(this);
+    connect(&window.binding(), &DocumentBinding::stored, this, [this](const QString& setting) {
+        if (setting.startsWith(QLatin1String("EeAdr_Zastavka_")) && !box_->isHidden())
+            refresh();
+    });
+}
+
+void ScreensaverView::refresh() {
+    const config::ConfigDocument& doc = window_.document();
+    for (int p = 0; p < kScreensaverPictures; ++p) {
+        const QByteArray name = PictureSetting(p).toLatin1();
+        const std::string hex =
+            doc.Text(std::string_view(name.constData(), static_cast<std::size_t>(name.size())))
+                .value_or(std::string());
+        const QImage image =
+            ScreensaverImage(QString::fromLatin1(hex.data(), static_cast<qsizetype>(hex.size())));
+        pictures_[static_cast<std::size_t>(p)]->setPixmap(QPixmap::fromImage(
+            image.scaled(image.size() * kScale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    }
+}
+
+bool ScreensaverView::eventFilter(QObject* watched, QEvent* event) {
+    // ShowToParent too: Ctrl+M shows the box while another page may be in front.
+    if (watched == box_ && (event->type() == QEvent::Show || event->type() == QEvent::ShowToParent))
+        refresh();
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace quorin::app::editor
