@@ -49,6 +49,7 @@
 #include "app/OperationRunner.h"
 #include "app/PageStack.h"
 #include "app/editor/ConfigEditor.h"
+#include "config/SettingsCatalogue.h"
 #include "app/PasswordReveal.h"
 #include "app/Prompter.h"
 #include "app/SecretStore.h"
@@ -884,8 +885,14 @@ void MainWindow::runShortcut(int value) {
             applyLanguageFile();
             break;
         case ShortcutAction::ShowScreensaver:
-            if (auto* w = findChild<QWidget*>(QStringLiteral("GroupBoxScreensaver")))
+            // The pictures live on the page of "Інше": go there, wherever the key was pressed.
+            if (auto* w = findChild<QWidget*>(QStringLiteral("GroupBoxScreensaver"))) {
+                tabs_->setCurrentIndex(static_cast<int>(Page::Configuration));
+                tree_->setCurrentItem(tree_->node(config::tree::kOther));
                 w->show();
+                if (QScrollArea* page = pages_->page(PageStack::PageName(config::tree::kOther)))
+                    page->ensureWidgetVisible(w);
+            }
             break;
         case ShortcutAction::TestPage:
             if (auto* w = findChild<QWidget*>(QStringLiteral("LblChAdc")))

@@ -16,6 +16,7 @@
 #include "app/AppSettings.h"
 #include "app/ConfigTree.h"
 #include "app/MainPage.h"
+#include "app/PageStack.h"
 #include "app/StatusBar.h"
 #include "config/ConfigFile.h"
 
@@ -300,13 +301,17 @@ TEST_F(WindowTest, CtrlTSwitchesToTheHiddenTestPage) {
     EXPECT_EQ(tabs->currentIndex(), static_cast<int>(MainWindow::Page::Test));
 }
 
-TEST_F(WindowTest, CtrlMShowsTheScreensaverGroup) {
+TEST_F(WindowTest, CtrlMShowsTheScreensaverGroupOnItsPageFromAnyPage) {
     start();
     auto* screensaver = child<QWidget>("GroupBoxScreensaver");
     ASSERT_NE(screensaver, nullptr);
     EXPECT_TRUE(screensaver->isHidden());
+    window->pageControl()->setCurrentIndex(static_cast<int>(MainWindow::Page::Journal));
     QTest::keyClick(window.get(), Qt::Key_M, Qt::ControlModifier);
     EXPECT_FALSE(screensaver->isHidden());
+    EXPECT_EQ(window->pageControl()->currentIndex(),
+              static_cast<int>(MainWindow::Page::Configuration));
+    EXPECT_EQ(window->pages()->currentPageName(), QStringLiteral("sTabSheet_FirstAnother"));
 }
 
 struct SizeKey {
