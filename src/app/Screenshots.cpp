@@ -105,6 +105,7 @@ bool ShootEditor(MainWindow& window, const QDir& dir, const QString& language) {
     bool ok = true;
     for (const EditorShot& shot : kEditorShots) {
         QTreeWidgetItem* node = window.tree()->node(shot.node);
+        window.tree()->collapseAll();  // only the branch of the page shown is open
         window.tree()->scrollToItem(node);
         window.tree()->setCurrentItem(node);
         QCoreApplication::processEvents();
