@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package the build, the tests, the benchmarks and the fuzzers need.
+# Installs every Debian 12 package the build, the tests, the benchmarks, the fuzzers and the
+# package check need (dpkg-dev computes the package's dependencies; desktop-file-utils, appstream
+# and libxml2-utils validate its desktop entries, AppStream data and file types).
 # Safe to run again: apt-get skips what is already installed.
 set -euo pipefail
 
@@ -9,6 +11,7 @@ packages=(
   qtkeychain-qt6-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core socat xvfb xauth binutils srecord
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  dpkg-dev desktop-file-utils appstream libxml2-utils
 )
 
 sudo_cmd=()

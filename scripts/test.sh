@@ -12,3 +12,4 @@ ctest --preset dev
 # A fixed run of every fuzz target over the codecs that read outside input (deterministic, so
 # a result here is the result everywhere; explore longer with scripts/fuzz.sh SECONDS).
 scripts/fuzz.sh --runs "${QUORIN_FUZZ_RUNS:-100000}"
+scripts/package.sh  # the Debian package of a release build, built and checked

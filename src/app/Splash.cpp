@@ -11,14 +11,21 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "QuorinVersion.h"
 #include "app/ClickableLabel.h"
 #include "app/Prompter.h"
+#include "config/ConfigFile.h"
 
 namespace quorin::app {
 
 const char* const kMakerSite = "https://quorin.example";
 
 namespace {
+
+// The version stamp saved into configuration files is the program's own version: a release
+// that changes one must change the other.
+static_assert(config::kStudioVersion == QUORIN_VERSION,
+              "project(VERSION) and the configuration file's version stamp differ");
 
 constexpr int kWidth = 287;
 constexpr int kHeight = 241;
@@ -108,7 +115,7 @@ void Splash::tick() {
 }
 
 void Splash::showAbout() {
-    studioVersion_->setText(QStringLiteral("QUORIN Studio Ver.: 7.34"));
+    studioVersion_->setText(QStringLiteral("QUORIN Studio Ver.: " QUORIN_VERSION));
     bootloaderVersion_->setText(QStringLiteral("BootLoader Ver.: 08.06.25"));
     link_->show();
     if (const QScreen* screen = QGuiApplication::primaryScreen())

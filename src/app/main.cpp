@@ -3,6 +3,8 @@
 //   quorin-configurator --demo    an in-process virtual panel as the "DEMO" port
 //   quorin-configurator FILE.zor  opens the configuration file at start, as "Відкрити" does
 //                                 (file managers and desktop entries pass files this way)
+//   quorin-configurator FILE.zlg  opens the journal file on the journal page, as its "Відкрити"
+//   quorin-configurator --version, --help
 
 #include <memory>
 #include <utility>
@@ -11,9 +13,13 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
+#include <QTabWidget>
 #include <QUrl>
 
+#include "QuorinVersion.h"
 #include "app/AppSettings.h"
+#include "app/JournalPage.h"
 #include "app/MainWindow.h"
 #include "app/Prompter.h"
 #include "app/SecretStore.h"
@@ -64,16 +70,29 @@ QString StartFilePath(const QString& argument) {
     return QFileInfo(path).absoluteFilePath();
 }
 
+// A journal file goes to the journal page; anything else is taken for a configuration, as the
+// configuration's open dialog also offers "*.ini".
+bool IsJournalFile(const QString& path) {
+    return QFileInfo(path).suffix().compare(QLatin1String("zlg"), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("QUORIN"));
     QApplication::setApplicationName(QStringLiteral("quorin-configurator"));
-    QApplication::setApplicationVersion(QStringLiteral("7.34"));
+    QApplication::setApplicationVersion(QStringLiteral(QUORIN_VERSION));
+    // Ties the windows to the installed desktop entry (its name and icon on Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorin-configurator"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorin-configurator")));
 
+    // The manual page is made from this help (cmake/QuorinManPage.cmake): the exit codes are
+    // written in its form, "Exit codes: 0 ...; 1 ...".
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("QUORIN Studio: QUORIN-64 configurator"));
+    parser.setApplicationDescription(QStringLiteral(
+        "QUORIN Studio: QUORIN-64 configurator\n\n"
+        "Exit codes: 0 the window was closed; 1 a command line it does not understand."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption demo(
@@ -82,7 +101,8 @@ int main(int argc, char** argv) {
     parser.addOption(demo);
     parser.addPositionalArgument(
         QStringLiteral("file"),
-        QStringLiteral("A configuration file (*.zor, *.ini) to open at start, as \"Open\" does."),
+        QStringLiteral("A configuration file (*.zor, *.ini) to open at start, as \"Open\" does, "
+                       "or a journal file (*.zlg) to open on the journal page."),
         QStringLiteral("[file]"));
     parser.process(app);
     const QStringList files = parser.positionalArguments();
@@ -125,7 +145,14 @@ int main(int argc, char** argv) {
                         return;
                     }
                     prompter.answerOpenWith(startFile);
-                    window->openConfiguration();
+                    if (IsJournalFile(startFile)) {
+                        window->pageControl()->setCurrentIndex(
+                            static_cast<int>(quorin::app::MainWindow::Page::Journal));
+                        if (auto* journal = window->findChild<quorin::app::JournalPage*>())
+                            journal->openJournal();
+                    } else {
+                        window->openConfiguration();
+                    }
                     prompter.answerOpenWith({});
                 },
                 Qt::QueuedConnection);
