@@ -64,6 +64,8 @@ public:
     OperationRunner& operations() { return *runner_; }
     WindowHost& host() { return *host_; }
     Language language() const { return language_; }
+    // The program's settings (the store of the settings table).
+    QSettings& settings() const { return *options_.settings; }
     // The content widget of a page of `MAIN_PageControl` (its scroll box's widget).
     QWidget* page(Page page) const;
     QTabWidget* pageControl() const { return tabs_; }
@@ -90,6 +92,8 @@ public:
     // ---- the window's commands (buttons, menu items, keys) ----
     void newConfiguration();
     void openConfiguration();
+    // "Відкрити" without the dialog: a file named on the command line.
+    void openConfigurationFile(const QString& file);
     void saveConfiguration();
     void readConfiguration();
     void writeConfiguration();

@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSysInfo>
 #include <QTabWidget>
 
@@ -14,10 +16,12 @@
 #include "app/MainPage.h"
 #include "app/MainWindow.h"
 #include "app/OperationRunner.h"
+#include "app/PageStack.h"
 #include "app/Prompter.h"
 #include "app/SelectionDialog.h"
 #include "app/WindowHost.h"
 #include "app/editor/ConfigEditor.h"
+#include "app/editor/EventCodesPanel.h"
 #include "common/Cp1251.h"
 #include "config/ClearMemory.h"
 #include "config/ReadConfiguration.h"
@@ -43,6 +47,38 @@ std::filesystem::path ToPath(const QString& file) {
 
 // The save and open dialogs' filter: "Settings.zor|*.zor|Settings.ini|*.ini".
 const QString kFileFilter = QStringLiteral("Settings.zor (*.zor);;Settings.ini (*.ini)");
+
+// The control a write fault is about: the setting it names, or for a zone in use after an unused
+// one, that zone's circuit type (which says whether a zone is in use).
+QString FaultControlName(const config::WriteFault& fault) {
+    if (fault.kind == config::FaultKind::ZonesNotConsecutive)
+        return QStringLiteral("sComboBox_TY_SH");
+    return QString::fromStdString(fault.field);
+}
+
+// After the fault's node was selected (its page shown and filled): the focus goes into the
+// offending control, so the installer can correct it at once. A fault that names only a record
+// (a damaged record from a file) leaves the focus on the tree node.
+void FocusFaultControl(PageStack& pages, editor::EventCodesPanel& events,
+                       const config::WriteFault& fault) {
+    if (const auto row = editor::EventCodesPanel::FaultRow(fault.field)) {
+        events.focusRow(*row);
+        return;
+    }
+    const QString pageName = PageStack::PageName(fault.treeNode);
+    QWidget* content = pages.content(pageName);
+    if (content == nullptr)
+        return;
+    auto* control = content->findChild<QWidget*>(FaultControlName(fault));
+    if (control == nullptr || !control->isVisibleTo(content) || !control->isEnabled() ||
+        control->focusPolicy() == Qt::NoFocus)
+        return;
+    if (QScrollArea* scroll = pages.page(pageName))
+        scroll->ensureWidgetVisible(control);
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->selectAll();
+}
 
 std::string AuthorText() {
     QString user = qEnvironmentVariable("USERNAME");
@@ -103,6 +139,19 @@ void MainWindow::openConfiguration() {
     const QString file = prompter_->openFileName(this, request);
     if (file.isEmpty())
         return;
+    openConfigurationFile(file);
+}
+
+void MainWindow::openConfigurationFile(const QString& file) {
+    if (runner_->busy())
+        return;
+    // The loader takes a missing file for an empty one (every value at its default); only the
+    // dialog makes sure the file exists.
+    if (!QFileInfo::exists(file)) {
+        showMessage(MessageKind::Error,
+                    QStringLiteral("cannot open %1").arg(QDir::toNativeSeparators(file)));
+        return;
+    }
     resetEditorView();
     std::string error;
     auto loaded = config::LoadConfigurationFile(ToPath(file), document_, &error);
@@ -188,6 +237,7 @@ void MainWindow::writeConfiguration() {
     const std::vector<config::WriteFault> faults = config::ValidateBeforeWrite(document_);
     if (!faults.empty()) {
         showNodeByPosition(faults.front().treeNode);
+        FocusFaultControl(*pages_, editor_->eventCodes(), faults.front());
         showMessage(MessageKind::Error, Utf8(config::FaultMessage(faults.front(), language_)));
         return;
     }
@@ -212,8 +262,10 @@ void MainWindow::writeConfiguration() {
                 promptOpenPort();
                 return;
             }
-            if (result.status == OperationStatus::BadInput && !result.faults.empty())
+            if (result.status == OperationStatus::BadInput && !result.faults.empty()) {
                 showNodeByPosition(result.faults.front().treeNode);
+                FocusFaultControl(*pages_, editor_->eventCodes(), result.faults.front());
+            }
             if (result.leftComment) {
                 config::ConfigDocument changed = document_;
                 changed.SetText("EeAdr_ConfComent", *result.leftComment);

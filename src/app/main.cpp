@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
                         if (auto* journal = window->findChild<quorin::app::JournalPage*>())
                             journal->openJournal();
                     } else {
-                        window->openConfiguration();
+                        window->openConfigurationFile(startFile);
                     }
                     prompter.answerOpenWith({});
                 },

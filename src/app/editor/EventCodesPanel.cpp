@@ -1,11 +1,165 @@
 #include "EventCodesPanel.h"
 
+#include <algorithm>
+#include <charconv>
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+
+#include "app/ConfigTree.h"
+#include "app/DocumentBinding.h"
 #include "app/MainWindow.h"
+#include "app/PageStack.h"
+#include "app/editor/Bilingual.h"
+#include "app/editor/EventCodeDelegate.h"
+#include "app/editor/Form.h"
+#include "config/ConfigDocument.h"
+#include "config/EventCodes.h"
 
 namespace quorin::app::editor {
 
+namespace {
+
+const QString kPage = QStringLiteral("sTabSheet_FirstKomm");
+constexpr std::string_view kFaultPrefix = "SG_Events row ";
+
+enum Column { kNumber = 0, kCode = 1, kName = 2, kColumns = 3 };
+constexpr int kColumnWidths[kColumns] = {30, 45, 270};
+constexpr int kGridHeight = 320;
+
+QString Latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QTableWidgetItem* FixedItem(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+}  // namespace
+
 EventCodesPanel::EventCodesPanel(MainWindow& window) : QObject(&window), window_(window) {
     setObjectName(QStringLiteral("EventCodesPanel"));
+    QWidget* page = window.pages()->content(kPage);
+    QGroupBox* box =
+        AddBox(page, "sGroupBox_SysEvents", {"Коди системних подій", "System event codes"});
+
+    const auto rows = config::EventRows();
+    grid_ = new QTableWidget(static_cast<int>(rows.size()), kColumns, box);
+    grid_->setObjectName(QStringLiteral("SG_Events"));
+    NameAfterBox(grid_);
+    QStringList headings;
+    for (std::string_view heading : config::kEventGridHeadings)
+        headings << Utf8(heading);
+    grid_->setHorizontalHeaderLabels(headings);
+    grid_->verticalHeader()->hide();  // the number column says which row it is
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    grid_->setItemDelegateForColumn(kCode, new EventCodeDelegate(grid_));
+    for (const config::EventRow& row : rows) {
+        const int r = row.row - 1;
+        grid_->setItem(r, kNumber, FixedItem(QString::number(row.row)));
+        grid_->setItem(r, kCode, new QTableWidgetItem());
+        grid_->setItem(r, kName, FixedItem(Latin1(row.name)));
+    }
+    for (int c = 0; c < kColumns; ++c)
+        grid_->setColumnWidth(c, kColumnWidths[c]);
+    // The longest event names need a little more than their column's classic width.
+    grid_->resizeColumnToContents(kName);
+    grid_->setColumnWidth(kName, std::max(grid_->columnWidth(kName), kColumnWidths[kName]));
+    grid_->setFixedHeight(kGridHeight);
+    int width = grid_->frameWidth() * 2 + 24;  // room for the vertical scroll bar
+    for (int c = 0; c < kColumns; ++c)
+        width += grid_->columnWidth(c);
+    grid_->setMinimumWidth(width);
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    grid->addWidget(grid_, NextRow(box), 0, 1, 2, Qt::AlignLeft);
+
+    QWidget* buttons = AddRow(box, "sPanel_ServCod");
+    auto addButton = [buttons](const char* name, Bi caption) {
+        auto* button = new QPushButton(buttons);
+        button->setObjectName(QLatin1String(name));
+        SetTexts(button, caption);
+        auto* layout = qobject_cast<QBoxLayout*>(buttons->layout());
+        layout->insertWidget(layout->count() - 1, button);
+        return button;
+    };
+    contactId_ = addButton("sButton_ServCod", {"Встановити стандартні коди\nContact ID",
+                                               "Set standard codes\nContact ID"});
+    lun9t_ = addButton("sButton_Lun9TServCod",
+                       {"Встановити стандартні коди\nЛунь-9Т", "Set standard codes\nLun-9T"});
+
+    connect(grid_, &QTableWidget::itemChanged, this, &EventCodesPanel::codeEdited);
+    connect(contactId_, &QPushButton::clicked, this, &EventCodesPanel::applyContactId);
+    connect(lun9t_, &QPushButton::clicked, this, &EventCodesPanel::applyLun9T);
+    // The window's start loads the standard file without replacing the document through the
+    // editor, and operations may change codes: the page always shows the document's codes.
+    connect(window.tree(), &ConfigTree::nodeShown, this, [this](int position) {
+        if (position == config::tree::kCommunicator)
+            refresh();
+    });
+    refresh();
+}
+
+void EventCodesPanel::refresh() {
+    filling_ = true;
+    const config::ConfigDocument& doc = window_.document();
+    for (int r = 0; r < grid_->rowCount(); ++r)
+        grid_->item(r, kCode)->setText(Latin1(doc.EventCode(r + 1)));
+    filling_ = false;
+}
+
+void EventCodesPanel::codeEdited(QTableWidgetItem* item) {
+    if (filling_ || item->column() != kCode)
+        return;
+    window_.document().SetEventCode(item->row() + 1, item->text().toLatin1().toStdString());
+}
+
+void EventCodesPanel::afterPreset(std::string_view done) {
+    // The entry code changed in the document: its control shows it again, as does the grid.
+    window_.binding().fill();
+    refresh();
+    window_.showMessage(MessageKind::Information, Utf8(done));
+}
+
+void EventCodesPanel::applyContactId() {
+    config::ApplyContactIdPreset(window_.document());
+    afterPreset(config::kContactIdPresetDone);
+}
+
+void EventCodesPanel::applyLun9T() {
+    config::ApplyLun9TPreset(window_.document());
+    afterPreset(config::kLun9TPresetDone);
+}
+
+std::optional<int> EventCodesPanel::FaultRow(std::string_view field) {
+    if (!field.starts_with(kFaultPrefix))
+        return std::nullopt;
+    field.remove_prefix(kFaultPrefix.size());
+    int row = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), row);
+    if (error != std::errc() || end != field.data() + field.size() || row < 1 ||
+        row > config::kEventCodeRows)
+        return std::nullopt;
+    return row;
+}
+
+void EventCodesPanel::focusRow(int row) {
+    if (row < 1 || row > grid_->rowCount())
+        return;
+    grid_->setCurrentCell(row - 1, kCode);
+    grid_->scrollToItem(grid_->item(row - 1, kCode));
+    if (auto* scroll = window_.pages()->page(kPage))
+        scroll->ensureWidgetVisible(grid_);
+    grid_->setFocus();
 }
 
 }  // namespace quorin::app::editor

@@ -1,7 +1,18 @@
 #pragma once
-// The system event codes grid and its presets on the communicator page.
+// The system event codes on the communicator page: the grid `SG_Events` (one row per system
+// event: number, code, name; the code edited in place) and the two preset buttons, Contact ID
+// (`sButton_ServCod`) and Lun-9T (`sButton_Lun9TServCod`). The codes are the document's: an edit
+// goes into the document at once, and the grid is shown again from the document whenever its
+// page is shown or the document is replaced.
+
+#include <optional>
+#include <string_view>
 
 #include <QObject>
+
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
 
 namespace quorin::app {
 class MainWindow;
@@ -15,12 +26,32 @@ public:
     explicit EventCodesPanel(MainWindow& window);
 
     // The document was replaced (a read, a file): show what it holds.
-    void documentReplaced() {}
+    void documentReplaced() { refresh(); }
     // Texts that depend on the language beyond the controls' own two texts.
     void retranslate() {}
 
+    // The grid shown again from the document.
+    void refresh();
+    // "Встановити стандартні коди Contact ID" / "... Лунь-9Т".
+    void applyContactId();
+    void applyLun9T();
+
+    // The event row (1-87) a write fault names ("SG_Events row 5"), if it names one.
+    static std::optional<int> FaultRow(std::string_view field);
+    // Puts the focus into the code cell of an event row (1-87).
+    void focusRow(int row);
+
+    QTableWidget* grid() const { return grid_; }
+
 private:
+    void codeEdited(QTableWidgetItem* item);
+    void afterPreset(std::string_view done);
+
     MainWindow& window_;
+    QTableWidget* grid_ = nullptr;
+    QPushButton* contactId_ = nullptr;
+    QPushButton* lun9t_ = nullptr;
+    bool filling_ = false;
 };
 
 }  // namespace quorin::app::editor

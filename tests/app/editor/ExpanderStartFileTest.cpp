@@ -1,6 +1,6 @@
-// A configuration file named on the command line is opened at start through the window's own
-// "Відкрити", with the file dialog answered by that file: these are the outcomes the program
-// relies on (reset view, title, message; an unreadable file's error and nothing replaced).
+// A configuration file named on the command line is opened at start as "Відкрити" opens the file
+// its dialog gives: reset view, title, message; an unreadable or missing file's error and nothing
+// replaced.
 
 #include <QDir>
 #include <QTabWidget>
@@ -26,10 +26,7 @@ protected:
             config::SaveConfigurationFile(saved, path.toStdString(), "01.02.25", "10:20:30"));
         return path;
     }
-    void openAtStart(const QString& path) {
-        prompter.openFile = path;
-        window->openConfiguration();
-    }
+    void openAtStart(const QString& path) { window->openConfigurationFile(path); }
 };
 
 TEST_F(StartFileTest, TheFileOpensWithTheResetViewTitleAndMessageOfOpen) {
@@ -50,16 +47,20 @@ TEST_F(StartFileTest, TheFileOpensWithTheResetViewTitleAndMessageOfOpen) {
     EXPECT_EQ(caption(kExpander1), QStringLiteral("Garage"));
 }
 
-TEST_F(StartFileTest, AFileThatCannotBeReadShowsOpensErrorAndReplacesNothing) {
+TEST_F(StartFileTest, AFileThatCannotBeReadOrIsMissingShowsAnErrorAndReplacesNothing) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.zor")));
+    doc().SetEntry(ArrayId::RAM_EXTENDERS_TEXT, 1, "Kept");
     const config::ConfigDocument before = doc();
     const QString title = window->windowTitle();
-    openAtStart(dir.filePath(QStringLiteral("folder.zor")));
-    ASSERT_EQ(prompter.messages.size(), 1U);
-    EXPECT_EQ(prompter.messages[0].kind, MessageKind::Error);
-    EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("folder.zor")));
-    EXPECT_EQ(doc(), before);
-    EXPECT_EQ(window->windowTitle(), title);
+    for (const char* name : {"folder.zor", "mistyped.zor"}) {
+        prompter.clear();
+        openAtStart(dir.filePath(QLatin1String(name)));
+        ASSERT_EQ(prompter.messages.size(), 1U) << name;
+        EXPECT_EQ(prompter.messages[0].kind, MessageKind::Error) << name;
+        EXPECT_TRUE(prompter.messages[0].text.contains(QLatin1String(name))) << name;
+        EXPECT_EQ(doc(), before) << name;
+        EXPECT_EQ(window->windowTitle(), title) << name;
+    }
 }
 
 }  // namespace
