@@ -115,6 +115,18 @@ DeviceResult WriteFirmware(LinkSession& session, const PortChoice& port, const F
         return {DeviceOutcome::UnknownVersion, {}};
     }
 
+    // Before anything is erased: a memory that cannot hold the image is left as it is, and the
+    // device goes back to the firmware it has.
+    if (const GeometryVerdict fit = CheckGeometry(identity.geometry, image.Size());
+        fit != GeometryVerdict::Fits) {
+        protocol.SetGauge(0, kGaugeMaximum);
+        protocol.LeaveBootloader();
+        session.serial().close();
+        host.inform(MessageKind::Error,
+                    Text(GeometryRefusalMessage(fit, identity.geometry, image.Size())));
+        return {DeviceOutcome::Refused, {}};
+    }
+
     events.descriptionCleared();
     const std::string description = protocol.ReadDescription();
     // The check looks at the description box, which says so when the device said nothing.

@@ -4,13 +4,12 @@
 
 namespace quorin::cli {
 
-namespace {
-
-// Whether an argument after --tcp is its [ADDR:]PORT value rather than the command.
 bool LooksLikeEndpoint(const QString& text) {
     static const QRegularExpression endpoint(QStringLiteral(R"(^([^:\s]+:)?\d+$)"));
     return endpoint.match(text).hasMatch();
 }
+
+namespace {
 
 bool SetEndpoint(CliOptions& o, const QString& value, QString* error) {
     const qsizetype colon = value.lastIndexOf(QLatin1Char(':'));

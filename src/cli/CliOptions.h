@@ -39,4 +39,7 @@ std::optional<CliOptions> ParseCliOptions(const QStringList& args, QString* erro
 std::optional<QString> OptionValue(const QStringList& args, const QString& name);
 bool HasFlag(const QStringList& args, const QString& name);
 
+// Whether an argument after --tcp is its [ADDR:]PORT value rather than what follows it.
+bool LooksLikeEndpoint(const QString& text);
+
 }  // namespace quorin::cli

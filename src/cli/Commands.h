@@ -1,23 +1,46 @@
 #pragma once
 // The table of commands of the command-line tool.
 
+#include <optional>
 #include <span>
 
 #include <QString>
+#include <QStringList>
 
 #include "cli/CliContext.h"
 
 namespace quorin::cli {
 
+inline constexpr int kAnyCount = -1;
+
+// What a command takes after its name. Anything else is refused before the command runs, so a
+// mistyped option ("--dryrun") can never be taken as no option at all.
+struct ArgumentRules {
+    const char* flags = "";    // options without a value, separated by blanks
+    const char* valued = "";   // options followed by their value (or written --name=value)
+    int minPositional = 0;     // arguments that are not options, sub-commands included
+    int maxPositional = 0;     // kAnyCount: no upper bound
+    bool linkOptions = false;  // the link options may follow the command as well
+};
+
 struct Command {
     const char* name;
     const char* usage;  // arguments after the name
     const char* summary;
-    // Checks its arguments, then connects (ConnectLink) if it talks to a panel, and runs.
+    // Checks the values of its arguments, then connects (ConnectLink) if it talks to a panel,
+    // and runs.
     int (*run)(CliContext& ctx);
+    ArgumentRules arguments;
 };
 
 std::span<const Command> AllCommands();
+
+// nullopt when args keep to the command's rules; otherwise what is wrong with them.
+std::optional<QString> CheckArguments(const Command& command, const QStringList& args);
+// "usage: quorin NAME USAGE".
+QString UsageLine(const Command& command);
+// Whether args ask for the command's help (-h or --help among them).
+bool AsksForHelp(const QStringList& args);
 
 // Commands, one family a file.
 int RunLogin(CliContext& ctx);

@@ -118,6 +118,14 @@ public:
             std::fprintf(stderr, "%s\n", text.toUtf8().constData());
     }
     const QString& lastCalibration() const { return calibration_; }
+    // A device stopped between its first erase and its last block has no whole firmware: from
+    // here on Ctrl+C only says so.
+    void erasingBegins() override {
+        TerminalHost::ForbidInterruption(
+            "\nThe firmware update cannot be interrupted once erasing has begun: it carries on to "
+            "its end. (Ctrl+C again ends the program at once and leaves the device without a "
+            "whole firmware.)\n");
+    }
 
 private:
     bool verbose_;
@@ -209,6 +217,7 @@ int RunFlash(CliContext& ctx) {
     TerminalEvents events(ctx.options.verbose);
     const FirmwareUpdateResult r =
         ctx.link->call([&](LinkSession& s) { return UpdateFirmware(s, request, &events); });
+    TerminalHost::AllowInterruption();
     const int code = FinishOperation(ctx, r.status);
     if (code != kExitDone)
         return code;

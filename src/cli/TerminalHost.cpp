@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -12,9 +13,17 @@ namespace quorin::cli {
 namespace {
 
 std::atomic<bool> g_stop{false};
+// The notice printed instead of stopping; null while Ctrl+C may stop the operation.
+std::atomic<const char*> g_uninterruptible{nullptr};
 
 extern "C" void OnInterrupt(int) {
-    g_stop = true;
+    if (const char* notice = g_uninterruptible.load(); notice != nullptr) {
+        // write() is what a signal handler may use; a failed write changes nothing.
+        [[maybe_unused]] const ssize_t written =
+            ::write(STDERR_FILENO, notice, std::strlen(notice));
+    } else {
+        g_stop = true;
+    }
     std::signal(SIGINT, SIG_DFL);
 }
 
@@ -27,6 +36,14 @@ TerminalHost::TerminalHost(bool assumeYes)
 
 void TerminalHost::InstallInterruptHandler() {
     std::signal(SIGINT, OnInterrupt);
+}
+
+void TerminalHost::ForbidInterruption(const char* notice) {
+    g_uninterruptible = notice;
+}
+
+void TerminalHost::AllowInterruption() {
+    g_uninterruptible = nullptr;
 }
 
 void TerminalHost::progress(int value, int maximum) {

@@ -15,6 +15,11 @@ public:
 
     // Routes SIGINT to the stop request (a second Ctrl+C ends the program at once).
     static void InstallInterruptHandler();
+    // While forbidden, Ctrl+C does not ask for a stop: the first one prints notice and the
+    // operation carries on (a second still ends the program at once). For a step that must not
+    // be left half done, such as a firmware update once its first erase was sent.
+    static void ForbidInterruption(const char* notice);
+    static void AllowInterruption();
 
     void progress(int value, int maximum) override;
     void lamps(LinkLamps) override {}

@@ -60,6 +60,17 @@ int main(int argc, char** argv) {
                      options->command.toUtf8().constData());
         return kExitBadInput;
     }
+    // Every argument is checked before anything is opened: an option the command does not know
+    // (a typo such as "--dryrun") must never run the command as if it had not been given.
+    if (AsksForHelp(options->arguments)) {
+        std::printf("%s\n    %s\n", UsageLine(*command).toUtf8().constData(), command->summary);
+        return kExitDone;
+    }
+    if (const auto wrong = CheckArguments(*command, options->arguments)) {
+        std::fprintf(stderr, "quorin %s: %s\n%s\n", command->name, wrong->toUtf8().constData(),
+                     UsageLine(*command).toUtf8().constData());
+        return kExitBadInput;
+    }
     // The core's diagnostics are for -v; messages meant for the user come through the host.
     if (!options->verbose) {
         QLoggingCategory::setFilterRules(

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "link/ReplyRead.h"
+
 namespace quorin::firmware {
 
 namespace {
@@ -13,10 +15,6 @@ using std::chrono::milliseconds;
 // Rounded up, so that a wait never ends before its deadline; 0 once it has passed.
 milliseconds Remaining(Clock::time_point deadline) {
     return std::max(milliseconds(0), std::chrono::ceil<milliseconds>(deadline - Clock::now()));
-}
-
-bool EndsWithSemicolon(const std::string& text) {
-    return !text.empty() && text.back() == ';';
 }
 
 }  // namespace
@@ -113,13 +111,12 @@ std::string TransportBootChannel::Request(std::string_view text, int tries) {
         Sent(text);
         if (!transport_.write(text))
             continue;
-        const auto deadline = Clock::now() + timing_.tcpAnswerTimeout;
-        while (transport_.isReady() && !EndsWithSemicolon(received)) {
-            if (!transport_.readSome(received, Remaining(deadline)))
-                break;
-        }
+        ReplyRule rule;
+        rule.deadline = Clock::now() + timing_.tcpAnswerTimeout;
+        rule.whole = EndsWithSemicolon;
+        const ReplyEnd end = ReadReply(transport_, received, rule);
         Received(received);
-        if (EndsWithSemicolon(received)) {
+        if (end == ReplyEnd::Whole) {
             if (state_ != nullptr)
                 state_->AnswerText = received;
             break;

@@ -98,6 +98,13 @@ bool ReplyAccepted(std::string_view reply, char prefix, PageCommand command) {
            reply.substr(0, 3) == ReplyPrefix(prefix, command);
 }
 
+GeometryVerdict CheckGeometry(const FlashGeometry& geometry, std::uint64_t imageBytes) {
+    if (geometry.blocksPerPage <= 0 || geometry.blockSize <= 0 || geometry.pageCount <= 0)
+        return GeometryVerdict::ZeroField;
+    return imageBytes > geometry.TotalBytes() ? GeometryVerdict::ImageTooLarge
+                                              : GeometryVerdict::Fits;
+}
+
 IdentifyReply ParseIdentifyReply(std::string_view reply) {
     IdentifyReply parsed;
     if (Mid(reply, 2, 2) != kIdentifyAccepted)

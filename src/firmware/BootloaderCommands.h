@@ -63,6 +63,17 @@ struct FlashGeometry {
     friend bool operator==(const FlashGeometry&, const FlashGeometry&) = default;
 };
 
+enum class GeometryVerdict {
+    Fits,
+    ZeroField,      // a page count, blocks per page or block size of 0: nothing would be written
+    ImageTooLarge,  // the image reaches beyond the last page: its end would be cut off
+};
+
+// Whether an image of imageBytes (one past its highest address) can be flashed into the memory
+// the identify reply describes. Checked before the first erase: a geometry that does not hold
+// the image would otherwise be flashed as far as it goes and reported as a success.
+GeometryVerdict CheckGeometry(const FlashGeometry& geometry, std::uint64_t imageBytes);
+
 enum class IdentifyStatus {
     Identified,      // "82", version "02", the fields read
     NotAccepted,     // positions 2-3 are not "82", or a field is missing or not hex

@@ -35,6 +35,9 @@ public:
     virtual void gauge(int /*value*/, int /*maximum*/) {}
     // Blocks written within the current page, out of `BlocksPerPage`.
     virtual void blockProgress(int /*value*/, int /*maximum*/) {}
+    // The first erase is about to be sent: from here on an interrupted update leaves the device
+    // without a whole firmware.
+    virtual void erasingBegins() {}
     // The update is over: the port and rate lists may be used again.
     virtual void portListsEnabled() {}
     // A remote update stopped the server: the server button's caption and the state label.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 
 namespace quorin::firmware {
 
@@ -58,6 +59,26 @@ std::string VersionRefusalMessage(VersionVerdict verdict, std::string_view descr
             return "В прилад вже записана новіша версія!";
         case VersionVerdict::NotANumber:
             return Join({"'", description, "' is not a valid integer value"});
+    }
+    return {};
+}
+
+std::string GeometryRefusalMessage(GeometryVerdict verdict, const FlashGeometry& geometry,
+                                   std::uint64_t imageBytes) {
+    switch (verdict) {
+        case GeometryVerdict::Fits:
+            return {};
+        case GeometryVerdict::ZeroField:
+            return Join({"Завантажувач повідомив неможливу розмітку пам`яті (сторінок: ",
+                         std::to_string(geometry.pageCount),
+                         ", блоків на сторінці: ", std::to_string(geometry.blocksPerPage),
+                         ", розмір блоку: ", std::to_string(geometry.blockSize), ").", kLineBreak,
+                         "Прошивку не розпочато, прилад не змінено."});
+        case GeometryVerdict::ImageTooLarge:
+            return Join({"Мікропрограма (", std::to_string(imageBytes),
+                         " байт) більша за пам`ять приладу (",
+                         std::to_string(geometry.TotalBytes()), " байт).", kLineBreak,
+                         "Прошивку не розпочато, прилад не змінено."});
     }
     return {};
 }

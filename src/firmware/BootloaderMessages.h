@@ -23,6 +23,9 @@ std::string UnknownDeviceText();
 // Why `CheckVersion` refused; empty for VersionVerdict::Go. NotANumber is the conversion error
 // the comparison of a description that is not a number runs into.
 std::string VersionRefusalMessage(VersionVerdict verdict, std::string_view description);
+// Why the flashing did not start although the bootloader was identified; empty for Fits.
+std::string GeometryRefusalMessage(GeometryVerdict verdict, const FlashGeometry& geometry,
+                                   std::uint64_t imageBytes);
 // The erase, load or program message with the address as 6 hex digits.
 std::string FlashFailureMessage(PageCommand command, std::uint32_t address);
 // Shown after any of the three failures.

@@ -162,6 +162,8 @@ FlashResult BootloaderProtocol::FlashImage(const FirmwareImage& image,
     for (int page = 1; page <= geometry.pageCount; ++page) {
         if (host_.stopRequested())
             return {FlashOutcome::Stopped, state_.Address};
+        if (page == 1)
+            events_->erasingBegins();
         if (RunAttempts(PageCommand::Erase, EraseCommand(p, state_.Address)) == LoopEnd::Stopped)
             return {FlashOutcome::Stopped, state_.Address};
         if (overBudget())

@@ -75,7 +75,8 @@ public:
     // `ReadDescription`: the description as the device sent it; the description box receives
     // DescriptionBoxText of it.
     std::string ReadDescription();
-    // `FlashImage`: erases, loads and programs every page of the geometry from the image.
+    // `FlashImage`: erases, loads and programs every page of the geometry from the image. The
+    // geometry must have passed CheckGeometry for the image.
     FlashResult FlashImage(const FirmwareImage& image, const FlashGeometry& geometry);
     // `LeaveBootloader`: over the serial port twice, over TCP once; then the warning beep.
     void LeaveBootloader();

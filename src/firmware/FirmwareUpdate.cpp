@@ -86,6 +86,17 @@ FirmwareUpdateResult UpdateFirmware(LinkSession& session, const FirmwareUpdateRe
         return finish(OperationStatus::Failed);
     }
     result.geometry = identity.geometry;
+    // Before anything is erased: a memory that cannot hold the image is left as it is, and the
+    // device goes back to the firmware it has.
+    if (const GeometryVerdict fit = CheckGeometry(identity.geometry, image.Size());
+        fit != GeometryVerdict::Fits) {
+        protocol.SetGauge(0, kGaugeMaximum);
+        protocol.LeaveBootloader();
+        ex.EndOperation();
+        host.inform(MessageKind::Error,
+                    Text(GeometryRefusalMessage(fit, identity.geometry, image.Size())));
+        return finish(OperationStatus::Failed);
+    }
 
     events.descriptionCleared();
     result.description = protocol.ReadDescription();

@@ -6,6 +6,7 @@
 #include "common/HexText.h"
 #include "link/FrameCodec.h"
 #include "link/LinkMessages.h"
+#include "link/ReplyRead.h"
 
 namespace quorin {
 
@@ -235,37 +236,31 @@ void CommandExchange::AttemptTcp() {
     if (!transport_->write(state_.RequestText))
         return;  // the peer left: the attempt gets nothing
     Lamps(false, false);
-    std::string received;
-    if (timing_.profile == TimingProfile::Classic) {
-        for (int poll = 1; poll <= kTcpPollCount; ++poll) {
-            Lamps(false, false, poll);
-            transport_->readSome(received, milliseconds(0));
-            if (!received.empty() && received.back() == ';')
-                break;
-            Pause(kTcpPollInterval);
-        }
+    const bool classic = timing_.profile == TimingProfile::Classic;
+    const auto start = Clock::now();
+    ReplyRule rule;
+    rule.deadline = start + timing_.tcpAnswerTimeout;
+    rule.maxLength = static_cast<std::size_t>(kMaxGarbageBeforeFrame);
+    if (classic) {
+        // The classic wait polls every 10 ms and takes the text once it ends with ";".
+        rule.whole = EndsWithSemicolon;
+        rule.slice = kTcpPollInterval;
     } else {
-        const auto start = Clock::now();
-        const auto deadline = start + timing_.tcpAnswerTimeout;
-        int shownPoll = 0;
-        while (transport_->isReady()) {
-            const auto remaining = Remaining(deadline);
-            if (remaining.count() == 0)
-                break;
-            // The wait counter counts in the classic 10 ms polls, shown at most ten times a second.
-            const auto slice = std::min(remaining, milliseconds(100));
-            const bool got = transport_->readSome(received, slice);
-            if (got && HoldsCompleteFrame(CleanAnswer(received)))
-                break;
-            if (received.size() > static_cast<std::size_t>(kMaxGarbageBeforeFrame))
-                break;
-            const int poll = static_cast<int>((Clock::now() - start) / kTcpPollInterval) + 1;
-            if (poll / 10 != shownPoll / 10) {
-                shownPoll = poll;
-                Lamps(false, false, std::min(poll, kTcpPollCount));
-            }
-        }
+        rule.whole = [](std::string_view text) { return HoldsCompleteFrame(CleanAnswer(text)); };
+        rule.slice = milliseconds(100);
     }
+    // The wait counter counts in the classic 10 ms polls; the fast wait shows it at most ten
+    // times a second.
+    int shownPoll = 0;
+    rule.between = [&] {
+        const int poll = static_cast<int>((Clock::now() - start) / kTcpPollInterval) + 1;
+        if (classic || poll / 10 != shownPoll / 10) {
+            shownPoll = poll;
+            Lamps(false, false, std::min(poll, kTcpPollCount));
+        }
+    };
+    std::string received;
+    ReadReply(*transport_, received, rule);
     state_.AnswerText = std::move(received);
 }
 
@@ -278,16 +273,11 @@ bool CommandExchange::SendWait(int tries) {
             return false;
         if (!transport_->write(state_.RequestText))
             return false;
+        ReplyRule rule;
+        rule.deadline = Clock::now() + timing_.tcpAnswerTimeout;
+        rule.whole = EndsWithSemicolon;
         std::string received;
-        const auto deadline = Clock::now() + timing_.tcpAnswerTimeout;
-        while (transport_->isReady()) {
-            const auto remaining = Remaining(deadline);
-            if (remaining.count() == 0)
-                break;
-            if (transport_->readSome(received, remaining) && received.back() == ';')
-                break;
-        }
-        if (!received.empty() && received.back() == ';') {
+        if (ReadReply(*transport_, received, rule) == ReplyEnd::Whole) {
             state_.AnswerText = std::move(received);
             return true;
         }

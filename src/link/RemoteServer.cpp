@@ -1,5 +1,7 @@
 #include "RemoteServer.h"
 
+#include <algorithm>
+
 #include <QLoggingCategory>
 
 #include "link/LinkMessages.h"
@@ -13,11 +15,12 @@ bool TcpPeerTransport::isReady() const {
 }
 
 void TcpPeerTransport::discardInput() {
-    server_.collect();
-    server_.received_.clear();
+    RemoteServer::Reading reading(server_);
+    server_.discardInput();
 }
 
 bool TcpPeerTransport::write(std::string_view text) {
+    RemoteServer::Reading reading(server_);
     QTcpSocket* socket = server_.panel_;
     if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState)
         return false;
@@ -29,6 +32,7 @@ bool TcpPeerTransport::write(std::string_view text) {
 }
 
 bool TcpPeerTransport::readSome(std::string& out, std::chrono::milliseconds timeout) {
+    RemoteServer::Reading reading(server_);
     server_.collect();
     if (server_.received_.empty()) {
         QTcpSocket* socket = server_.panel_;
@@ -88,6 +92,8 @@ bool RemoteServer::start(const QHostAddress& address, quint16 port, Language lan
     // Port 0 asks the system for a free port (tests); report the one we got.
     port_ = server_.serverPort();
     running_ = true;
+    peakHeld_ = 0;
+    floodsCut_ = 0;
     return true;
 }
 
@@ -140,9 +146,13 @@ void RemoteServer::acceptPanel() {
         }
         panel_ = socket;
         received_.clear();
+        idleBytes_ = 0;
+        sinceRequest_ = 0;
+        // Bounds what the socket itself pulls in from the system between two of our reads.
+        socket->setReadBufferSize(static_cast<qint64>(kTcpReceiveLimit));
         // Frames are small and strictly question and answer: Nagle would only hold them back.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        connect(socket, &QTcpSocket::readyRead, this, &RemoteServer::collect);
+        connect(socket, &QTcpSocket::readyRead, this, &RemoteServer::onReadyRead);
         connect(socket, &QTcpSocket::disconnected, this, &RemoteServer::panelLeft);
         // Closing the listener makes a second caller see "connection refused" at once.
         server_.close();
@@ -157,15 +167,73 @@ void RemoteServer::acceptPanel() {
     }
 }
 
+void RemoteServer::onReadyRead() {
+    if (reading_ > 0)
+        collect();
+    else
+        dropIdleInput();
+}
+
+void RemoteServer::notePeak(std::size_t held) {
+    peakHeld_ = std::max(peakHeld_, held);
+}
+
 void RemoteServer::collect() {
     if (!panel_)
         return;
     const QByteArray data = panel_->readAll();
+    notePeak(received_.size() + static_cast<std::size_t>(data.size()));
     received_.append(data.constData(), static_cast<std::size_t>(data.size()));
-    if (received_.size() > kTcpReceiveLimit && received_.find(';') == std::string::npos) {
-        qCWarning(lcServer) << "peer sent" << received_.size() << "bytes without a frame end";
+    sinceRequest_ += static_cast<std::size_t>(data.size());
+    if (sinceRequest_ > kTcpReceiveLimit)
+        cutFloodingPeer("for one request", sinceRequest_);
+}
+
+void RemoteServer::dropIdleInput() {
+    if (!panel_)
+        return;
+    const QByteArray data = panel_->readAll();
+    notePeak(static_cast<std::size_t>(data.size()));
+    const auto now = std::chrono::steady_clock::now();
+    if (now - idleWindowStart_ > kIdleFloodWindow) {
+        idleWindowStart_ = now;
+        idleBytes_ = 0;
+    }
+    idleBytes_ += static_cast<std::size_t>(data.size());
+    if (idleBytes_ > kTcpReceiveLimit)
+        cutFloodingPeer("while idle", idleBytes_);
+}
+
+void RemoteServer::discardInput() {
+    received_.clear();
+    // What arrived while no event loop ran still waits in the system's buffer; left there it
+    // would be taken for the answer to the next request. It is pulled in and dropped, as the
+    // serial port empties its driver's buffer; a peer that keeps it full is cut off by collect().
+    sinceRequest_ = 0;
+    while (panel_) {
+        collect();
         received_.clear();
-        panel_->abort();
+        QTcpSocket* socket = panel_;
+        if (socket == nullptr || !socket->waitForReadyRead(0)) {
+            if (socket != nullptr && socket->state() != QAbstractSocket::ConnectedState)
+                panelLeft();
+            break;
+        }
+    }
+    sinceRequest_ = 0;
+}
+
+void RemoteServer::cutFloodingPeer(const char* when, std::size_t bytes) {
+    qCWarning(lcServer) << "peer sent" << bytes << "bytes" << when << "- disconnected";
+    received_.clear();
+    idleBytes_ = 0;
+    sinceRequest_ = 0;
+    ++floodsCut_;
+    if (QTcpSocket* socket = panel_) {
+        socket->abort();
+        // abort() may or may not report the disconnection itself; the server listens again
+        // either way.
+        panelLeft();
     }
 }
 

@@ -20,8 +20,11 @@
 
 namespace quorin {
 
-// A peer that sends this much without a frame end is not a panel.
+// The most text of the peer held at any time. A panel's answers are a few hundred characters
+// and every request starts with the input emptied, so a peer that sends this much between two
+// requests, or this much within kIdleFloodWindow while no exchange is reading, is not a panel.
 inline constexpr std::size_t kTcpReceiveLimit = 64 * 1024;
+inline constexpr std::chrono::milliseconds kIdleFloodWindow{1000};
 
 class RemoteServer;
 
@@ -65,20 +68,46 @@ public:
 
     Transport& transport() { return transport_; }
 
+    // The most of a peer's text the server has held at once since it started (its own buffer
+    // and the socket's), and how many peers it has cut off for flooding.
+    std::size_t peakHeld() const { return peakHeld_; }
+    int floodsCut() const { return floodsCut_; }
+
 signals:
     void panelConnected(const QString& address);
     void panelDisconnected();
 
 private:
     friend class TcpPeerTransport;
+    // Counts the exchange reading through the transport: text that arrives while none does
+    // is stale or unprompted and is dropped as it comes.
+    struct Reading {
+        explicit Reading(RemoteServer& s) : server(s) { ++server.reading_; }
+        ~Reading() { --server.reading_; }
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+        RemoteServer& server;
+    };
+
     void acceptPanel();
+    void onReadyRead();
     void collect();
+    void dropIdleInput();
+    void discardInput();
+    void cutFloodingPeer(const char* when, std::size_t bytes);
+    void notePeak(std::size_t held);
     void panelLeft();
     bool listen();
 
     QTcpServer server_;
     QPointer<QTcpSocket> panel_;
     std::string received_;  // TcpReceiveBuffer
+    int reading_ = 0;
+    std::size_t sinceRequest_ = 0;  // taken in since the input was last emptied
+    std::size_t idleBytes_ = 0;     // dropped within the current flood window
+    std::chrono::steady_clock::time_point idleWindowStart_;
+    std::size_t peakHeld_ = 0;
+    int floodsCut_ = 0;
     TcpPeerTransport transport_{*this};
     QHostAddress address_;
     quint16 port_ = 0;

@@ -6,6 +6,7 @@
 //    firmware that turn out to need them.
 
 #include <chrono>
+#include <cstddef>
 
 namespace quorin {
 
@@ -22,6 +23,9 @@ inline constexpr int kTcpPollCount = 600;            ///< polls of 10 ms for a r
 inline constexpr auto kTcpPollInterval = 10ms;
 inline constexpr auto kTcpAnswerTimeout = kTcpPollInterval * kTcpPollCount;  ///< 6 s
 inline constexpr int kMaxGarbageBeforeFrame = 4096;  ///< characters read without a frame end
+/// The most a reply read holds before it gives up on the reply: an answer frame is at most a few
+/// hundred characters, a bootloader's description up to a thousand.
+inline constexpr std::size_t kMaxReplyLength = 4096;
 
 // Fixed delays of the classic profile.
 inline constexpr auto kClassicPreExchangeDelay = 4ms;  ///< twice before the first attempt

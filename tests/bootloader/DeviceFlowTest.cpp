@@ -1,6 +1,6 @@
 // The window against the virtual device on a pseudo-terminal (quorin-panel-sim --bootloader-only
 // w): identify, the update that must leave exactly the built-in image in the device's flash, the
-// version refusal, and Ctrl+Delete while the update runs.
+// version and memory-size refusals, and Ctrl+Delete while the update runs.
 
 #include <gtest/gtest.h>
 
@@ -121,6 +121,21 @@ TEST_F(DeviceFlow, ADeviceHolding260915IsRefusedAndNothingIsWritten) {
     EXPECT_TRUE(form.button("ButtonWrite")->isEnabled());
     // The refusal took the device out of its bootloader; its flash is not the image.
     EXPECT_NE(ReadFile(flashPath()), Expected(firmware::BuiltInBootloaderFirmware()));
+}
+
+// The built-in image is larger than a device of 8 pages: refused before the first erase, and the
+// device goes back to the firmware it holds.
+TEST_F(DeviceFlow, AnImageLargerThanTheDevicesMemoryIsRefusedBeforeTheFirstErase) {
+    ASSERT_TRUE(Start({QStringLiteral("--boot-page-count"), QStringLiteral("8")}));
+    ASSERT_TRUE(ClickAndWait("ButtonWrite"));
+    ASSERT_EQ(form.recorder->messages.size(), 1u) << form.recorder->texts().join('|').toStdString();
+    EXPECT_EQ(form.recorder->messages[0].first, MessageKind::Error);
+    EXPECT_TRUE(form.recorder->messages[0].second.contains(
+        QStringLiteral("більша за пам`ять приладу (8192 байт)")))
+        << form.recorder->messages[0].second.toStdString();
+    EXPECT_FALSE(
+        form.child<QPlainTextEdit>("MemoAbout")->toPlainText().contains(QStringLiteral("Очистив")));
+    EXPECT_TRUE(form.button("ButtonWrite")->isEnabled());
 }
 
 TEST_F(DeviceFlow, CtrlDeleteDuringAnUpdateStopsItAndFreesTheWindow) {

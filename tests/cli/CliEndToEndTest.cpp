@@ -170,6 +170,34 @@ TEST(CliUsage, BadInputExitsWithTwo) {
     }
 }
 
+// A mistyped option is a usage error before anything is opened or written: the port named here
+// does not exist, so a command that ran would fail in another way.
+TEST(CliUsage, UnknownOptionsAndStrayArgumentsAreRefusedBeforeAnyPortIsOpened) {
+    const QString file = QStringLiteral(QUORIN_FIXTURES_DIR "/zor/in-service.zor");
+    const QString noPort = QStringLiteral("/nonexistent/ttyUSB9");
+    const struct {
+        QStringList args;
+        const char* usage;
+    } cases[] = {
+        {{"--port", noPort, "write", file, "--bogus"}, "usage: quorin write FILE.zor"},
+        {{"--port", noPort, "write", file, "--dryrun"}, "usage: quorin write FILE.zor"},
+        {{"show", file, "--frobnicate"}, "usage: quorin show FILE.zor [--json]"},
+        {{"show", file, file}, "usage: quorin show FILE.zor [--json]"},
+        {{"--port", noPort, "login", "--yes"}, "usage: quorin login"},
+        {{"--port", noPort, "flash", "--hexx", "F.hex"}, "usage: quorin flash"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = Quorin(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.usage))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+    // Help on a command is its usage line, not an error.
+    const CliRun help = Quorin({"show", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("usage: quorin show FILE.zor [--json]")));
+}
+
 TEST(CliTcp, LoginThroughTheRemoteProgrammingServer) {
     quint16 port = 0;
     {

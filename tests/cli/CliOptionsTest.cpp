@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliOptions.h"
+#include "cli/Commands.h"
 
 namespace quorin::cli {
 namespace {
@@ -48,6 +49,78 @@ TEST(CliOptions, Refusals) {
         EXPECT_FALSE(ParseCliOptions(args, &error)) << args.join(' ').toStdString();
         EXPECT_FALSE(error.isEmpty());
     }
+}
+
+const Command& Named(const char* name) {
+    for (const Command& c : AllCommands()) {
+        if (QLatin1String(c.name) == QLatin1String(name))
+            return c;
+    }
+    ADD_FAILURE() << "no command " << name;
+    return AllCommands().front();
+}
+
+struct ArgumentCase {
+    const char* command;
+    QStringList args;
+    const char* wrong;  // nullptr: accepted; else the start of the complaint
+};
+
+// Each command's row in the table says what it takes; anything else is a usage error before
+// the command runs, so a mistyped option can never pass for no option.
+TEST(CommandArguments, OnlyWhatTheCommandTakes) {
+    const ArgumentCase cases[] = {
+        {"write", {"F.zor", "--bogus"}, "unknown option: --bogus"},
+        {"write", {"F.zor", "--dryrun"}, "unknown option: --dryrun"},
+        {"show", {"F.zor", "--frobnicate"}, "unknown option: --frobnicate"},
+        {"show", {"F.zor", "G.zor"}, "unexpected argument"},
+        {"show", {"F.zor", "--json=yes"}, "--json takes no value"},
+        {"show", {"--json"}, "missing argument"},
+        {"login", {"now"}, "unexpected argument"},
+        {"login", {"--port", "COM3"}, "unknown option: --port"},
+        {"mem", {"read", "0880"}, "missing argument"},
+        {"flash", {"--hex"}, "--hex needs a value"},
+        {"flash", {"--hex", "F.hex", "extra"}, "unexpected argument"},
+        {"monitor", {"--once", "--interval"}, "--interval needs a value"},
+        {"journal", {"convert", "F.zlg", "--xml", "F.xml"}, "unknown option: --xml"},
+        {"write",
+         {"F.zor", "--dry-run", "--at", "2025-06-08 12:00:00", "--sections", "users"},
+         nullptr},
+        {"write", {"--sections=users", "F.zor"}, nullptr},
+        {"flash",
+         {"--hex", "F.hex", "--prefix", "w", "--port", "/dev/ttyUSB0", "-v", "--timing=classic"},
+         nullptr},
+        {"flash", {"--tcp", "127.0.0.1:7755", "--yes"}, nullptr},
+        {"bootloader-version", {"-t", "-p", "COM3"}, nullptr},
+        {"journal", {"convert", "F.zlg", "--csv", "F.csv"}, nullptr},
+        {"journal", {"-o", "F.zlg", "--categories", "1,2"}, nullptr},
+        {"key", {"1", "2", "#", "*"}, nullptr},
+        {"detector",
+         {"params", "--id", "0A1B2C", "--type", "door", "--sensitivity", "3", "--mode24", "0"},
+         nullptr},
+        {"new", {"--output=F.zor"}, nullptr},
+        {"diff", {"A.zor", "B.zor", "--json"}, nullptr},
+        {"sms",
+         {"--password", "1234", "--apn", "internet", "--address", "1.2.3.4", "--port", "7755"},
+         nullptr},
+    };
+    for (const ArgumentCase& c : cases) {
+        const auto wrong = CheckArguments(Named(c.command), c.args);
+        const std::string line = std::string(c.command) + " " + c.args.join(' ').toStdString();
+        if (c.wrong == nullptr) {
+            EXPECT_FALSE(wrong) << line << ": " << wrong->toStdString();
+        } else {
+            ASSERT_TRUE(wrong) << line;
+            EXPECT_TRUE(wrong->startsWith(QLatin1String(c.wrong))) << wrong->toStdString();
+        }
+    }
+}
+
+TEST(CommandArguments, TheUsageLineIsTheTablesUsage) {
+    EXPECT_EQ(UsageLine(Named("show")), "usage: quorin show FILE.zor [--json]");
+    EXPECT_EQ(UsageLine(Named("login")), "usage: quorin login");
+    EXPECT_TRUE(AsksForHelp({"F.zor", "--help"}));
+    EXPECT_FALSE(AsksForHelp({"F.zor"}));
 }
 
 }  // namespace

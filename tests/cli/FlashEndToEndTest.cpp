@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <csignal>
+
+#include <signal.h>
+
 #include "../support/CliProcess.h"
 #include "../support/SimProcess.h"
 #include "firmware/BuiltInFirmware.h"
@@ -141,6 +145,59 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--boot-version", "03"},
                 "03 - невідома версія завантажувача мікроконтролера"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+struct GeometryRefusalCase {
+    const char* name;
+    QStringList panel;  // simulator options of a stand-alone device
+    const char* message;
+};
+
+class FlashGeometryRefusal : public FlashFixture,
+                             public ::testing::WithParamInterface<GeometryRefusalCase> {};
+
+// A 70 KB image for an 8 KB device, or a device that gives its memory as nothing: refused
+// before the first erase, exit code 1.
+TEST_P(FlashGeometryRefusal, NothingIsErasedAndTheExitCodeIs1) {
+    ASSERT_TRUE(Start(QStringList{"--bootloader-only", "w"} + GetParam().panel));
+    const QString hex = kFixtures + QStringLiteral("big70k.hex");
+    const CliRun r = Quorin(QStringList{"-v", "flash", "--prefix", "w", "--hex", hex} + port());
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(GetParam().message))) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("> w04"))) << "an erase was sent";
+    EXPECT_FALSE(r.out.contains(QStringLiteral("Written")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlashGeometryRefusal,
+    ::testing::Values(GeometryRefusalCase{"EightKilobytes",
+                                          {"--boot-page-count", "8"},
+                                          "Мікропрограма (71680 байт) більша за пам`ять приладу "
+                                          "(8192 байт)."},
+                      GeometryRefusalCase{"NoPages", {"--boot-page-count", "0"}, "сторінок: 0"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Once the first erase has been sent, Ctrl+C says the update cannot be interrupted and the
+// device gets the whole image.
+TEST_F(FlashFixture, CtrlCAfterTheFirstEraseDoesNotInterruptTheUpdate) {
+    ASSERT_TRUE(Start({"--bootloader-only", "w"}));
+    const QString hex = kFixtures + QStringLiteral("gaps.hex");
+    QProcess cli;
+    cli.start(QStringLiteral(QUORIN_CLI_PATH),
+              QStringList{"-v", "flash", "--prefix", "w", "--hex", hex} + port());
+    ASSERT_TRUE(cli.waitForStarted());
+    cli.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    while (!err.contains("> w04") && cli.waitForReadyRead(kRunTimeoutMs))
+        err += cli.readAllStandardError();
+    ASSERT_TRUE(err.contains("> w04")) << err.toStdString();
+    ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
+    ASSERT_TRUE(cli.waitForFinished(kRunTimeoutMs));
+    err += cli.readAllStandardError();
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cli.exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(err.contains("cannot be interrupted")) << err.toStdString();
+    EXPECT_TRUE(FlashFile(flashPath(), 131072) == Expected(ReadAll(hex), 131072));
+}
 
 TEST_F(FlashFixture, WithoutATerminalToConfirmNothingIsSent) {
     ASSERT_TRUE(Start({}));

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "../link/StreamingPeer.h"
 #include "../support/RecordingHost.h"
 #include "../support/ScriptedTransport.h"
 #include "firmware/BootloaderMessages.h"
@@ -121,6 +122,25 @@ struct DeviceRig {
     BootloaderProtocol protocol;
     std::vector<std::string> sent;
 };
+
+// A peer that keeps sending text with ";" in it but never at its end: the request gives up at
+// its size bound when the text floods in, and at its deadline when it trickles.
+TEST(BootChannel, ARequestEndsWhateverThePeerKeepsSending) {
+    const std::string chunk = std::string(200, 'x') + ";" + std::string(55, 'y');
+    test::StreamingPeer flood(chunk, 0ms, 20000);
+    BootTiming timing = QuickTiming();
+    timing.tcpAnswerTimeout = 10s;
+    TransportBootChannel floodChannel(flood, TimingProfile::Fast, timing);
+    EXPECT_EQ(floodChannel.Request("a0202;", 2).back(), 'y');
+    EXPECT_EQ(flood.writes, 2);
+    EXPECT_LE(flood.longest, kMaxReplyLength + chunk.size());
+
+    test::StreamingPeer trickle("x;y", 1ms, 3000);
+    timing.tcpAnswerTimeout = 20ms;
+    TransportBootChannel trickleChannel(trickle, TimingProfile::Fast, timing);
+    trickleChannel.Request("a0202;", 1);
+    EXPECT_LT(trickle.reads, 1000) << "the size bound alone would have taken 1366";
+}
 
 TEST(BootloaderProtocol, TheIdentifyExampleErasesEveryPageFromItsStart) {
     DeviceRig rig(Device('w', Geometry(0x10, 0x40, 0x0080)));
@@ -465,6 +485,55 @@ INSTANTIATE_TEST_SUITE_P(
                                    "03 - невідома версія завантажувача мікроконтролера",
                                    MessageKind::Information}),
     ByName());
+
+struct GeometryCase {
+    const char* name;
+    int blocksPerPage;
+    int blockSize;
+    int pageCount;
+    const char* says;
+};
+
+class GeometryRefusal : public ::testing::TestWithParam<GeometryCase> {};
+
+// A memory that cannot hold the image, or that the identify reply gives as nothing at all, is
+// refused before the first erase: the device goes back to its firmware, untouched.
+TEST_P(GeometryRefusal, NothingIsErasedAndTheUpdateFails) {
+    const GeometryCase& c = GetParam();
+    sim::PanelOptions options = Panel("250605");
+    options.bootloader.blocksPerPage = c.blocksPerPage;
+    options.bootloader.blockSize = c.blockSize;
+    options.bootloader.pageCount = c.pageCount;
+    UpdateRig rig(options);
+    ASSERT_GT(Image(BuiltInConfiguratorFirmware()).Size(), 8192u);
+    const FirmwareUpdateResult r = rig.Run();
+    EXPECT_EQ(r.status, OperationStatus::Failed);
+    EXPECT_EQ(rig.device.bootloader().pageCommands(), 0);
+    ASSERT_EQ(rig.host.messages.size(), 1u);
+    EXPECT_EQ(rig.host.messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(rig.host.messages[0].text.contains(QString::fromUtf8(c.says)))
+        << rig.host.messages[0].text.toStdString();
+    EXPECT_TRUE(rig.host.messages[0].text.contains(QString::fromUtf8("Прошивку не розпочато")));
+    EXPECT_FALSE(rig.device.inBootloader());
+    EXPECT_FALSE(rig.session.state().LinkBusy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GeometryRefusal,
+    ::testing::Values(GeometryCase{"ImageLargerThanTheMemory", 16, 64, 8,
+                                   "більша за пам`ять приладу (8192 байт)"},
+                      GeometryCase{"NoBlocksPerPage", 0, 64, 64, "блоків на сторінці: 0"},
+                      GeometryCase{"BlockSizeZero", 16, 0, 64, "розмір блоку: 0"},
+                      GeometryCase{"NoPages", 16, 64, 0, "сторінок: 0"}),
+    ByName());
+
+TEST(GeometryCheck, TheImageMayFillTheMemoryToItsLastByte) {
+    const FlashGeometry g{16, 64, 8};
+    EXPECT_EQ(CheckGeometry(g, 0), GeometryVerdict::Fits);
+    EXPECT_EQ(CheckGeometry(g, 8192), GeometryVerdict::Fits);
+    EXPECT_EQ(CheckGeometry(g, 8193), GeometryVerdict::ImageTooLarge);
+    EXPECT_EQ(CheckGeometry({255, 255, 0xFFFF}, kImageCapacity), GeometryVerdict::Fits);
+}
 
 TEST(UpdateFirmware, AFailedFlashSoundsTheAlarmAndWarns) {
     sim::PanelOptions options = Panel("250605");

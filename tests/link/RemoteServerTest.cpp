@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
+#include <thread>
+
 #include "../support/FakePanelClient.h"
 #include "../support/RecordingHost.h"
 #include "link/FrameCodec.h"
@@ -107,6 +110,158 @@ TEST_F(ServerFixture, APeerFloodingWithoutFrameEndsIsDisconnected) {
         link.server().transport().readSome(sink, 100ms);
     }
     EXPECT_FALSE(link.server().hasPanel());
+}
+
+// The answer to "p000A..." carrying the given data bytes (hex).
+std::string ReadAnswer(const std::string& data) {
+    return BuildFrame("00000A" + data);
+}
+
+// Lets the server's event loop run (as the window's link thread does between operations) until
+// done() or about ten seconds.
+template <class Done>
+bool RunEventsUntil(Done done) {
+    for (int i = 0; i < 500 && !done(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(20ms);
+    }
+    return done();
+}
+
+// An answer that comes after its request gave up, while nothing reads the socket, waits in the
+// system's buffer: the next request must not take it for its own answer.
+TEST_F(ServerFixture, ALateAnswerIsNotTakenForTheNextOne) {
+    std::atomic<int> requests{0};
+    FakePanelClient panel(port, [&](const std::string&) {
+        if (++requests == 1) {
+            std::this_thread::sleep_for(500ms);  // past the 300 ms the request waits
+            return std::vector<std::string>{ReadAnswer("4C41544521")};  // "LATE!"
+        }
+        return std::vector<std::string>{ReadAnswer("4E4F5721")};  // "NOW!"
+    });
+    ASSERT_TRUE(link.server().waitForPanel(kConnectWait));
+    ExchangeTiming timing = link.exchange().timing();
+    timing.attempts = 1;
+    link.exchange().setTiming(timing);
+    ASSERT_EQ(link.exchange().BeginOperation(2), OperationStatus::Done);
+    EXPECT_FALSE(link.exchange().ReadExchange("000A050880"));
+    std::this_thread::sleep_for(1500ms);  // the late answer arrives; no event loop runs
+
+    ASSERT_EQ(link.exchange().BeginOperation(1), OperationStatus::Done);
+    ASSERT_TRUE(link.exchange().ReadExchange("000A050880"));
+    EXPECT_EQ(link.state().AnswerText, ReadAnswer("4E4F5721"));
+}
+
+// Sends text from its own thread (after a pause), so that a blocked send never holds up the
+// server's thread. The send ends when the server has taken everything or cut the peer off.
+struct Flood {
+    Flood(FakePanelClient& client, std::string text, std::chrono::milliseconds pause = 0ms)
+        : thread([&client, pause, t = std::move(text)] {
+              std::this_thread::sleep_for(pause);
+              client.send(t);
+          }) {}
+    ~Flood() { thread.join(); }
+    std::thread thread;
+};
+
+std::string FloodText() {
+    std::string text = "p0000;";  // a frame end first: the bound must hold with one in the buffer
+    while (text.size() < 4 * 1024 * 1024)
+        text += "x;";
+    return text;
+}
+
+TEST_F(ServerFixture, APeerFloodingWhileIdleIsCutOffAndTheServerListensAgain) {
+    FakePanelClient flooder(port, [](const std::string&) { return std::vector<std::string>{}; });
+    ASSERT_TRUE(link.server().waitForPanel(kConnectWait));
+    {
+        Flood flood(flooder, FloodText());
+        EXPECT_TRUE(RunEventsUntil([&] { return !link.server().hasPanel(); }));
+    }
+    flooder.close();
+    EXPECT_GE(link.server().floodsCut(), 1);
+    EXPECT_LE(link.server().peakHeld(), 2 * kTcpReceiveLimit);
+
+    FakePanelClient panel(port, AnswerInPieces);
+    ASSERT_TRUE(panel.connected());
+    ASSERT_TRUE(link.server().waitForPanel(kConnectWait));
+    ASSERT_EQ(link.exchange().BeginOperation(1), OperationStatus::Done);
+    EXPECT_TRUE(link.exchange().ReadExchange("000A030880"));
+}
+
+TEST_F(ServerFixture, APeerFloodingAfterItsAnswerIsCutOffAtTheNextRequest) {
+    std::atomic<FakePanelClient*> self{nullptr};
+    std::unique_ptr<Flood> flood;
+    FakePanelClient flooder(port, [&](const std::string& request) {
+        // The answer, and once it has been read a stream that does not end.
+        if (request.find("p000A") != std::string::npos && !flood)
+            flood = std::make_unique<Flood>(*self.load(), FloodText(), 100ms);
+        return AnswerInPieces(request);
+    });
+    self = &flooder;
+    ASSERT_TRUE(link.server().waitForPanel(kConnectWait));
+    ASSERT_EQ(link.exchange().BeginOperation(2), OperationStatus::Done);
+    ASSERT_TRUE(link.exchange().ReadExchange("000A030880"));
+    EXPECT_EQ(link.state().AnswerText, BuildFrame("00000A414243"));
+    std::this_thread::sleep_for(400ms);  // the stream has begun; no event loop runs
+    EXPECT_FALSE(link.exchange().ReadExchange("000A030880"));
+    EXPECT_FALSE(link.server().hasPanel());
+    EXPECT_GE(link.server().floodsCut(), 1);
+    EXPECT_LE(link.server().peakHeld(), 2 * kTcpReceiveLimit);
+    flood.reset();
+    flooder.close();
+    FakePanelClient panel(port, AnswerInPieces);
+    EXPECT_TRUE(panel.connected());
+    EXPECT_TRUE(link.server().waitForPanel(kConnectWait));
+}
+
+// Plain connection attempts, each closed at once; counts those the server refused.
+int CallRepeatedly(std::uint16_t port, int times) {
+    int refused = 0;
+    for (int i = 0; i < times; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(port);
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+            ++refused;
+        ::close(fd);
+    }
+    return refused;
+}
+
+TEST_F(ServerFixture, SilentPeersAndCallersDoNotDisturbTheConnectedPanel) {
+    // A caller that connects and says nothing is held like a panel, until it leaves.
+    {
+        FakePanelClient silent(port, [](const std::string&) { return std::vector<std::string>{}; });
+        ASSERT_TRUE(link.server().waitForPanel(kConnectWait));
+        EXPECT_EQ(link.server().peerCount(), 1);
+    }
+    ASSERT_TRUE(RunEventsUntil([&] { return link.server().peerCount() == 0; }));
+
+    FakePanelClient panel(port, AnswerInPieces);
+    ASSERT_TRUE(link.server().waitForPanel(kConnectWait));
+    std::atomic<int> refused{0};
+    std::thread callers([&] { refused = CallRepeatedly(port, 200); });
+    ASSERT_EQ(link.exchange().BeginOperation(20), OperationStatus::Done);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(link.exchange().ReadExchange("000A030880")) << i;
+        EXPECT_EQ(link.state().AnswerText, BuildFrame("00000A414243"));
+    }
+    callers.join();
+    link.exchange().EndOperation();
+    EXPECT_EQ(refused, 200) << "the listener is closed while a panel is connected";
+    EXPECT_TRUE(link.server().hasPanel());
+    EXPECT_EQ(link.server().panelAddress(), QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_LE(link.server().peakHeld(), 2 * kTcpReceiveLimit);
+
+    panel.close();
+    ASSERT_TRUE(RunEventsUntil([&] { return link.server().peerCount() == 0; }));
+    FakePanelClient next(port, AnswerInPieces);
+    EXPECT_TRUE(next.connected());
+    EXPECT_TRUE(link.server().waitForPanel(kConnectWait));
 }
 
 TEST_F(ServerFixture, StoppingWithAPanelConnectedSendsTheClosingRequestFirst) {
