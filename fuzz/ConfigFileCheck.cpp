@@ -34,12 +34,6 @@ const std::string& NamedInMessage(const LoadWarning& w) {
     return w.section;
 }
 
-// Damage a write must refuse rather than send.
-bool RefusedByWrite(LoadWarningKind kind) {
-    return kind == LoadWarningKind::RecordNotHex || kind == LoadWarningKind::TextTooLong ||
-           kind == LoadWarningKind::EventCodeNotHex;
-}
-
 std::string CheckWarningsOf(std::string_view bytes, const LoadedConfiguration& loaded) {
     const IniFile ini = IniFile::FromBytes(bytes);
     for (const LoadWarning& w : loaded.warnings) {
@@ -139,9 +133,22 @@ std::string CheckWrite(const LoadedConfiguration& loaded) {
         if (!IsHexText(f.payload) || f.frame != BuildFrame(f.payload))
             return "a frame that is not its framed hex payload: " + f.frame;
     }
-    for (const LoadWarning& w : loaded.warnings) {
-        if (RefusedByWrite(w.kind))
-            return "frames were built although the load found damage a write refuses: " + w.message;
+    // Frames only from values a write can send. The load's warnings speak of the file, not of
+    // the document: the standard codes filled into an empty code table, for one, repair a zone
+    // code the file had damaged.
+    for (const ArrayInfo& info : AllArrays()) {
+        if (info.isName())
+            continue;
+        for (int i = 0; i < info.entries; ++i) {
+            if (!IsHexText(loaded.document.Entry(info.id, i)))
+                return "frames were built from a record that is not hex: " +
+                       std::string(info.name) + std::to_string(i);
+        }
+    }
+    for (int row = 1; row <= kEventCodeRows; ++row) {
+        if (!IsHexText(loaded.document.EventCode(row)))
+            return "frames were built from an event code that is not hex, row " +
+                   std::to_string(row);
     }
     return {};
 }

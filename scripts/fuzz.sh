@@ -6,11 +6,29 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+fixed_runs=""
 if [ "${1:-}" = "--runs" ]; then
-  budget=(-runs="${2:?--runs needs a number}" -seed=1)
+  fixed_runs="${2:?--runs needs a number}"
+  budget=(-runs="$fixed_runs" -seed=1)
 else
   budget=(-max_total_time="${1:-60}")
 fi
+
+# The configuration file target loads, saves and plans a whole configuration per input
+# (milliseconds, not microseconds): it starts from the sample files, so it reaches real sections
+# at once, and in a fixed run it takes a fiftieth of the inputs.
+seeds_of() {
+  case "$1" in
+    fuzz_config_file) echo tests/fixtures/zor ;;
+  esac
+}
+budget_of() {
+  if [ -n "$fixed_runs" ] && [ "$1" = fuzz_config_file ]; then
+    echo "-runs=$((fixed_runs / 50)) -seed=1"
+  else
+    echo "${budget[*]}"
+  fi
+}
 
 cmake --preset fuzz >/dev/null
 targets=$(sed -n 's/^quorin_add_fuzzer(\([a-z0-9_]*\) .*/\1/p' fuzz/CMakeLists.txt)
@@ -20,6 +38,10 @@ cmake --build --preset fuzz --target $targets
 for t in $targets; do
   corpus=build/fuzz/corpus/$t
   mkdir -p "$corpus"
-  echo "== $t (${budget[*]})"
-  build/fuzz/fuzz/$t "${budget[@]}" -print_final_stats=0 -artifact_prefix=build/fuzz/ "$corpus" 2>&1 | tail -n 2
+  # shellcheck disable=SC2046
+  read -r -a run <<<"$(budget_of "$t")"
+  echo "== $t (${run[*]})"
+  # shellcheck disable=SC2046
+  build/fuzz/fuzz/$t "${run[@]}" -print_final_stats=0 -artifact_prefix=build/fuzz/ "$corpus" \
+    $(seeds_of "$t") 2>&1 | tail -n 2
 done

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
+#include "QuorinVersion.h"
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
@@ -15,7 +16,8 @@ namespace {
 
 void PrintHelp() {
     std::printf(
-        "usage: quorin [link options] COMMAND [ARGS]\n\n"
+        "usage: quorin [link options] COMMAND [ARGS]\n"
+        "       quorin --version | --help\n\n"
         "Link options:\n"
         "  -p, --port NAME          serial port: COM3, /dev/ttyUSB0, a pseudo-terminal path\n"
         "  -t, --tcp [ADDR:]PORT    run the remote programming server and wait for a panel\n"
@@ -40,6 +42,11 @@ void PrintHelp() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorin"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUORIN_VERSION));
+    if (QCoreApplication::arguments().mid(1) == QStringList{QStringLiteral("--version")}) {
+        std::printf("quorin %s\n", QUORIN_VERSION);
+        return kExitDone;
+    }
     QString error;
     const auto options = ParseCliOptions(QCoreApplication::arguments().mid(1), &error);
     if (!options) {

@@ -1,5 +1,7 @@
 #include "SimOptions.h"
 
+#include "QuorinVersion.h"
+
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
@@ -289,6 +291,7 @@ SimCommandLine ParseSimCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(kDescription));
     const auto help = parser.addHelpOption();
+    const auto version = parser.addVersionOption();
     AddOptions(parser);
 
     auto fail = [&result](const QString& message) {
@@ -302,6 +305,11 @@ SimCommandLine ParseSimCommandLine(const QStringList& arguments) {
     if (parser.isSet(help)) {
         result.outcome = SimCommandLine::Outcome::Help;
         result.message = parser.helpText();
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.outcome = SimCommandLine::Outcome::Help;
+        result.message = QStringLiteral("quorin-panel-sim " QUORIN_VERSION "\n");
         return result;
     }
     if (!parser.positionalArguments().isEmpty()) {

@@ -64,7 +64,11 @@ TEST(ConfigFileCheck, HoldsForOddBytes) {
           // A record and an event code holding a stray carriage return, which no save can keep.
           std::string("[RAM_ZONES]\r\nRAM_ZONES0=00\r00\r\n"),
           std::string("[SG_Events]\r\nText 1,1=XT01602=Exactly sixteen!\r\r\n"),
-          std::string(5000, '[')}) {
+          std::string(5000, '['),
+          // A zone code the file damaged, repaired by the standard codes a file without a code
+          // table gets: the load warns, the write sends the repaired record (found by fuzzing).
+          std::string("[RAM_ZONES]\r\nRAM_ZONES0=01000000001130313000000000000000\r\n"
+                      "RAM_ZONES1=0200000000S0000000000000000000000\r\n")}) {
         EXPECT_EQ(CheckConfigurationBytes(bytes), "") << bytes.substr(0, 40);
     }
 }

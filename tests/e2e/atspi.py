@@ -18,6 +18,14 @@ def wait_for(what, condition, bound=WAIT_BOUND):
     raise AssertionError("timed out waiting for " + what)
 
 
+def start_bus():
+    """Brings the accessibility bus and its registry up before a program starts: a program that
+    finds no bus when it starts is never seen."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    wait_for("the accessibility registry", lambda: desktop is not None and desktop.name is not None)
+    time.sleep(1.0)
+
+
 def application(name):
     def look():
         desktop = pyatspi.Registry.getDesktop(0)

@@ -59,6 +59,7 @@ def main():
     env = dict(os.environ, QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                XDG_CONFIG_HOME=os.path.join(work, "config"), HOME=work,
                ASAN_OPTIONS="detect_leaks=0")
+    atspi.start_bus()
     window = subprocess.Popen([configurator, opened], env=env)
     try:
         app = atspi.application("quorin-configurator")
