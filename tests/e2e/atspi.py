@@ -37,12 +37,16 @@ def application(name):
     return wait_for("application " + name, look)
 
 
-def nodes(root):
+def nodes(root, showing_only=False):
+    """The accessible tree under root; with showing_only, hidden branches (the pages not shown,
+    folded menus) are not walked, which spares thousands of bus calls."""
     out = [root]
+    if showing_only and root.getRoleName() != "application" and not showing(root):
+        return out
     for i in range(root.childCount):
         child = root.getChildAtIndex(i)
         if child is not None:
-            out += nodes(child)
+            out += nodes(child, showing_only)
     return out
 
 
@@ -51,7 +55,7 @@ def showing(acc):
 
 
 def find(root, role, name=None, visible=True):
-    for acc in nodes(root):
+    for acc in nodes(root, showing_only=visible):
         if acc.getRoleName() != role:
             continue
         if name is not None and (acc.name or "") != name:

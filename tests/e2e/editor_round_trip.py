@@ -74,7 +74,7 @@ def main():
             atspi.click(cell)
             atspi.wait_for("the page of " + name,
                            lambda n=name: any(atspi.text_of(t) == n and atspi.showing(t)
-                                              for t in atspi.nodes(app)
+                                              for t in atspi.nodes(app, showing_only=True)
                                               if t.getRoleName() == "text"))
             atspi.click(tree_cell(tree, branch))
             atspi.key(atspi.KEY_LEFT)  # folded again, so the next branch is in sight
