@@ -2,6 +2,19 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="uk_UA">
 <context>
+    <name>quorin::app::DialogPrompter</name>
+    <message>
+        <location filename="../src/app/Prompter.cpp" line="79"/>
+        <source>Так</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <location filename="../src/app/Prompter.cpp" line="83"/>
+        <source>Ні</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
     <name>quorin::app::ConfigTree</name>
     <message>
         <location filename="../src/app/ConfigTree.cpp" line="106"/>
@@ -105,6 +118,21 @@ program of the control panel. Do not interrupt the writing!</translation>
         <location filename="../src/app/JournalPage.cpp" line="290"/>
         <source>Журнал експортовано</source>
         <translation>The journal was exported</translation>
+    </message>
+    <message>
+        <location filename="../src/app/JournalPage.cpp" line="363"/>
+        <source>Роздільник CSV:</source>
+        <translation>CSV separator:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/JournalPage.cpp" line="364"/>
+        <source>кома ( , )</source>
+        <translation>comma ( , )</translation>
+    </message>
+    <message>
+        <location filename="../src/app/JournalPage.cpp" line="365"/>
+        <source>крапка з комою ( ; )</source>
+        <translation>semicolon ( ; )</translation>
     </message>
     <message>
         <location filename="../src/app/JournalPage.cpp" line="300"/>
@@ -256,6 +284,11 @@ program of the control panel. Do not interrupt the writing!</translation>
         <location filename="../src/app/MainPage.cpp" line="257"/>
         <source>QUORIN Studio: читання, редагування та запис конфігурації приладів QUORIN-64, журнал подій, моніторинг, оновлення програмного забезпечення.</source>
         <translation>QUORIN Studio: reading, editing and writing the configuration of QUORIN-64 panels, event journal, monitoring, firmware update.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainPage.cpp" line="295"/>
+        <source>Дата/Час: </source>
+        <translation>Date/Time: </translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "config/WritePlan.h"
 #include "link/LinkSession.h"
 #include "sim/LoopbackTransport.h"
+#include "sim/PanelJournal.h"
 #include "sim/PanelSession.h"
 
 namespace quorin::app {
@@ -19,6 +20,8 @@ namespace {
 // What the virtual panel's own memory says about it; the preset's write keeps it.
 constexpr const char* kDemoComment = "Virtual panel: no real alarm here";
 const config::WriteHead kDemoHead{{2025, 6, 5, 10, 30, 0}, "DEMO-PC/installer"};
+// A few days of the panel's demo history, so that a journal read has something to show.
+constexpr int kDemoJournalEvents = 120;
 
 }  // namespace
 
@@ -33,6 +36,10 @@ sim::PanelSession& DemoPanel::panel() {
         for (const config::WriteFrame& frame : build.frames)
             panel_->receive(frame.frame);
         panel_->resetLink();
+        // A panel in service rather than one fresh from the box: a journal and a live state
+        // with something on every part of the monitoring page.
+        sim::PanelJournal::Fill(panel_->memory(), kDemoJournalEvents);
+        panel_->engine().status().putInService();
     }
     return *panel_;
 }

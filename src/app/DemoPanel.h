@@ -33,7 +33,8 @@ public:
     static bool IsDemoEntry(const QString& entry);
 
     // The configuration the virtual panel holds when it is first opened (the standard one), so
-    // that a first read and write behave as with a configured panel.
+    // that a first read and write behave as with a configured panel. The panel also has a
+    // journal of its demo history and the live state of a site in service.
     void setPreset(const config::ConfigDocument& preset) { preset_ = preset; }
 
     // Link thread: the exchange talks to the virtual panel from now on.

@@ -1,6 +1,9 @@
 #include "JournalPage.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -10,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSortFilterProxyModel>
@@ -51,6 +55,19 @@ const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
 const char* const kCategoryColours[6] = {"#FF0000", "#C0DCC0", "#FFFF00",
                                          "#00FFFF", "#00FF00", "#C0C0C0"};
 
+// Spreadsheets of locales with a decimal comma split CSV lines at semicolons.
+CsvSeparator SeparatorOfTheLocale() {
+    return QLocale::system().decimalPoint() == QLatin1String(",") ? CsvSeparator::Semicolon
+                                                                  : CsvSeparator::Comma;
+}
+
+// Room around a cell's or heading's text (the frame, the padding, the sort arrow of a heading).
+constexpr int kCellMargin = 12;
+constexpr int kHeadingMargin = 24;
+// The widest date and time the grid shows.
+const QString kWidestDateTime = QStringLiteral("00.00.00  00:00:00");
+constexpr int kDateColumn = 1;
+
 // The sortable, searchable view: rows without any text (the grid's bottom row) carry nothing
 // to see or find and are left out; the search matches any cell, case-insensitively.
 class JournalView final : public QSortFilterProxyModel {
@@ -79,15 +96,14 @@ JournalPage::JournalPage(MainWindow& window, Prompter& prompter)
     for (std::size_t i = 0; i < categories.size() && i < categories_.size(); ++i) {
         auto* panel = new QFrame(filterBox_);
         panel->setObjectName(QStringLiteral("sPanel_JRNV_%1").arg(i + 1));
-        panel->setAutoFillBackground(true);
-        QPalette palette = panel->palette();
-        palette.setColor(QPalette::Window, QColor(QLatin1String(kCategoryColours[i])));
-        palette.setColor(QPalette::WindowText, Qt::black);
-        panel->setPalette(palette);
+        // The panel's own sheet: a skin's sheet would otherwise paint over the category colour
+        // and give the caption a light text on the yellow and lime panels.
+        panel->setStyleSheet(QStringLiteral("QFrame { background-color: %1; } "
+                                            "QCheckBox { color: black; background: transparent; }")
+                                 .arg(QLatin1String(kCategoryColours[i])));
         auto* box = new QCheckBox(panel);
         box->setObjectName(Utf8(categories[i].control));
         box->setChecked(true);
-        box->setPalette(palette);
         auto* panelLayout = new QHBoxLayout(panel);
         panelLayout->setContentsMargins(4, 2, 4, 2);
         panelLayout->addWidget(box);
@@ -104,12 +120,22 @@ JournalPage::JournalPage(MainWindow& window, Prompter& prompter)
     open_->setObjectName(QStringLiteral("Butt_Jurnal_Open"));
     export_ = new QPushButton(this);
     export_->setObjectName(QStringLiteral("Butt_Jurnal_ExportCsv"));
+    separator_ = new QComboBox(this);
+    separator_->setObjectName(QStringLiteral("Combo_Jurnal_CsvSeparator"));
+    separator_->addItem(QString(), static_cast<int>(CsvSeparator::Comma));
+    separator_->addItem(QString(), static_cast<int>(CsvSeparator::Semicolon));
+    separator_->setCurrentIndex(separator_->findData(static_cast<int>(SeparatorOfTheLocale())));
+    separatorLabel_ = new QLabel(this);
+    separatorLabel_->setObjectName(QStringLiteral("Label_Jurnal_CsvSeparator"));
+    separatorLabel_->setBuddy(separator_);
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("Edit_JurnalSearch"));
     search_->setClearButtonEnabled(true);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {read_, save_, open_, export_})
         buttons->addWidget(b);
+    buttons->addWidget(separatorLabel_);
+    buttons->addWidget(separator_);
     buttons->addStretch();
     buttons->addWidget(search_, 1);
 
@@ -134,9 +160,8 @@ JournalPage::JournalPage(MainWindow& window, Prompter& prompter)
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->verticalHeader()->setVisible(false);
-    const auto columns = JournalColumns();
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c)
-        table_->setColumnWidth(c, columns[static_cast<std::size_t>(c)].width);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fitRowsAndColumns();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -169,6 +194,31 @@ JournalPage::JournalPage(MainWindow& window, Prompter& prompter)
 
 const JournalGrid& JournalPage::grid() const {
     return model_->grid();
+}
+
+CsvSeparator JournalPage::csvSeparator() const {
+    return static_cast<CsvSeparator>(separator_->currentData().toInt());
+}
+
+// Rows as high as a line of the table's font, not the style's taller default, so that a screen
+// shows as many events as it can. Each column keeps its designed width unless its headings (in
+// either language, so that a switch does not cut them) or, for the date, the seconds would not
+// fit at this font.
+void JournalPage::fitRowsAndColumns() {
+    const QFontMetrics cells = table_->fontMetrics();
+    table_->verticalHeader()->setMinimumSectionSize(cells.height());
+    table_->verticalHeader()->setDefaultSectionSize(cells.height() + 4);
+    const QFontMetrics headings = table_->horizontalHeader()->fontMetrics();
+    const auto columns = JournalColumns();
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        int width = columns[static_cast<std::size_t>(c)].width;
+        for (Language lang : {Language::Ukrainian, Language::English})
+            width = std::max(
+                width, headings.horizontalAdvance(Utf8(JournalHeading(c, lang))) + kHeadingMargin);
+        if (c == kDateColumn)
+            width = std::max(width, cells.horizontalAdvance(kWidestDateTime) + kCellMargin);
+        table_->setColumnWidth(c, width);
+    }
 }
 
 JournalFilter JournalPage::filter() const {
@@ -278,8 +328,7 @@ void JournalPage::exportCsv() {
     const QString file = prompter_.saveFileName(&window_, request);
     if (file.isEmpty())
         return;
-    // With the byte order mark, so that spreadsheet programs read the Cyrillic texts.
-    const std::string csv = JournalToCsv(grid(), window_.language(), true);
+    const std::string csv = JournalToCsv(grid(), window_.language(), csvSeparator());
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) ||
         out.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()) ||
@@ -293,6 +342,9 @@ void JournalPage::exportCsv() {
 void JournalPage::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
+    // A skin or font of another size: the rows and columns follow it.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitRowsAndColumns();
     QWidget::changeEvent(event);
 }
 
@@ -308,6 +360,10 @@ void JournalPage::retranslate() {
     save_->setText(tr("Зберегти"));
     open_->setText(tr("Відкрити"));
     export_->setText(tr("Експорт CSV"));
+    separatorLabel_->setText(tr("Роздільник CSV:"));
+    separator_->setItemText(0, tr("кома ( , )"));
+    separator_->setItemText(1, tr("крапка з комою ( ; )"));
+    separator_->setAccessibleName(separatorLabel_->text());
     search_->setPlaceholderText(tr("Пошук у журналі"));
     model_->setLanguage(window_.language());
 }

@@ -1,19 +1,22 @@
 #pragma once
 // The journal page (`sTabSheet_Jurnal`): the six category filter boxes on their coloured panels,
-// "Прочитати", "Зберегти", "Відкрити" and "Експорт CSV", the grid `StringGrid`, and a search
-// field over a sortable view of it. The grid's data is the JournalGrid of the last read or
-// opened file; the view only sorts and filters what it shows, so saving and export keep the
-// grid's own order. The reading window `Form_Remote` belongs to this page.
+// "Прочитати", "Зберегти", "Відкрити" and "Експорт CSV" with its separator choice, the grid
+// `StringGrid`, and a search field over a sortable view of it. The grid's data is the JournalGrid
+// of the last read or opened file; the view only sorts and filters what it shows, so saving and
+// export keep the grid's own order. The reading window `Form_Remote` belongs to this page.
 
 #include <array>
 
 #include <QWidget>
 
+#include "journal/JournalExport.h"
 #include "journal/JournalFilter.h"
 #include "journal/JournalGrid.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSortFilterProxyModel;
@@ -40,6 +43,8 @@ public:
     const JournalGrid& grid() const;
     // The categories ticked now.
     JournalFilter filter() const;
+    // The CSV export's field separator chosen in the window.
+    CsvSeparator csvSeparator() const;
 
     JournalTableModel* model() const { return model_; }
     QSortFilterProxyModel* view() const { return proxy_; }
@@ -51,6 +56,7 @@ protected:
 
 private:
     void retranslate();
+    void fitRowsAndColumns();
     void applyRead(int status, JournalGrid grid);
 
     MainWindow& window_;
@@ -64,6 +70,8 @@ private:
     QPushButton* save_ = nullptr;
     QPushButton* open_ = nullptr;
     QPushButton* export_ = nullptr;
+    QLabel* separatorLabel_ = nullptr;
+    QComboBox* separator_ = nullptr;
     QLineEdit* search_ = nullptr;
     RemoteReadWindow* remote_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "MainPage.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -12,6 +14,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/ClickableLabel.h"
@@ -67,6 +70,38 @@ QLabel* Label(QLabel* label, const char* name) {
 
 }  // namespace
 
+void WriteStampLabel::setShownPrefix(const QString& prefix) {
+    prefix_ = prefix;
+    updateGeometry();
+    update();
+}
+
+QString WriteStampLabel::shownText() const {
+    const QString stored = QString::fromUtf8(kStoredPrefix);
+    const QString t = text();
+    if (prefix_.isEmpty() || !t.startsWith(stored))
+        return t;
+    return prefix_ + t.mid(stored.size());
+}
+
+QSize WriteStampLabel::sizeHint() const {
+    const QSize hint = QLabel::sizeHint();
+    const int extra =
+        fontMetrics().horizontalAdvance(shownText()) - fontMetrics().horizontalAdvance(text());
+    return {hint.width() + std::max(extra, 0), hint.height()};
+}
+
+QSize WriteStampLabel::minimumSizeHint() const {
+    return sizeHint();
+}
+
+void WriteStampLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    drawFrame(&painter);
+    style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()), palette(),
+                          isEnabled(), shownText(), foregroundRole());
+}
+
 MainPage::MainPage(QLabel* portLabel, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("sTabSheet_MAIN_Content"));
 
@@ -98,8 +133,9 @@ MainPage::MainPage(QLabel* portLabel, QWidget* parent) : QWidget(parent) {
     identityBox_ = new QGroupBox(this);
     identityBox_->setObjectName(QStringLiteral("MainPage_Device"));
     auto* identity = new QVBoxLayout(identityBox_);
-    identity->addWidget(
-        Label(new QLabel(QStringLiteral("Дата/Час: "), identityBox_), "sLabel1_C_DT"));
+    stamp_ = new WriteStampLabel(QString::fromUtf8(WriteStampLabel::kStoredPrefix), identityBox_);
+    stamp_->setObjectName(QStringLiteral("sLabel1_C_DT"));
+    identity->addWidget(stamp_);
     identity->addWidget(Label(new QLabel(identityBox_), "sLabel_C_NAME"));
     identity->addWidget(Label(new QLabel(QStringLiteral("LOC: "), identityBox_), "EeAdr_Location"));
     imei_ = new ClickableLabel(QStringLiteral("IMEI: "), identityBox_);
@@ -176,7 +212,13 @@ MainPage::MainPage(QLabel* portLabel, QWidget* parent) : QWidget(parent) {
     web_ = new ClickableLabel(QString::fromLatin1(kMakerSite), logo_);
     web_->setObjectName(QStringLiteral("sLabel81"));
     web_->setCursor(Qt::PointingHandCursor);
-    web_->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    // A link: the skin's link colour (its palette's, or its sheet's for labels marked so),
+    // never a fixed blue that a dark skin would lose.
+    web_->setProperty("link", true);
+    web_->setForegroundRole(QPalette::Link);
+    QFont webFont = web_->font();
+    webFont.setUnderline(true);
+    web_->setFont(webFont);
     logoLayout->addWidget(logoText, 0, Qt::AlignHCenter);
     logoLayout->addWidget(web_, 0, Qt::AlignHCenter);
     logoLayout->addStretch();
@@ -250,6 +292,7 @@ void MainPage::retranslate() {
     write_->setText(tr("Записати"));
     calculator_->setText(tr("Калькулятор"));
     identityBox_->setTitle(tr("Прилад"));
+    stamp_->setShownPrefix(tr("Дата/Час: "));
     skinBox_->setTitle(tr("Оформлення"));
     extSkin_->setText(tr("Розширений"));
     colourBox_->setTitle(tr("Колір змінених опцій"));

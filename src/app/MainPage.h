@@ -5,12 +5,12 @@
 
 #include <array>
 
+#include <QLabel>
 #include <QWidget>
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -19,6 +19,26 @@ namespace quorin::app {
 
 class ClickableLabel;
 class LinkControls;
+
+// `sLabel1_C_DT`: the date and time of the panel's last configuration write. The text is the
+// document's ("Дата/Час: " and the stamp, as a read stores it) and stays so; what is shown has
+// the prefix of the window's language in its place.
+class WriteStampLabel final : public QLabel {
+public:
+    static constexpr const char* kStoredPrefix = "Дата/Час: ";
+    using QLabel::QLabel;
+
+    void setShownPrefix(const QString& prefix);
+    QString shownText() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString prefix_;
+};
 
 class MainPage final : public QWidget {
     Q_OBJECT
@@ -35,6 +55,7 @@ public:
     QPushButton* writeButton() const { return write_; }
     QPushButton* calculatorButton() const { return calculator_; }
     ClickableLabel* imeiLabel() const { return imei_; }
+    WriteStampLabel* writeStamp() const { return stamp_; }
     ClickableLabel* ukrainianPicture() const { return imageUa_; }
     ClickableLabel* englishPicture() const { return imageEn_; }
     ClickableLabel* ukrainianLabel() const { return labelUa_; }
@@ -70,6 +91,7 @@ private:
     QPushButton* write_ = nullptr;
     QPushButton* calculator_ = nullptr;
     QGroupBox* identityBox_ = nullptr;
+    WriteStampLabel* stamp_ = nullptr;
     ClickableLabel* imei_ = nullptr;
     ClickableLabel* imageUa_ = nullptr;
     ClickableLabel* imageEn_ = nullptr;

@@ -2,9 +2,13 @@
 
 #include <memory>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "app/SelectionDialog.h"
 
@@ -25,7 +29,59 @@ QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogRequest& request) {
     return dialog;
 }
 
+// Room the window frame takes beside the title: the icon and the buttons of the title bar.
+constexpr int kTitleBarRoom = 160;
+
+// A message box sizes itself to its text alone, so a short message ("Збережено") made a box
+// narrower than its title, which the title bar then cut. The spacer keeps it as wide as the
+// title needs.
+void KeepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr)
+        return;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// A question whose answers stay in the window's language. The answers are buttons of their own
+// rather than Qt's standard Yes and No, which Qt names itself (in English unless its own
+// translations are installed) and names again at every language change.
+class QuestionBox final : public QMessageBox {
+public:
+    QuestionBox(const QString& title, const QString& text, QWidget* parent)
+        : QMessageBox(QMessageBox::Question, title, text, QMessageBox::NoButton, parent) {
+        yes_ = addButton(YesButtonText(), QMessageBox::YesRole);
+        no_ = addButton(NoButtonText(), QMessageBox::NoRole);
+        setDefaultButton(yes_);
+        setEscapeButton(no_);
+    }
+
+    bool answeredYes() const { return clickedButton() == yes_; }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QMessageBox::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange) {
+            yes_->setText(YesButtonText());
+            no_->setText(NoButtonText());
+        }
+    }
+
+private:
+    QPushButton* yes_ = nullptr;
+    QPushButton* no_ = nullptr;
+};
+
 }  // namespace
+
+QString YesButtonText() {
+    return QCoreApplication::translate("quorin::app::DialogPrompter", "Так");
+}
+
+QString NoButtonText() {
+    return QCoreApplication::translate("quorin::app::DialogPrompter", "Ні");
+}
 
 void SystemBeep(Beep beep) {
 #ifdef Q_OS_WIN
@@ -74,15 +130,18 @@ void DialogPrompter::message(QWidget* parent, MessageKind kind, const QString& t
     else if (kind == MessageKind::Error)
         icon = QMessageBox::Critical;
     QMessageBox box(icon, kBoxTitle, text, QMessageBox::Ok, parent);
+    KeepTitleWhole(box);
     box.exec();
 }
 
 bool DialogPrompter::question(QWidget* parent, const QString& text) {
     SystemBeep(Beep::Question);
-    QMessageBox box(QMessageBox::Question, kBoxTitle, text, QMessageBox::Yes | QMessageBox::No,
-                    parent);
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    // Qt's own button texts are English unless its translations are installed; the questions
+    // are in the window's language, and so are their answers.
+    QuestionBox box(kBoxTitle, text, parent);
+    KeepTitleWhole(box);
+    box.exec();
+    return box.answeredYes();
 }
 
 QString DialogPrompter::openFileName(QWidget* parent, const FileDialogRequest& request) {

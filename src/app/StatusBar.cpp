@@ -1,7 +1,10 @@
 #include "StatusBar.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QLabel>
+#include <QRegularExpression>
 
 #include "app/ClickableLabel.h"
 
@@ -9,8 +12,18 @@ namespace quorin::app {
 
 namespace {
 
+// The least lightness of a state colour drawn on a dark background, and the background
+// lightness below which a skin counts as dark.
+constexpr int kReadableOnDark = 185;
+constexpr int kDarkBackground = 110;
+
 // A panel of its own width that gives way when the window is made narrower than the panels
 // together (Ctrl+1 makes it 734 pixels wide), as status panels always have.
+//
+// The port's state is shown by a text colour set on the panel ("color: blue;"). A panel's own
+// style sheet wins over the skin's, so on a dark skin that blue would sit unreadable on the
+// dark bar: the panel lifts such a colour to a light shade of the same hue, and back again
+// when the skin or the state changes.
 class Panel final : public ClickableLabel {
 public:
     Panel(const QString& text, const char* name, int width, QWidget* parent)
@@ -23,8 +36,50 @@ public:
     QSize sizeHint() const override { return {width_, QLabel::sizeHint().height()}; }
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 
+protected:
+    void changeEvent(QEvent* event) override {
+        ClickableLabel::changeEvent(event);
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange ||
+            event->type() == QEvent::ApplicationPaletteChange)
+            keepStateReadable();
+    }
+
 private:
+    void keepStateReadable() {
+        if (adjusting_)
+            return;
+        // A sheet other than the one written here is the state's own.
+        if (styleSheet() != written_)
+            own_ = styleSheet();
+        // The skin's palette: this panel's own is the one its sheet gave it last.
+        const QString sheet = ReadableSheet(own_, QApplication::palette().color(QPalette::Window));
+        if (sheet == styleSheet())
+            return;
+        adjusting_ = true;
+        written_ = sheet;
+        setStyleSheet(sheet);
+        adjusting_ = false;
+    }
+
+    static QString ReadableSheet(const QString& sheet, const QColor& background) {
+        static const QRegularExpression kColour(
+            QStringLiteral("(^|[;\\s{])color\\s*:\\s*([^;}]+)"));
+        const QRegularExpressionMatch m = kColour.match(sheet);
+        if (!m.hasMatch() || background.lightness() >= kDarkBackground)
+            return sheet;
+        QColor colour(m.captured(2).trimmed());
+        if (!colour.isValid() || colour.lightness() >= kReadableOnDark)
+            return sheet;
+        colour.setHsl(colour.hslHue(), colour.hslSaturation(), kReadableOnDark);
+        QString readable = sheet;
+        readable.replace(m.capturedStart(2), m.capturedLength(2), colour.name());
+        return readable;
+    }
+
     int width_;
+    QString own_;
+    QString written_;
+    bool adjusting_ = false;
 };
 
 }  // namespace

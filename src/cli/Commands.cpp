@@ -69,11 +69,12 @@ const Command kCommands[] = {
      RunNew,
      {.valued = "-o --output"}},
     {"journal",
-     "[-o FILE.zlg] [--csv FILE] [--json FILE] [--categories 1,2,3,4,5,6] | convert FILE.zlg "
-     "(--csv FILE | --json FILE)",
+     "[-o FILE.zlg] [--csv FILE [--csv-separator comma|semicolon]] [--json FILE] "
+     "[--categories 1,2,3,4,5,6] | convert FILE.zlg (--csv FILE [--csv-separator "
+     "comma|semicolon] | --json FILE)",
      "read the event journal newest first (or convert a journal file)",
      RunJournal,
-     {.valued = "-o --csv --json --categories", .maxPositional = 2}},
+     {.valued = "-o --csv --csv-separator --json --categories", .maxPositional = 2}},
     {"monitor",
      "[--once] [--json] [--interval MS]",
      "poll the live state and print it (one snapshot with --once); serial port only",

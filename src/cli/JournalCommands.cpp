@@ -16,14 +16,16 @@ namespace quorin::cli {
 namespace {
 
 struct JournalOutputs {
-    QString zlg;   // -o
-    QString csv;   // --csv
-    QString json;  // --json
+    QString zlg;        // -o
+    QString csv;        // --csv
+    QString separator;  // --csv-separator; comma when not given
+    QString json;       // --json
     bool any() const { return !zlg.isEmpty() || !csv.isEmpty() || !json.isEmpty(); }
 };
 
-// Reads "-o FILE", "--csv FILE", "--json FILE" and the names in extra from args; false with the
-// offending argument in *bad for anything else.
+// Reads "-o FILE", "--csv FILE", "--csv-separator comma|semicolon", "--json FILE" and, for a
+// read, "--categories LIST" from args; false with the offending argument in *bad for anything
+// else, a separator of another name included.
 bool ParseOutputs(const QStringList& args, JournalOutputs& out, QString* categories, QString* bad) {
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -32,6 +34,8 @@ bool ParseOutputs(const QStringList& args, JournalOutputs& out, QString* categor
             target = &out.zlg;
         } else if (arg == QLatin1String("--csv")) {
             target = &out.csv;
+        } else if (arg == QLatin1String("--csv-separator")) {
+            target = &out.separator;
         } else if (arg == QLatin1String("--json")) {
             target = &out.json;
         } else if (categories != nullptr && arg == QLatin1String("--categories")) {
@@ -42,6 +46,10 @@ bool ParseOutputs(const QStringList& args, JournalOutputs& out, QString* categor
             return false;
         }
         *target = args[++i];
+    }
+    if (!out.separator.isEmpty() && !ParseCsvSeparator(out.separator.toStdString())) {
+        *bad = out.separator;
+        return false;
     }
     return true;
 }
@@ -67,8 +75,10 @@ bool SaveOutputs(CliContext& ctx, const JournalGrid& grid, const JournalOutputs&
             return false;
         }
     }
+    const CsvSeparator separator =
+        ParseCsvSeparator(out.separator.toStdString()).value_or(CsvSeparator::Comma);
     if (!out.csv.isEmpty() &&
-        !WriteBytes(out.csv, JournalToCsv(grid, ctx.options.language), &error)) {
+        !WriteBytes(out.csv, JournalToCsv(grid, ctx.options.language, separator), &error)) {
         ctx.host.inform(MessageKind::Error, error);
         return false;
     }
@@ -97,7 +107,9 @@ int Convert(CliContext& ctx) {
     QString bad;
     if (a.size() < 2 || !ParseOutputs(a.mid(2), out, nullptr, &bad) || !out.zlg.isEmpty() ||
         (out.csv.isEmpty() && out.json.isEmpty())) {
-        ctx.Say(QStringLiteral("usage: journal convert FILE.zlg (--csv FILE | --json FILE)"));
+        ctx.Say(
+            QStringLiteral("usage: journal convert FILE.zlg (--csv FILE [--csv-separator "
+                           "comma|semicolon] | --json FILE)"));
         return kExitBadInput;
     }
     std::string error;
@@ -122,8 +134,8 @@ int RunJournal(CliContext& ctx) {
     static const QRegularExpression kCategoryList(QStringLiteral("^[1-6](,[1-6])*$"));
     if (!ParseOutputs(a, out, &categories, &bad) || !kCategoryList.match(categories).hasMatch()) {
         ctx.Say(
-            QStringLiteral("usage: journal [-o FILE.zlg] [--csv FILE] [--json FILE] "
-                           "[--categories 1,2,3,4,5,6]"));
+            QStringLiteral("usage: journal [-o FILE.zlg] [--csv FILE [--csv-separator "
+                           "comma|semicolon]] [--json FILE] [--categories 1,2,3,4,5,6]"));
         return kExitBadInput;
     }
     // The categories listed are shown; the others are left out as with a cleared check box.

@@ -22,8 +22,22 @@ std::span<const JournalRow> RowsToExport(const JournalGrid& grid) {
     return rows;
 }
 
-void AppendCsvField(std::string& out, std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+constexpr int kEventColumn = 3;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kCellSeparator = " - ";
+constexpr std::size_t kCodeLength = 4;
+
+// The event column's two headings in the CSV file.
+constexpr std::string_view kCodeHeading[] = {"Код події", "Event code"};
+constexpr std::string_view kDescriptionHeading[] = {"Опис", "Description"};
+
+std::string_view ByLanguage(const std::string_view (&texts)[2], Language lang) {
+    return texts[lang == Language::English ? 1 : 0];
+}
+
+void AppendCsvField(std::string& out, std::string_view field, char separator) {
+    const char special[] = {separator, '"', '\r', '\n', '\0'};
+    if (field.find_first_of(special) == std::string_view::npos) {
         out += field;
         return;
     }
@@ -36,30 +50,59 @@ void AppendCsvField(std::string& out, std::string_view field) {
     out += '"';
 }
 
-template <typename Cells>
-void AppendCsvRecord(std::string& out, const Cells& cells) {
-    bool first = true;
-    for (const auto& cell : cells) {
-        if (!first)
-            out += ',';
-        first = false;
-        AppendCsvField(out, cell);
+// One record: the grid's columns with the event column as two fields.
+template <typename Cell>
+void AppendCsvRecord(std::string& out, const std::array<Cell, kJournalColumnCount>& cells,
+                     std::string_view code, std::string_view description, char separator) {
+    for (int c = 0; c < kJournalColumnCount; ++c) {
+        if (c > 0)
+            out += separator;
+        if (c == kEventColumn) {
+            AppendCsvField(out, code, separator);
+            out += separator;
+            AppendCsvField(out, description, separator);
+        } else {
+            AppendCsvField(out, cells[static_cast<std::size_t>(c)], separator);
+        }
     }
     out += "\r\n";
 }
 
 }  // namespace
 
-std::string JournalToCsv(const JournalGrid& grid, Language lang, bool byteOrderMark) {
-    std::string out;
-    if (byteOrderMark)
-        out += "\xEF\xBB\xBF";
+char CsvSeparatorChar(CsvSeparator separator) {
+    return separator == CsvSeparator::Semicolon ? ';' : ',';
+}
+
+std::optional<CsvSeparator> ParseCsvSeparator(std::string_view text) {
+    if (text == "comma" || text == ",")
+        return CsvSeparator::Comma;
+    if (text == "semicolon" || text == ";")
+        return CsvSeparator::Semicolon;
+    return std::nullopt;
+}
+
+EventCellParts SplitEventCell(std::string_view cell) {
+    if (cell.size() >= kCodeLength + kCellSeparator.size() &&
+        cell.substr(kCodeLength, kCellSeparator.size()) == kCellSeparator) {
+        return {std::string(cell.substr(0, kCodeLength)),
+                std::string(cell.substr(kCodeLength + kCellSeparator.size()))};
+    }
+    return {std::string(cell), {}};
+}
+
+std::string JournalToCsv(const JournalGrid& grid, Language lang, CsvSeparator separator) {
+    const char sep = CsvSeparatorChar(separator);
+    std::string out(kByteOrderMark);
     std::array<std::string_view, kJournalColumnCount> headings;
     for (int c = 0; c < kJournalColumnCount; ++c)
         headings[static_cast<std::size_t>(c)] = JournalHeading(c, lang);
-    AppendCsvRecord(out, headings);
-    for (const JournalRow& row : RowsToExport(grid))
-        AppendCsvRecord(out, row);
+    AppendCsvRecord(out, headings, ByLanguage(kCodeHeading, lang),
+                    ByLanguage(kDescriptionHeading, lang), sep);
+    for (const JournalRow& row : RowsToExport(grid)) {
+        const EventCellParts event = SplitEventCell(row[kEventColumn]);
+        AppendCsvRecord(out, row, event.code, event.description, sep);
+    }
     return out;
 }
 

@@ -7,10 +7,13 @@ namespace {
 constexpr std::uint8_t kGroupUsed = 0x01;
 constexpr std::uint8_t kGroupArmed = 0x04;
 constexpr std::uint8_t kGroupAlarm = 0x10;
+constexpr std::uint8_t kGroupNotReady = 0x80;
 constexpr std::uint8_t kZoneArmed = 0x01;
 constexpr std::uint8_t kZoneAlarm = 0x04;
+constexpr std::uint8_t kZoneBreak = 0x20;
 constexpr std::uint8_t kOutputBell = 0x01;
-constexpr std::uint8_t kOutputArmedLed = 0x40;  // output 7, "PGM7 (LED)"
+constexpr std::uint8_t kOutputArmedLed = 0x40;          // output 7, "PGM7 (LED)"
+constexpr std::uint8_t kFaultMonitoringStation = 0x08;  // "04 - CMS"
 constexpr std::uint8_t kFaultKeypadTamper = 0x80;
 constexpr int kWrongCodesForTamper = 3;
 constexpr std::size_t kMaxCodeDigits = 8;
@@ -25,6 +28,12 @@ constexpr std::uint8_t kKeyD = 0x1E;
 // Loop measurements of the eight zones in use, in the normal range of a 2.2 kOhm end-of-line.
 constexpr std::uint8_t kNormalLoops[8] = {118, 121, 117, 120, 119, 122, 118, 116};
 
+// The third group of a site in service: zone 9's loop is open (the converter reads its top),
+// zones 10-12 are normal.
+constexpr int kBrokenZone = 9;
+constexpr std::uint8_t kThirdGroupLoops[4] = {255, 119, 121, 117};
+constexpr int kEventsQueuedInService = 3;
+
 }  // namespace
 
 PanelStatus::PanelStatus(std::string installerPassword)
@@ -33,6 +42,16 @@ PanelStatus::PanelStatus(std::string installerPassword)
     groups_[1] = kGroupUsed;
     for (std::size_t z = 0; z < std::size(kNormalLoops); ++z)
         measurements_[z] = kNormalLoops[z];
+}
+
+void PanelStatus::putInService() {
+    arm(2);
+    groups_[2] = kGroupUsed | kGroupNotReady;
+    for (std::size_t i = 0; i < std::size(kThirdGroupLoops); ++i)
+        measurements_[2 * kZonesPerGroup + i] = kThirdGroupLoops[i];
+    zoneStates_[kBrokenZone - 1] = kZoneBreak;
+    faultsLow_ |= kFaultMonitoringStation;
+    eventsWaiting_ = kEventsQueuedInService;
 }
 
 std::string PanelStatus::Block() const {

@@ -13,6 +13,10 @@
 //   "A"           panic: group 1 in alarm, the bell on
 //   "B", "C", "D" switch outputs 5, 6 and 8 on and off
 // Every arming, disarming and alarm adds one event waiting for the monitoring station.
+//
+// putInService() gives the site the look of one in daily use (demo mode): group 2 armed,
+// group 3 not ready with a broken loop on zone 9, the monitoring station not answering and
+// events queued for it. Group 1 stays disarmed, so that the keypad arms it as above.
 
 #include <array>
 #include <cstdint>
@@ -36,6 +40,8 @@ public:
     std::string Answer() const { return std::string(kAnswerHead) + Block(); }
 
     void PressKey(std::uint8_t code);
+
+    void putInService();
 
     // zone 1..64
     std::uint8_t measurement(int zone) const;

@@ -1,24 +1,38 @@
 // The journal, monitoring, firmware and service pages through the real window, offscreen,
 // against the in-process virtual panel of demo mode.
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QTableView>
+#include <QThread>
+#include <QTimer>
 
 #include "AppTestSupport.h"
 #include "app/DemoPanel.h"
 #include "app/JournalPage.h"
 #include "app/JournalTableModel.h"
+#include "app/MainPage.h"
 #include "app/MonitorPage.h"
+#include "app/Prompter.h"
 #include "app/RemoteReadWindow.h"
+#include "app/Skins.h"
 #include "app/StatusBar.h"
 #include "app/WindowHost.h"
+#include "link/LinkMessages.h"
+#include "monitor/LiveMonitor.h"
 #include "sim/PanelJournal.h"
 #include "sim/PanelSession.h"
 
@@ -136,8 +150,20 @@ TEST_F(PagesTest, AJournalIsSavedOpenedAndExportedAsCsv) {
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     const QByteArray bytes = out.readAll();
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
-    EXPECT_TRUE(QString::fromUtf8(bytes).contains(U("Тривога в зоні")));
     EXPECT_EQ(bytes.count("\r\n"), 3);  // the headings and two events
+
+    // The separator chosen in the window; the code and the description in columns of their own.
+    auto* separator = child<QComboBox>("Combo_Jurnal_CsvSeparator");
+    separator->setCurrentIndex(separator->findData(static_cast<int>(CsvSeparator::Semicolon)));
+    child<QPushButton>("Butt_Jurnal_ExportCsv")->click();
+    out.close();
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(out.readAll()).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines[1].startsWith(U("1;05.03.25  14:07:31;1234;1130;Тривога в зоні;01;003;")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains(U(";1122;\"Тиха Тривога; кнопка\";"))) << lines[2].toStdString();
+    separator->setCurrentIndex(separator->findData(static_cast<int>(CsvSeparator::Comma)));
+    EXPECT_EQ(journal()->csvSeparator(), CsvSeparator::Comma);
 }
 
 TEST_F(PagesTest, TheJournalViewSearchesAnyCellAndSortsNumbersAndDatesByValue) {
@@ -163,6 +189,126 @@ TEST_F(PagesTest, TheJournalViewSearchesAnyCellAndSortsNumbersAndDatesByValue) {
     EXPECT_EQ(journal()->grid().Cell(0, 3), "10");
 }
 
+TEST_F(PagesTest, TheDemoPanelHasAJournalToReadWithoutHardware) {
+    start(true);
+    openDemoPort();
+    prompter.clear();
+    child<QPushButton>("Butt_Jurnal_Read")->click();
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_TRUE(prompter.shown(U("Журнал прочитано успішно")))
+        << prompter.texts().join('|').toStdString();
+    const JournalGrid& grid = journal()->grid();
+    EXPECT_GT(grid.RowCount(), 50);
+    EXPECT_EQ(grid.Cell(0, 1), "1");
+    EXPECT_FALSE(grid.Cell(3, 1).empty());
+}
+
+// Rows as high as the font, and every heading and a date with its seconds whole, in both
+// languages.
+TEST_F(PagesTest, TheJournalGridFitsItsFontAndBothLanguagesHeadings) {
+    start();
+    QTableView* table = journal()->table();
+    const QFontMetrics cells = table->fontMetrics();
+    EXPECT_LE(table->verticalHeader()->defaultSectionSize(), cells.height() + 6);
+    EXPECT_GE(table->verticalHeader()->defaultSectionSize(), cells.height());
+    EXPECT_GT(table->columnWidth(1), cells.horizontalAdvance(QStringLiteral("05.03.25  14:07:31")));
+    const QFontMetrics headings = table->horizontalHeader()->fontMetrics();
+    for (Language lang : {Language::Ukrainian, Language::English}) {
+        window->setLanguage(lang);
+        for (int c = 0; c < kJournalColumnCount - 1; ++c) {
+            const QString heading = journal()->view()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GT(table->columnWidth(c), headings.horizontalAdvance(heading))
+                << heading.toStdString();
+        }
+    }
+    EXPECT_EQ(journal()->view()->headerData(4, Qt::Horizontal).toString(), U("Groupe"));
+    window->setLanguage(Language::Ukrainian);
+}
+
+// What the real question box shows, read while it waits for an answer; answered No.
+struct QuestionBoxSeen {
+    QStringList buttons;
+    int width = 0;
+    int titleWidth = 0;
+};
+
+QuestionBoxSeen AskAndLook(QWidget* parent, bool question) {
+    QuestionBoxSeen seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        for (QAbstractButton* b : box->buttons())
+            seen.buttons << b->text();
+        seen.width = box->width();
+        seen.titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+        for (QAbstractButton* b : box->buttons()) {
+            if (box->buttonRole(b) == QMessageBox::NoRole) {
+                b->click();
+                return;
+            }
+        }
+        box->accept();
+    });
+    DialogPrompter real;
+    if (question)
+        EXPECT_FALSE(real.question(parent, QStringLiteral("?")));
+    else
+        real.message(parent, MessageKind::Information, QStringLiteral("OK"));
+    seen.buttons.sort();
+    return seen;
+}
+
+TEST_F(PagesTest, QuestionsAnswerInTheWindowsLanguageAndAShortMessageKeepsItsTitle) {
+    start();
+    EXPECT_EQ(AskAndLook(window.get(), true).buttons, (QStringList{U("Ні"), U("Так")}));
+    window->setLanguage(Language::English);
+    EXPECT_EQ(AskAndLook(window.get(), true).buttons,
+              (QStringList{QStringLiteral("No"), QStringLiteral("Yes")}));
+    window->setLanguage(Language::Ukrainian);
+    const QuestionBoxSeen message = AskAndLook(window.get(), false);
+    EXPECT_GT(message.width, message.titleWidth + 100);
+}
+
+TEST_F(PagesTest, TheWriteStampShowsThePrefixOfTheLanguageAndKeepsTheDocumentsText) {
+    start();
+    auto* stamp = child<WriteStampLabel>("sLabel1_C_DT");
+    stamp->setText(U("Дата/Час: 05.06.25 10:30:00"));
+    EXPECT_EQ(stamp->shownText(), U("Дата/Час: 05.06.25 10:30:00"));
+    window->setLanguage(Language::English);
+    EXPECT_EQ(stamp->shownText(), QStringLiteral("Date/Time: 05.06.25 10:30:00"));
+    EXPECT_EQ(stamp->text(), U("Дата/Час: 05.06.25 10:30:00"));
+    window->setLanguage(Language::Ukrainian);
+    EXPECT_EQ(stamp->shownText(), U("Дата/Час: 05.06.25 10:30:00"));
+}
+
+// A dark skin: the port's state colour on the status bar is lifted to a light shade, and comes
+// back when the skin goes.
+TEST_F(PagesTest, ADarkSkinKeepsTheStatusBarsStateColourReadable) {
+    start();
+    const QString before = QApplication::style()->name();
+    QFile sheet(dir.filePath(QStringLiteral("Night.qss")));
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write(
+        "/* palette Window #202020\n   palette WindowText #eeeeee\n"
+        "   palette Link #80c0ff */\nQWidget { background-color: #202020; color: #eeeeee; }\n");
+    sheet.close();
+    QLabel* port = window->statusPanels()->portLabel();
+    port->setStyleSheet(QStringLiteral("color: blue;"));
+    ASSERT_TRUE(ApplySkin(QStringLiteral("Night"), {dir.path()}));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Link), QColor(QStringLiteral("#80c0ff")));
+    const QRegularExpression colour(QStringLiteral("color:\\s*(#[0-9a-f]{6})"));
+    const QRegularExpressionMatch m = colour.match(port->styleSheet());
+    ASSERT_TRUE(m.hasMatch()) << port->styleSheet().toStdString();
+    EXPECT_GE(QColor(m.captured(1)).lightness(), 180);
+    EXPECT_EQ(QColor(m.captured(1)).hslHue(), QColor(Qt::blue).hslHue());
+
+    ASSERT_TRUE(ApplySkin(before, {}));
+    EXPECT_EQ(port->styleSheet(), QStringLiteral("color: blue;"));
+    port->setStyleSheet(QString());
+    EXPECT_TRUE(port->styleSheet().isEmpty());
+}
+
 TEST_F(PagesTest, MonitoringShowsThePanelAndAKeySoundsItsTone) {
     start(true);
     openDemoPort();
@@ -179,6 +325,15 @@ TEST_F(PagesTest, MonitoringShowsThePanelAndAKeySoundsItsTone) {
     EXPECT_TRUE(child<QLabel>("sLabel_STS_ZN1")->text().startsWith(QStringLiteral("01 - ")));
     EXPECT_TRUE(
         child<QLabel>("sLabelFAULT_12")->text().startsWith(QStringLiteral("12 - Memory: ")));
+    // The virtual panel is a site in service: every kind of state is there to see.
+    EXPECT_EQ(child<QLabel>("sLabel_MNR_GR1")->text(), QStringLiteral("1 - DisArm"));
+    EXPECT_EQ(child<QLabel>("sLabel_MNR_GR2")->text(), QStringLiteral("2 - Arm"));
+    EXPECT_EQ(child<QLabel>("sLabel_MNR_GR3")->text(), QStringLiteral("3 - Not Ready"));
+    EXPECT_TRUE(child<QLabel>("sLabel_STS_ZN5")->text().startsWith(QStringLiteral("05 - Arm (")));
+    EXPECT_TRUE(child<QLabel>("sLabel_STS_ZN9")
+                    ->text()
+                    .startsWith(QStringLiteral("09 - Fault Break (255/")));
+    EXPECT_EQ(child<QLabel>("sLabelFAULT_04")->text(), QStringLiteral("04 - CMS: FAULT"));
 
     child<QPushButton>("sLabel_D_sharp")->click();
     ASSERT_TRUE(waitFor([&] { return keys.count() > 0; }));
@@ -190,6 +345,20 @@ TEST_F(PagesTest, MonitoringShowsThePanelAndAKeySoundsItsTone) {
     // A configuration read (or closing the port) switches monitoring off first.
     emit window->liveMonitorStopRequested();
     EXPECT_FALSE(child<QCheckBox>("sCheckBox_Run")->isChecked());
+}
+
+// The window closing while monitoring runs: the monitor's poll falls due while the window goes
+// (the link thread was held past it), and must find its session still there or not run at all.
+TEST_F(PagesTest, ClosingTheWindowWhileMonitoringEndsTheMonitorBeforeItsSession) {
+    start(true);
+    openDemoPort();
+    child<QCheckBox>("sCheckBox_Run")->setChecked(true);
+    ASSERT_TRUE(waitFor([&] { return child<QLabel>("sLabel_Uin")->text().endsWith('V'); }));
+    window->operations().post([](LinkSession&) {
+        QThread::msleep(2 * static_cast<unsigned long>(kMonitorPollInterval.count()));
+    });
+    window.reset();  // under the address sanitizer a poll on a destroyed session aborts here
+    SUCCEED();
 }
 
 TEST_F(PagesTest, MonitoringWithThePortClosedPromptsAndKeepsStartTicked) {
@@ -237,6 +406,54 @@ TEST_F(PagesTest, FlashingAsksFirstAndNoStopsIt) {
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(prompter.questions, QStringList{U("Ви впевнені що хочете прошити?")});
     EXPECT_TRUE(prompter.messages.empty());
+}
+
+// Once the first page is being erased the panel has no whole firmware until the last block:
+// Esc, "CLOSE" and the window's close are refused or deferred, and the update ends normally.
+TEST_F(PagesTest, AFlashingUpdateCannotBeStoppedOnceErasingHasBegun) {
+    start(true);
+    openDemoPort();
+    prompter.clear();
+    prompter.answers = {true};
+    child<QPushButton>("PNGButton_BootWrite")->click();
+    ASSERT_TRUE(waitFor([&] { return window->host().stopForbidden(); }));
+
+    QTest::keyClick(child<QPushButton>("PNGButton_BootWrite"), Qt::Key_Escape);
+    window->linkControls()->openButton()->click();
+    EXPECT_TRUE(window->linkControls()->portOpen());
+    prompter.answers = {true};
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(prompter.questions.size(), 2);
+    EXPECT_TRUE(prompter.questions.last().startsWith(U("Оновлення прошивки не можна перервати")));
+
+    ASSERT_TRUE(waitForIdle());
+    const QStringList texts = prompter.texts();
+    EXPECT_EQ(texts.filter(U("стирання вже почалося")).size(), 2) << texts.join('\n').toStdString();
+    EXPECT_FALSE(texts.contains(LinkMessage(LinkText::StoppedByUser, Language::Ukrainian)));
+    EXPECT_FALSE(texts.filter(U("Мікропрограма успішно завантажена")).isEmpty())
+        << texts.join('\n').toStdString();
+    EXPECT_FALSE(window->host().stopForbidden());
+    // The close asked for during the update happens once it has ended, without asking again.
+    EXPECT_TRUE(waitFor([&] { return !window->isVisible(); }));
+    EXPECT_EQ(prompter.questions.size(), 2);
+}
+
+// A request made just before erasing began is dropped with it; after the update ends stopping
+// works again, and a window that goes away never overrides the refusal.
+TEST(WindowHostStop, RequestsAreRefusedOnlyWhileStoppingIsForbidden) {
+    WindowHost host({});
+    EXPECT_TRUE(host.requestStop());
+    host.forbidStop();
+    EXPECT_FALSE(host.stopRequested());
+    EXPECT_FALSE(host.requestStop());
+    host.clearStopRequest();
+    EXPECT_TRUE(host.stopForbidden());
+    host.shutdown();
+    EXPECT_FALSE(host.stopRequested());
+    host.allowStop();
+    EXPECT_TRUE(host.requestStop());
+    EXPECT_TRUE(host.stopRequested());
 }
 
 TEST_F(PagesTest, TheClockButtonAndTheStatusBarClickSetThePanelsClock) {

@@ -46,6 +46,28 @@ TEST_F(PtyFixture, LoginPrintsTheDeviceCodeAndTheIdentity) {
     EXPECT_TRUE(r.out.contains(QString::fromUtf8("Дата/Час: ")));
 }
 
+TEST_F(PtyFixture, JournalCsvTakesTheSeparatorChosenAndRefusesAnUnknownOne) {
+    start({QStringLiteral("--journal"), QStringLiteral("3")});
+    const QString csv = dir.filePath(QStringLiteral("j.csv"));
+    const CliRun r = Quorin(port() + QStringList{"-y", "journal", "--csv", csv, "--csv-separator",
+                                                 "semicolon", "--categories", "1,2,3,4,5,6"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 5);  // headings, three events, nothing after the last CR LF
+    EXPECT_TRUE(lines[0].startsWith("\xEF\xBB\xBF№;")) << lines[0].toStdString();
+    // Number, date, object, code, description, group, zone or user, comment.
+    EXPECT_TRUE(lines[1].startsWith("1;")) << lines[1].toStdString();
+    EXPECT_EQ(lines[1].split(';').size(), 8);
+
+    const CliRun bad =
+        Quorin(port() + QStringList{"journal", "--csv", csv, "--csv-separator", "tab"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.out.contains(QStringLiteral("--csv-separator")) ||
+                bad.err.contains(QStringLiteral("--csv-separator")));
+}
+
 TEST_F(PtyFixture, MemoryWriteThenReadBack) {
     const CliRun w = Quorin(port() + QStringList{"mem", "write", "0880", "48656C6C6F00"});
     ASSERT_EQ(w.exitCode, 0) << w.err.toStdString();

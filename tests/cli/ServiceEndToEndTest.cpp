@@ -91,7 +91,8 @@ TEST_F(Panel, JournalIntoAFileCsvAndJson) {
     EXPECT_EQ(rows[29].toObject().value("dateTime").toString(), "01.03.25  08:00:00");
 
     const QList<QByteArray> csv = ReadAll(file("j.csv")).split('\n');
-    EXPECT_TRUE(csv[0].startsWith(QByteArray("№,")));
+    // UTF-8 with its byte-order mark, so spreadsheets read the Cyrillic right.
+    EXPECT_TRUE(csv[0].startsWith(QByteArray("\xEF\xBB\xBF№,")));
     EXPECT_TRUE(csv[1].startsWith("1,")) << csv[1].toStdString();
 
     // The .zlg file converts to the same JSON.

@@ -17,43 +17,62 @@ JournalGrid SmallGrid() {
     return grid;
 }
 
-TEST(JournalToCsv, HeadingsOfTheLanguageThenOneRecordPerRow) {
+constexpr const char* kBom = "\xEF\xBB\xBF";
+
+// The records after the headings.
+std::string Body(const std::string& csv) {
+    return csv.substr(csv.find("\r\n") + 2);
+}
+
+TEST(JournalToCsv, ByteOrderMarkHeadingsThenOneRecordPerRowWithCodeAndDescriptionApart) {
     EXPECT_EQ(JournalToCsv(SmallGrid(), Language::English),
-              "№,Date/Time,Object,Event,Groupe,Zone/User,Comment\r\n"
-              "1,05.03.25  14:07:31,1234,1130 - Burglary,01,005,\r\n"
-              "3,05.03.25  13:00:00,121234,\"1124 - Примушування, вхід дозволено\",02,064,"
-              "\"said \"\"hi\"\"; left\"\r\n");
+              std::string(kBom) +
+                  "№,Date/Time,Object,Event code,Description,Groupe,Zone/User,Comment\r\n"
+                  "1,05.03.25  14:07:31,1234,1130,Burglary,01,005,\r\n"
+                  "3,05.03.25  13:00:00,121234,1124,\"Примушування, вхід дозволено\",02,064,"
+                  "\"said \"\"hi\"\"; left\"\r\n");
+}
+
+TEST(JournalToCsv, SemicolonSeparatorQuotesSemicolonsInsteadOfCommas) {
+    EXPECT_EQ(JournalToCsv(SmallGrid(), Language::Ukrainian, CsvSeparator::Semicolon),
+              std::string(kBom) +
+                  "№;Дата/Час;Об`єкт;Код події;Опис;Група;Зон/Кор;Коментар\r\n"
+                  "1;05.03.25  14:07:31;1234;1130;Burglary;01;005;\r\n"
+                  "3;05.03.25  13:00:00;121234;1124;Примушування, вхід дозволено;02;064;"
+                  "\"said \"\"hi\"\"; left\"\r\n");
 }
 
 TEST(JournalToCsv, QuotesOnlyFieldsThatNeedIt) {
     struct Case {
         const char* cell;
-        const char* field;
+        const char* comma;      // the field with the comma separator
+        const char* semicolon;  // with the semicolon separator
     };
     const Case cases[] = {
-        {"plain", "plain"},
-        {"Тиха Тривога; кнопка", "Тиха Тривога; кнопка"},
-        {"a,b", "\"a,b\""},
-        {"\"", "\"\"\"\""},
-        {"two\r\nlines", "\"two\r\nlines\""},
-        {"cr\ronly", "\"cr\ronly\""},
-        {" blank ", " blank "},
-        {"", ""},
+        {"plain", "plain", "plain"},
+        {"Тиха Тривога; кнопка", "Тиха Тривога; кнопка", "\"Тиха Тривога; кнопка\""},
+        {"a,b", "\"a,b\"", "a,b"},
+        {"\"", "\"\"\"\"", "\"\"\"\""},
+        {"two\r\nlines", "\"two\r\nlines\"", "\"two\r\nlines\""},
+        {"cr\ronly", "\"cr\ronly\"", "\"cr\ronly\""},
+        {" blank ", " blank ", " blank "},
+        {"", "", ""},
     };
     for (const Case& c : cases) {
         JournalGrid grid;
         grid.AddEvent({"1", "", "", "", "", "", c.cell});
-        const std::string csv = JournalToCsv(grid, Language::Ukrainian);
-        const std::string expectedRow = std::string("1,,,,,,") + c.field + "\r\n";
-        EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), expectedRow) << c.cell;
+        EXPECT_EQ(Body(JournalToCsv(grid, Language::Ukrainian)),
+                  std::string("1,,,,,,,") + c.comma + "\r\n")
+            << c.cell;
+        EXPECT_EQ(Body(JournalToCsv(grid, Language::Ukrainian, CsvSeparator::Semicolon)),
+                  std::string("1;;;;;;;") + c.semicolon + "\r\n")
+            << c.cell;
     }
 }
 
 TEST(JournalToCsv, EmptyGridGivesTheHeadingsOnly) {
     EXPECT_EQ(JournalToCsv(JournalGrid{}, Language::Ukrainian),
-              "№,Дата/Час,Об`єкт,Подія,Група,Зон/Кор,Коментар\r\n");
-    EXPECT_EQ(JournalToCsv(JournalGrid{}, Language::English, true),
-              "\xEF\xBB\xBF№,Date/Time,Object,Event,Groupe,Zone/User,Comment\r\n");
+              std::string(kBom) + "№,Дата/Час,Об`єкт,Код події,Опис,Група,Зон/Кор,Коментар\r\n");
 }
 
 // A file opened with rows left blank keeps the blank rows between events.
@@ -62,8 +81,38 @@ TEST(JournalToCsv, DropsOnlyTheEmptyRowsAtTheBottom) {
     grid.SetRowCount(6);
     grid.SetCell(0, 1, "1");
     grid.SetCell(0, 3, "3");
-    const std::string csv = JournalToCsv(grid, Language::English);
-    EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), "1,,,,,,\r\n,,,,,,\r\n3,,,,,,\r\n");
+    EXPECT_EQ(Body(JournalToCsv(grid, Language::English)), "1,,,,,,,\r\n,,,,,,,\r\n3,,,,,,,\r\n");
+}
+
+TEST(SplitEventCell, CodeAndDescriptionOrTheCellWhole) {
+    struct Case {
+        const char* cell;
+        const char* code;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"1130 - Тривога в зоні", "1130", "Тривога в зоні"},
+        {"1122 - Тиха Тривога; кнопка - ще", "1122", "Тиха Тривога; кнопка - ще"},
+        {"1999", "1999", ""},
+        {"1130 - ", "1130", ""},
+        {"", "", ""},
+        {"typed by hand", "typed by hand", ""},
+        {"113 - short code", "113 - short code", ""},
+    };
+    for (const Case& c : cases) {
+        const EventCellParts parts = SplitEventCell(c.cell);
+        EXPECT_EQ(parts.code, c.code) << c.cell;
+        EXPECT_EQ(parts.description, c.description) << c.cell;
+    }
+}
+
+TEST(ParseCsvSeparator, NamesAndCharacters) {
+    EXPECT_EQ(ParseCsvSeparator("comma"), CsvSeparator::Comma);
+    EXPECT_EQ(ParseCsvSeparator(","), CsvSeparator::Comma);
+    EXPECT_EQ(ParseCsvSeparator("semicolon"), CsvSeparator::Semicolon);
+    EXPECT_EQ(ParseCsvSeparator(";"), CsvSeparator::Semicolon);
+    EXPECT_EQ(ParseCsvSeparator("tab"), std::nullopt);
+    EXPECT_EQ(ParseCsvSeparator(""), std::nullopt);
 }
 
 TEST(JournalToJson, ArrayOfObjectsWithStableKeys) {

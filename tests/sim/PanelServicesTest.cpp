@@ -84,6 +84,37 @@ TEST(PanelStatus, TheStatusRequestGetsTheRawBlock) {
     EXPECT_EQ(static_cast<std::uint8_t>(block[14]), 118);  // zone 1 loop
 }
 
+// A site in service: something on every part of the monitoring page, and the keypad still
+// arms and disarms group 1 without touching the others.
+TEST(PanelStatus, InServiceShowsArmedNotReadyAndAFaultAndTheKeypadStillWorks) {
+    PanelStatus s;
+    s.putInService();
+    EXPECT_EQ(s.groupState(1), 0x01);  // used, disarmed
+    EXPECT_EQ(s.groupState(2), 0x05);  // used, armed
+    EXPECT_EQ(s.groupState(3), 0x81);  // used, not ready
+    EXPECT_EQ(s.zoneState(5), 0x01);
+    EXPECT_EQ(s.zoneState(8), 0x01);
+    EXPECT_EQ(s.zoneState(9), 0x20);  // loop broken
+    EXPECT_EQ(s.measurement(9), 255);
+    EXPECT_EQ(s.zoneState(10), 0x00);
+    EXPECT_EQ(s.faults(), 0x08);  // the monitoring station does not answer
+    EXPECT_GT(s.eventsWaiting(), 0);
+    const std::string block = s.Block();
+    EXPECT_EQ(static_cast<std::uint8_t>(block[7]), 0x05);
+    EXPECT_EQ(static_cast<std::uint8_t>(block[79]), 0x08);
+    EXPECT_EQ(static_cast<std::uint8_t>(block[80 + 8]), 0x20);
+
+    for (std::uint8_t key : {1, 2, 3, 4, 0x0A})
+        s.PressKey(key);
+    EXPECT_EQ(s.groupState(1), 0x05);
+    EXPECT_EQ(s.groupState(2), 0x05);
+    for (std::uint8_t key : {1, 2, 3, 4, 0x0A})
+        s.PressKey(key);
+    EXPECT_EQ(s.groupState(1), 0x01);
+    EXPECT_EQ(s.groupState(2), 0x05);
+    EXPECT_EQ(s.zoneState(5), 0x01);
+}
+
 TEST(PanelStatus, KeysChangeTheState) {
     struct Case {
         const char* name;
