@@ -75,6 +75,7 @@ AppSettingsValues AppSettings::Load(QSettings& user, QSettings* machine) {
     QSettings& s = (user.allKeys().isEmpty() && machine != nullptr) ? *machine : user;
     AppSettingsValues v;
     v.portIndex = IntValue(s, kPortIndex, v.portIndex);
+    v.portText = s.value(QLatin1String(kPortText)).toString();
     if (s.contains(QLatin1String(kServerAddress)))
         v.serverAddress = s.value(QLatin1String(kServerAddress)).toString();
     if (s.contains(QLatin1String(kServerPort)))
@@ -95,6 +96,10 @@ AppSettingsValues AppSettings::Load(QSettings& user, QSettings* machine) {
 
 void AppSettings::Save(QSettings& user, const AppSettingsValues& v) {
     user.setValue(QLatin1String(kPortIndex), v.portIndex);
+    if (v.portText.isEmpty())
+        user.remove(QLatin1String(kPortText));
+    else
+        user.setValue(QLatin1String(kPortText), v.portText);
     user.setValue(QLatin1String(kBaudIndex), v.baudIndex);
     user.setValue(QLatin1String(kServerAddress), v.serverAddress);
     user.setValue(QLatin1String(kServerPort), v.serverPort);

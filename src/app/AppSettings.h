@@ -21,7 +21,8 @@ inline constexpr int kHighlightColourCount = 4;
 inline constexpr int kBaudRate115200Index = 12;
 
 struct AppSettingsValues {
-    int portIndex = 0;                     // "cbPort.ItemIndex"
+    int portIndex = 0;  // "cbPort.ItemIndex"
+    QString portText;   // "cbPort.Text": a port name typed in that the list did not offer
     int baudIndex = kBaudRate115200Index;  // "cbBaudRate.ItemIndex" (written, never read)
     QString serverAddress = QStringLiteral("0.0.0.0");  // "AdvMaskEdit_IP_ADR.Text"
     QString serverPort = QStringLiteral("7755");        // "AdvEdit_PortServer.Text"
@@ -56,6 +57,7 @@ public:
     static std::optional<QString> TakeClearTextPassword(QSettings& user, QSettings* machine);
 
     static constexpr const char* kPortIndex = "cbPort.ItemIndex";
+    static constexpr const char* kPortText = "cbPort.Text";
     static constexpr const char* kBaudIndex = "cbBaudRate.ItemIndex";
     static constexpr const char* kServerAddress = "AdvMaskEdit_IP_ADR.Text";
     static constexpr const char* kServerPort = "AdvEdit_PortServer.Text";

@@ -16,6 +16,7 @@
 #include "app/OperationRunner.h"
 #include "app/Prompter.h"
 #include "app/StatusBar.h"
+#include "app/WindowHost.h"
 #include "firmware/BuiltInFirmware.h"
 #include "firmware/FirmwareUpdate.h"
 #include "monitor/StudioVersion.h"
@@ -44,7 +45,11 @@ Beep BeepOf(firmware::BootSound::Kind kind) {
 // The update's events, called on the link thread, shown on the window's thread.
 class WindowBootloaderEvents final : public firmware::BootloaderEvents {
 public:
-    explicit WindowBootloaderEvents(FirmwarePage* page) : page_(page) {}
+    WindowBootloaderEvents(FirmwarePage* page, WindowHost& host) : page_(page), host_(host) {}
+
+    // Called on the link thread and acted on at once: a stop request queued behind it would
+    // otherwise reach the flashing loop after the first erase.
+    void erasingBegins() override { host_.forbidStop(); }
 
     void sound(const firmware::BootSound& sound) override {
         later([kind = sound.kind](FirmwarePage&) {
@@ -110,6 +115,7 @@ private:
     }
 
     FirmwarePage* page_;
+    WindowHost& host_;
 };
 
 FirmwarePage::FirmwarePage(MainWindow& window)
@@ -157,7 +163,7 @@ FirmwarePage::FirmwarePage(MainWindow& window)
         pageLayout->addWidget(this, 1);
     }
 
-    events_ = std::make_shared<WindowBootloaderEvents>(this);
+    events_ = std::make_shared<WindowBootloaderEvents>(this, window_.host());
     connect(flash_, &QPushButton::clicked, this, &FirmwarePage::updateFirmware);
     if (auto* a = window_.findChild<QAction*>(QStringLiteral("Site3"))) {
         connect(a, &QAction::triggered, this, &FirmwarePage::showBootloaderVersion);
@@ -178,8 +184,11 @@ void FirmwarePage::updateFirmware() {
     firmware::FirmwareUpdateRequest request;
     request.hexText = std::string(firmware::BuiltInConfiguratorFirmware());
     window_.operations().run(
-        [request, events = events_](LinkSession& session) {
-            return firmware::UpdateFirmware(session, request, events.get()).status;
+        [request, events = events_, host = &window_.host()](LinkSession& session) {
+            const OperationStatus status =
+                firmware::UpdateFirmware(session, request, events.get()).status;
+            host->allowStop();
+            return status;
         },
         [this](OperationStatus status) {
             if (status == OperationStatus::PortNotOpen)

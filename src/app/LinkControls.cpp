@@ -39,6 +39,10 @@ LinkControls::LinkControls(QLabel* portLabel, QWidget* parent)
     port_ = new QComboBox(this);
     port_->setObjectName(QStringLiteral("cbPort"));
     port_->setView(new QListView(port_));
+    // A port the system does not list (a pseudo-terminal, a /dev/serial/by-id/... link) can be
+    // typed in; the list keeps only what the system offers.
+    port_->setEditable(true);
+    port_->setInsertPolicy(QComboBox::NoInsert);
     baud_ = new QComboBox(this);
     baud_->setObjectName(QStringLiteral("cbBaudRate"));
     for (const char* rate : kBaudRates)
@@ -135,7 +139,16 @@ void LinkControls::setPortEntries(const QStringList& entries) {
 }
 
 QString LinkControls::selectedEntry() const {
-    return port_->currentText();
+    return port_->currentText().trimmed();
+}
+
+QString LinkControls::typedEntry() const {
+    const QString entry = selectedEntry();
+    return port_->findText(entry, Qt::MatchExactly) < 0 ? entry : QString();
+}
+
+void LinkControls::setTypedEntry(const QString& entry) {
+    port_->setEditText(entry);
 }
 
 void LinkControls::showPortOpen(const QString& portName) {

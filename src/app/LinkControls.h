@@ -27,7 +27,11 @@ public:
 
     // Fills `cbPort`, sizes its drop-down to the widest entry plus 6 pixels, selects the first.
     void setPortEntries(const QStringList& entries);
+    // The chosen or typed entry; the port name is the text before " (".
     QString selectedEntry() const;
+    // The entry typed in when it is none of the listed ones, else empty; and typing one.
+    QString typedEntry() const;
+    void setTypedEntry(const QString& entry);
 
     // "CLOSE" and "OPEN <port>" in bold blue, list and "TCP" disabled; or "Open" and
     // "CLOSE COM", everything enabled again.

@@ -48,8 +48,6 @@
 #include "app/MonitorPage.h"
 #include "app/OperationRunner.h"
 #include "app/PageStack.h"
-#include "app/editor/ConfigEditor.h"
-#include "config/SettingsCatalogue.h"
 #include "app/PasswordReveal.h"
 #include "app/Prompter.h"
 #include "app/SecretStore.h"
@@ -61,8 +59,10 @@
 #include "app/StatusBar.h"
 #include "app/SystemUtilities.h"
 #include "app/WindowHost.h"
+#include "app/editor/ConfigEditor.h"
 #include "common/Cp1251.h"
 #include "common/IniFile.h"
+#include "config/SettingsCatalogue.h"
 #include "link/HostAddresses.h"
 #include "link/LinkMessages.h"
 #include "link/LinkThread.h"
@@ -159,6 +159,21 @@ MainWindow::MainWindow(WindowOptions options, QWidget* parent)
     linkSettings.language = language_;
     link_ = std::make_unique<LinkThread>(*host_, linkSettings);
     runner_ = std::make_unique<OperationRunner>(*link_);
+    // The link thread may close the port itself (a refused login, a vanished adapter) or reopen
+    // it (the live monitor after the adapter came back): the controls follow it.
+    runner_->post([this](LinkSession& session) {
+        session.serial().setStateHandler([this](bool open, const QString& name) {
+            QMetaObject::invokeMethod(
+                this, [this, open, name] { followSerialPort(open, name); }, Qt::QueuedConnection);
+        });
+    });
+    connect(
+        runner_.get(), &OperationRunner::busyChanged, this,
+        [this](bool busy) {
+            if (!busy)
+                closeWhenIdle();
+        },
+        Qt::QueuedConnection);
     binding_ = new DocumentBinding(document_, this);
 
     buildWindow();
@@ -402,6 +417,12 @@ void MainWindow::connectControls() {
             linkControls()->setServerState(LinkControls::ServerState::Disconnected);
             SystemBeep(Beep::Default);
         });
+        connect(&session.server(), &RemoteServer::listeningFailed, this,
+                [this](const QString& error) {
+                    linkControls()->showServerRunning(false);
+                    linkControls()->setServerState(LinkControls::ServerState::EnterAddress);
+                    showMessage(MessageKind::Error, error);
+                });
     });
 }
 
@@ -444,7 +465,9 @@ void MainWindow::applySettings() {
     const AppSettingsValues v = AppSettings::Load(*options_.settings, options_.machineSettings);
     LinkControls* link = linkControls();
     // Demo mode starts on the virtual panel whatever was chosen last time.
-    if (!options_.demo && v.portIndex >= 0 && v.portIndex < link->portList()->count())
+    if (!options_.demo && !v.portText.isEmpty())
+        link->setTypedEntry(v.portText);
+    else if (!options_.demo && v.portIndex >= 0 && v.portIndex < link->portList()->count())
         link->portList()->setCurrentIndex(v.portIndex);
     link->baudList()->setCurrentIndex(kBaudRate115200Index);
     link->setServerAddress(v.serverAddress);
@@ -480,6 +503,7 @@ void MainWindow::saveSettings() {
     AppSettingsValues v;
     LinkControls* link = linkControls();
     v.portIndex = link->portList()->currentIndex();
+    v.portText = link->typedEntry();
     v.baudIndex = link->baudList()->currentIndex();
     v.serverAddress = link->serverAddress();
     v.serverPort = link->serverPort();
@@ -582,6 +606,9 @@ void MainWindow::showMessage(MessageKind kind, const QString& message) {
         prompter_->message(this, k, t);
     }
     showingMessages_ = false;
+    // The update's last message is read before a close the installer asked for during it.
+    if (closePending_)
+        QMetaObject::invokeMethod(this, &MainWindow::closeWhenIdle, Qt::QueuedConnection);
 }
 
 bool MainWindow::askQuestion(const QString& question) {
@@ -666,6 +693,10 @@ void MainWindow::togglePort() {
         return;
     }
 
+    if (host_->stopForbidden()) {
+        refuseStop();
+        return;
+    }
     if (runner_->busy())
         host_->requestStop();
     emit liveMonitorStopRequested();
@@ -683,8 +714,26 @@ void MainWindow::togglePort() {
     link->showPortClosed();
 }
 
+void MainWindow::followSerialPort(bool open, const QString& name) {
+    LinkControls* link = linkControls();
+    if (demoOpen_ || link->portOpen() == open)
+        return;
+    if (open) {
+        link->showPortOpen(name);
+    } else {
+        // A running live monitor goes on: it reopens the port when the adapter comes back.
+        link->showPortClosed();
+        showProgress(0, progress_->maximum());
+    }
+}
+
 void MainWindow::refreshPorts() {
     LinkControls* link = linkControls();
+    // Refreshing closes the port, which an update past its first erase may not lose.
+    if (host_->stopForbidden()) {
+        refuseStop();
+        return;
+    }
     if (link->portOpen()) {
         DemoPanel* demo = demoOpen_ ? demo_.get() : nullptr;
         demoOpen_ = false;
@@ -779,8 +828,24 @@ void MainWindow::showAbout() {
 }
 
 void MainWindow::requestStop() {
-    host_->requestStop();
+    if (!host_->requestStop()) {
+        refuseStop();
+        return;
+    }
     showMessage(MessageKind::Information, LinkMessage(LinkText::StoppedByUser, language_));
+}
+
+void MainWindow::refuseStop() {
+    showMessage(MessageKind::Warning,
+                text("Оновлення прошивки не можна перервати: стирання вже почалося. Дочекайтеся "
+                     "його завершення.",
+                     "The firmware update cannot be interrupted: erasing has begun. Wait until "
+                     "it ends."));
+}
+
+void MainWindow::closeWhenIdle() {
+    if (closePending_ && !showingMessages_ && !runner_->busy())
+        close();
 }
 
 void MainWindow::showProgress(int value, int maximum) {
@@ -910,6 +975,26 @@ void MainWindow::runShortcut(int value) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The settings are written first, even when the installer then stays.
     saveSettings();
+    if (closePending_) {
+        // Asked already; the window goes once the operation that could not be stopped has ended.
+        if (runner_->busy()) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        return;
+    }
+    if (host_->stopForbidden()) {
+        // A panel left half-erased has no firmware: the window stays until the update has ended.
+        if (askQuestion(text("Оновлення прошивки не можна перервати. Закрити програму після його "
+                             "завершення?",
+                             "The firmware update cannot be interrupted. Close the program when "
+                             "it has ended?")))
+            closePending_ = true;
+        event->ignore();
+        closeWhenIdle();
+        return;
+    }
     if (!askQuestion(tr("Дійсно бажаєте вийти?"))) {
         event->ignore();
         return;

@@ -158,6 +158,12 @@ private:
 
     void showProgress(int value, int maximum);
     void showLamps(LinkLamps lamps);
+    // What the link thread did to the serial port, whoever asked for it.
+    void followSerialPort(bool open, const QString& name);
+    // Esc, "CLOSE" or the window's close while an operation may not be stopped.
+    void refuseStop();
+    // Closes the window that was asked to close during such an operation, once it has ended.
+    void closeWhenIdle();
 
     WindowOptions options_;
     std::unique_ptr<Prompter> ownPrompter_;
@@ -225,6 +231,7 @@ private:
     bool firstActivation_ = true;
     std::deque<std::pair<MessageKind, QString>> messages_;
     bool showingMessages_ = false;
+    bool closePending_ = false;
 };
 
 }  // namespace quorin::app

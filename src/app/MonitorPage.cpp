@@ -192,12 +192,10 @@ MonitorPage::MonitorPage(MainWindow& window)
         if (run_->isChecked())
             run_->setChecked(false);
     });
-    // The monitor's timer belongs to the link thread: it goes with the thread's last moment,
-    // also when the window closes while monitoring runs.
-    LinkThread& link = window_.operations().link();
-    connect(
-        link.thread(), &QThread::finished, link.anchor(), [side = link_] { side->monitor.reset(); },
-        Qt::DirectConnection);
+    // The monitor's timer belongs to the link thread and its ticks use the session: the monitor
+    // goes before the session does, also when the window closes while monitoring runs.
+    window_.operations().link().atSessionEnd(
+        [side = link_](LinkSession&) { side->monitor.reset(); });
     retranslate();
 }
 

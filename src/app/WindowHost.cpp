@@ -76,12 +76,36 @@ bool WindowHost::ask(const QString& question) {
     return pending->answer.value_or(false);
 }
 
+void WindowHost::clearStopRequest() {
+    Stop requested = Stop::Requested;
+    stop_.compare_exchange_strong(requested, Stop::None);
+}
+
+bool WindowHost::requestStop() {
+    Stop current = stop_.load();
+    while (current != Stop::Forbidden) {
+        if (stop_.compare_exchange_weak(current, Stop::Requested))
+            return true;
+    }
+    return false;
+}
+
+void WindowHost::forbidStop() {
+    stop_.store(Stop::Forbidden);
+}
+
+void WindowHost::allowStop() {
+    Stop forbidden = Stop::Forbidden;
+    stop_.compare_exchange_strong(forbidden, Stop::None);
+}
+
 void WindowHost::shutdown() {
     {
         std::lock_guard lock(mutex_);
         shutDown_ = true;
     }
-    stop_ = true;
+    // An operation that may not be cut short still runs to its end; the window then waits for it.
+    requestStop();
     answered_.notify_all();
 }
 

@@ -46,6 +46,11 @@ OperationStatus CommandExchange::BeginOperation(int progressMaximum) {
     return OperationStatus::Done;
 }
 
+void CommandExchange::ClearLinkFailure() {
+    transportBroke_ = false;
+    state_.LinkFailed = false;
+}
+
 void CommandExchange::EndOperation() {
     state_.LinkBusy = false;
     if (transport_ != nullptr && transport_->kind() == LinkKind::Tcp)

@@ -53,6 +53,9 @@ public:
     bool LinkReady() const;
     // Clears LinkBusy (and the TCP wait counter); called when an operation finishes.
     void EndOperation();
+    // The link was opened again: a failure of the old one no longer holds (the live monitor
+    // reopens the port without beginning an operation).
+    void ClearLinkFailure();
     // Status for an operation that ended after LinkFailed: Stopped when the user asked for it.
     OperationStatus FailureStatus() const;
 

@@ -32,6 +32,7 @@ bool LinkSession::OpenPort(const QString& portName, QString* error) {
             *error = serial_.errorText();
         return false;
     }
+    exchange_.ClearLinkFailure();
     return true;
 }
 

@@ -15,7 +15,13 @@ LinkThread::LinkThread(OperationHost& host, LinkSettings settings) {
 
 LinkThread::~LinkThread() {
     QMetaObject::invokeMethod(
-        anchor_, [this] { session_.reset(); }, Qt::BlockingQueuedConnection);
+        anchor_,
+        [this] {
+            for (const auto& hook : sessionEndHooks_)
+                hook(*session_);
+            session_.reset();
+        },
+        Qt::BlockingQueuedConnection);
     thread_.quit();
     thread_.wait();
     // The thread has ended, so its last object may go from here.

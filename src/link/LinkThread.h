@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 #include <QObject>
 #include <QThread>
@@ -41,6 +42,13 @@ public:
         }
     }
 
+    // Runs on the link thread when the thread ends, before the session is destroyed, in the
+    // order added: what holds the session (a monitor with its own timer) goes first. Add from
+    // the thread that owns this object.
+    void atSessionEnd(std::function<void(LinkSession&)> hook) {
+        sessionEndHooks_.push_back(std::move(hook));
+    }
+
     QThread* thread() { return &thread_; }
     // The object that lives on the link thread (a context for queued connections).
     QObject* anchor() { return anchor_; }
@@ -51,6 +59,7 @@ private:
     QThread thread_;
     QObject* anchor_ = nullptr;
     std::unique_ptr<LinkSession> session_;
+    std::vector<std::function<void(LinkSession&)>> sessionEndHooks_;
 };
 
 }  // namespace quorin

@@ -84,6 +84,7 @@ bool RemoteServer::start(const QHostAddress& address, quint16 port, Language lan
     stop();
     address_ = address;
     port_ = port;
+    lang_ = lang;
     if (!listen()) {
         if (error)
             *error = LinkMessage(LinkText::ServerBindFailed, lang) + server_.errorString();
@@ -251,8 +252,16 @@ void RemoteServer::panelLeft() {
         panelAddress_.clear();
     }
     qCInfo(lcServer) << "panel disconnected";
-    if (running_)
-        listen();
+    if (running_ && !listen()) {
+        // Still running would wait for a panel that can never call.
+        const QString error =
+            LinkMessage(LinkText::ServerBindFailed, lang_) + server_.errorString();
+        qCWarning(lcServer) << "cannot listen again:" << server_.errorString();
+        running_ = false;
+        emit panelDisconnected();
+        emit listeningFailed(error);
+        return;
+    }
     emit panelDisconnected();
 }
 

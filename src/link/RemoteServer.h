@@ -76,6 +76,9 @@ public:
 signals:
     void panelConnected(const QString& address);
     void panelDisconnected();
+    // After a panel left, the binding could not be listened on again (another program took the
+    // port meanwhile): the server has stopped, error says why.
+    void listeningFailed(const QString& error);
 
 private:
     friend class TcpPeerTransport;
@@ -111,6 +114,7 @@ private:
     TcpPeerTransport transport_{*this};
     QHostAddress address_;
     quint16 port_ = 0;
+    Language lang_ = Language::Ukrainian;
     bool running_ = false;
     std::atomic<int> peerCount_{0};
     mutable QMutex statusMutex_;

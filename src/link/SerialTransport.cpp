@@ -1,6 +1,13 @@
 #include "SerialTransport.h"
 
+#include <QFile>
 #include <QLoggingCategory>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+
+#include <cerrno>
+#endif
 
 namespace quorin {
 
@@ -38,9 +45,41 @@ QString SerialErrorText(QSerialPort::SerialPortError error) {
     return QStringLiteral("Помилка функції ClearCommError");
 }
 
+QString SerialOpenErrorText(QSerialPort::SerialPortError error, const QString& devicePath,
+                            bool accessDenied) {
+    if (error == QSerialPort::PermissionError && accessDenied) {
+        return QStringLiteral(
+                   "no permission to open %1: add your user to the dialout group and "
+                   "log in again")
+            .arg(devicePath);
+    }
+    return SerialErrorText(error);
+}
+
+QString SerialDevicePath(const QString& portName) {
+#ifdef Q_OS_UNIX
+    // The port component's own rule: a bare name lives under /dev.
+    if (!portName.startsWith(QLatin1Char('/')))
+        return QStringLiteral("/dev/") + portName;
+#endif
+    return portName;
+}
+
+bool SerialAccessDenied(const QString& devicePath) {
+#ifdef Q_OS_UNIX
+    const QByteArray path = QFile::encodeName(devicePath);
+    return ::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES;
+#else
+    Q_UNUSED(devicePath);
+    return false;
+#endif
+}
+
 SerialTransport::SerialTransport() : port_(std::make_unique<QSerialPort>()) {}
 
 SerialTransport::~SerialTransport() {
+    // Whoever listens may be going too: nobody hears the last close.
+    stateChanged_ = nullptr;
     close();
 }
 
@@ -51,8 +90,14 @@ bool SerialTransport::open(const QString& portName, qint32 baudRate) {
     }
     error_.clear();
     port_->setPortName(portName);
-    if (!port_->open(QIODevice::ReadWrite))
-        return fail(port_->error());
+    if (!port_->open(QIODevice::ReadWrite)) {
+        const QSerialPort::SerialPortError error = port_->error();
+        const QString device = SerialDevicePath(portName);
+        const bool denied = error == QSerialPort::PermissionError && SerialAccessDenied(device);
+        fail(error);
+        error_ = SerialOpenErrorText(error, device, denied);
+        return false;
+    }
     if (!port_->setBaudRate(baudRate) || !port_->setDataBits(QSerialPort::Data8) ||
         !port_->setParity(QSerialPort::NoParity) || !port_->setStopBits(QSerialPort::OneStop) ||
         !port_->setFlowControl(QSerialPort::NoFlowControl)) {
@@ -67,6 +112,9 @@ bool SerialTransport::open(const QString& portName, qint32 baudRate) {
     }
     // Bytes written while nobody had the port open would otherwise arrive now.
     port_->clear();
+    openedName_ = portName;
+    if (stateChanged_)
+        stateChanged_(true, openedName_);
     return true;
 }
 
@@ -78,10 +126,13 @@ void SerialTransport::close() {
     port_->clear();
     port_->close();
     port_->clearError();
+    if (stateChanged_)
+        stateChanged_(false, openedName_);
 }
 
 QString SerialTransport::portName() const {
-    return port_->portName();
+    // The name as opened, so that a reopen and the window show what the installer chose.
+    return openedName_.isEmpty() ? port_->portName() : openedName_;
 }
 
 bool SerialTransport::isReady() const {

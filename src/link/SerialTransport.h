@@ -2,6 +2,7 @@
 // The serial link to the panel's programming connector: 115200 baud, 8 data bits, no parity,
 // one stop bit, no flow control, DTR and RTS raised while open.
 
+#include <functional>
 #include <memory>
 
 #include <QSerialPort>
@@ -15,6 +16,17 @@ inline constexpr qint32 kPanelBaudRate = 115200;
 // The port component's failures in the system's own words.
 QString SerialErrorText(QSerialPort::SerialPortError error);
 
+// Why an open failed. The port component reports a port another program holds (its lock file,
+// exclusive use) and a device node this user may not open alike, as PermissionError; only the
+// second is for the installer to fix, so it names the remedy. accessDenied: the system refuses
+// this user reading and writing devicePath.
+QString SerialOpenErrorText(QSerialPort::SerialPortError error, const QString& devicePath,
+                            bool accessDenied);
+// The device node of a port name ("ttyUSB0" or "/dev/ttyUSB0" on Unix; the name elsewhere), and
+// whether this user is refused opening it for reading and writing (false where it cannot tell).
+QString SerialDevicePath(const QString& portName);
+bool SerialAccessDenied(const QString& devicePath);
+
 class SerialTransport final : public Transport {
 public:
     SerialTransport();
@@ -23,6 +35,11 @@ public:
     // Opens the named port exclusively; on failure the port stays closed and errorText() says why.
     bool open(const QString& portName, qint32 baudRate = kPanelBaudRate);
     void close();
+    // Called (on the link thread) whenever the port opens or an open port closes, whoever did
+    // it: the window follows a port that a refused login or a vanished adapter closed under it,
+    // and the live monitor's reopening after the adapter came back.
+    using StateHandler = std::function<void(bool open, const QString& portName)>;
+    void setStateHandler(StateHandler handler) { stateChanged_ = std::move(handler); }
     QString portName() const;
 
     LinkKind kind() const override { return LinkKind::Serial; }
@@ -37,6 +54,8 @@ private:
 
     std::unique_ptr<QSerialPort> port_;
     QString error_;
+    StateHandler stateChanged_;
+    QString openedName_;  // as the caller named it (the port component shortens "/dev/...")
 };
 
 }  // namespace quorin

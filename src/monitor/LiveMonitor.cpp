@@ -38,10 +38,7 @@ QString Text(std::string_view utf8) {
 }  // namespace
 
 LiveMonitor::LiveMonitor(LinkSession& link, MonitorEvents events)
-    : link_(link),
-      events_(std::move(events)),
-      pendingKey_(kNoKey),
-      decimalSeparator_(SystemDecimalSeparator()) {
+    : link_(link), events_(std::move(events)), decimalSeparator_(SystemDecimalSeparator()) {
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { tick(); });
 }
@@ -64,8 +61,13 @@ MonitorStart LiveMonitor::start() {
     if (!exchange.LinkReady())
         return MonitorStart::PortNotOpen;
 
-    pendingKey_.store(kNoKey);
+    {
+        const std::lock_guard lock(keysMutex_);
+        keys_.clear();
+    }
     host.clearStopRequest();
+    // Monitoring begins afresh, like any operation: an old link failure does not hold.
+    exchange.ClearLinkFailure();
     // The monitor shows what the panel says about itself; it runs whatever the answer.
     const bool answered =
         exchange.ReadExchange(LoginPayload(LoginMode::Panel, link_.installerPassword()));
@@ -81,6 +83,22 @@ MonitorStart LiveMonitor::start() {
     lastBlock_ = Clock::now();
     schedule(pollInterval_);
     return MonitorStart::Running;
+}
+
+void LiveMonitor::pressKey(std::uint8_t code) {
+    const std::lock_guard lock(keysMutex_);
+    if (keys_.size() < kMaxWaitingKeys)
+        keys_.push_back(code);
+}
+
+std::uint8_t LiveMonitor::pendingKey() const {
+    const std::lock_guard lock(keysMutex_);
+    return keys_.empty() ? kNoKey : keys_.front();
+}
+
+std::vector<std::uint8_t> LiveMonitor::pendingKeys() const {
+    const std::lock_guard lock(keysMutex_);
+    return {keys_.begin(), keys_.end()};
 }
 
 void LiveMonitor::stop() {
@@ -129,7 +147,7 @@ void LiveMonitor::tick() {
     nextInterval_ = pollInterval_;
     link_.state().LinkBusy = true;
     link_.exchange().SetProgress(0);
-    const std::uint8_t key = pendingKey_.load();
+    const std::uint8_t key = pendingKey();
     if (key == kNoKey) {
         poll();
     } else {
@@ -228,9 +246,12 @@ void LiveMonitor::sendKey(std::uint8_t key) {
     }
     if (events_.tone)
         events_.tone(kKeyToneHz, kKeyToneDuration);
-    // A key pressed while this one was on its way stays pending for the next tick.
-    std::uint8_t expected = key;
-    pendingKey_.compare_exchange_strong(expected, kNoKey);
+    // Keys pressed while this one was on its way wait behind it for the next ticks.
+    {
+        const std::lock_guard lock(keysMutex_);
+        if (!keys_.empty())
+            keys_.pop_front();
+    }
     nextInterval_ = kMonitorAgainInterval;
     link_.state().LinkBusy = false;
     if (events_.keySent)

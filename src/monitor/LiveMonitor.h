@@ -9,13 +9,16 @@
 // called on the link thread.
 //
 // Monitoring works only over the serial port. Each tick is either a poll or the sending of the
-// pending key; a tick that falls due while another runs is skipped. The loop ends with stop() or
-// when it sees the host's stop request (Esc).
+// first waiting key; a tick that falls due while another runs is skipped. Keys wait in the order
+// pressed: a code like "1234#" typed faster than the panel takes keys arrives whole. The loop ends
+// with stop() or when it sees the host's stop request (Esc).
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +43,8 @@ inline constexpr auto kStatusSilence = 30ms;
 /// With no valid status block for this long the page says its state is old.
 inline constexpr auto kMonitorStaleAfter = 5s;
 inline constexpr int kKeyToneHz = 600;
+/// Keys waiting beyond this many (a panel that takes none) are dropped as they are pressed.
+inline constexpr std::size_t kMaxWaitingKeys = 64;
 inline constexpr auto kKeyToneDuration = 70ms;
 
 enum class MonitorStart {
@@ -57,8 +62,8 @@ struct MonitorEvents {
     // A key was taken by the panel: the short tone, then the key itself.
     std::function<void(int hertz, std::chrono::milliseconds duration)> tone;
     std::function<void(std::uint8_t key)> keySent;
-    // Both exchanges of a key failed (each has shown its message); the key stays pending and
-    // the next tick tries again.
+    // Both exchanges of a key failed (each has shown its message); the key stays first in the
+    // queue and the next tick tries again.
     std::function<void(std::uint8_t key)> keyFailed;
     // true once polls have brought no valid block for kMonitorStaleAfter; false at the next one.
     std::function<void(bool stale)> stale;
@@ -80,9 +85,12 @@ public:
     void stop();
     bool running() const { return running_.load(); }
 
-    // `PressRemoteKey`: stores the code; the next tick sends it. Any thread.
-    void pressKey(std::uint8_t code) { pendingKey_.store(code); }
-    std::uint8_t pendingKey() const { return pendingKey_.load(); }
+    // `PressRemoteKey`: queues the code behind the keys still waiting; the ticks send them in
+    // order. Any thread.
+    void pressKey(std::uint8_t code);
+    // The key the next tick sends (kNoKey when none waits), and all that wait, first first.
+    std::uint8_t pendingKey() const;
+    std::vector<std::uint8_t> pendingKeys() const;
 
     // The zone records (`RAM_ZONES` hex text, zone 1 first) whose last byte is each zone's
     // reference measurement; the window hands them over whenever the configuration changes.
@@ -108,7 +116,8 @@ private:
     MonitorEvents events_;
     QTimer timer_;
     std::atomic<bool> running_{false};
-    std::atomic<std::uint8_t> pendingKey_;
+    mutable std::mutex keysMutex_;
+    std::deque<std::uint8_t> keys_;
     bool ticking_ = false;
     bool stale_ = false;
     std::chrono::steady_clock::time_point lastBlock_;

@@ -1,6 +1,9 @@
 // The main window's shell: first run, settings, keys, the port prompt, the close question, the
 // status bar and the housekeeping timer.
 
+#include <pty.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QKeySequence>
 #include <QLabel>
@@ -19,6 +22,8 @@
 #include "app/PageStack.h"
 #include "app/StatusBar.h"
 #include "config/ConfigFile.h"
+#include "link/LinkMessages.h"
+#include "link/LinkSession.h"
 
 namespace quorin::app::test {
 namespace {
@@ -168,6 +173,92 @@ TEST_F(WindowTest, TcpCannotBeChosenWhileThePortIsOpen) {
     EXPECT_EQ(child<QLabel>("Label_OpenPort")->text(), QStringLiteral("CLOSE COM"));
 }
 
+// A pseudo-terminal standing for an adapter; nothing answers on it.
+class PseudoTerminal {
+public:
+    PseudoTerminal() {
+        char name[256] = {};
+        ok = ::openpty(&master_, &slave_, name, nullptr, nullptr) == 0;
+        path = QString::fromLocal8Bit(name);
+    }
+    ~PseudoTerminal() {
+        ::close(master_);
+        ::close(slave_);
+    }
+    bool ok = false;
+    QString path;
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+};
+
+// The link thread closes the port itself after a refused login or when the adapter vanishes,
+// and the live monitor reopens it when the adapter is back: the controls follow both.
+TEST_F(WindowTest, TheControlsFollowThePortTheLinkClosesAndReopens) {
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok);
+    WindowOptions o = options(false);
+    o.portEntries = [path = pty.path] { return QStringList{path}; };
+    window = std::make_unique<MainWindow>(o);
+    window->show();
+    QCoreApplication::processEvents();
+    auto* open = child<QPushButton>("sButton_OpenPort");
+    auto* tcp = child<QRadioButton>("sRadioButton_TCP");
+    open->click();
+    ASSERT_TRUE(waitFor([&] { return window->linkControls()->portOpen(); }))
+        << prompter.texts().join('|').toStdString();
+    EXPECT_FALSE(tcp->isEnabled());
+
+    window->operations().link().call([](LinkSession& s) { s.ClosePort(); });
+    ASSERT_TRUE(waitFor([&] { return !window->linkControls()->portOpen(); }));
+    EXPECT_EQ(open->text(), QStringLiteral("Open"));
+    EXPECT_EQ(child<QLabel>("Label_OpenPort")->text(), QStringLiteral("CLOSE COM"));
+    EXPECT_TRUE(tcp->isEnabled());
+    EXPECT_FALSE(window->linkReady());
+
+    const QString name = pty.path;
+    window->operations().link().call([name](LinkSession& s) { s.OpenPort(name, nullptr); });
+    ASSERT_TRUE(waitFor([&] { return window->linkControls()->portOpen(); }));
+    EXPECT_EQ(open->text(), QStringLiteral("CLOSE"));
+    EXPECT_EQ(child<QLabel>("Label_OpenPort")->text(), QStringLiteral("OPEN ") + name);
+
+    // The installer's own close is not undone by the link's report of it.
+    open->click();
+    window->operations().link().call([](LinkSession&) {});  // the close has been done
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->linkControls()->portOpen());
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.texts().join('|').toStdString();
+}
+
+// A port the system does not list is typed in, opened by the text before " (", and offered
+// again at the next start.
+TEST_F(WindowTest, APortTypedInOpensAndIsRemembered) {
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok);
+    start();
+    auto* ports = child<QComboBox>("cbPort");
+    ASSERT_NE(ports->lineEdit(), nullptr);
+    ports->lineEdit()->clear();
+    QTest::keyClicks(ports->lineEdit(), pty.path + QStringLiteral(" (typed)"));
+    EXPECT_EQ(ports->count(), 2);  // typing adds nothing to the list
+    child<QPushButton>("sButton_OpenPort")->click();
+    ASSERT_TRUE(waitFor([&] { return window->linkControls()->portOpen(); }))
+        << prompter.texts().join('|').toStdString();
+    EXPECT_EQ(child<QLabel>("Label_OpenPort")->text(), QStringLiteral("OPEN ") + pty.path);
+    window->saveSettings();
+    window.reset();
+
+    start();
+    EXPECT_EQ(child<QComboBox>("cbPort")->currentText(), pty.path + QStringLiteral(" (typed)"));
+    // A listed port chosen again forgets the typed one.
+    child<QComboBox>("cbPort")->setCurrentIndex(1);
+    window->saveSettings();
+    window.reset();
+    start();
+    EXPECT_EQ(child<QComboBox>("cbPort")->currentText(), QStringLiteral("/dev/ttyQ1"));
+}
+
 TEST_F(WindowTest, ChoosingTcpShowsTheServerControlsAndTheFiveLineNote) {
     start();
     child<QRadioButton>("sRadioButton_TCP")->click();
@@ -230,6 +321,38 @@ TEST_F(WindowTest, APanelCallingTheServerIsShownAndItsLeavingToo) {
     server->click();
     EXPECT_EQ(server->text(), QStringLiteral("ON"));
     EXPECT_EQ(state->text(), U("Введіть адресу, порт та натисніть ON"));
+}
+
+// Another program took the port while the panel was connected: the server cannot listen again,
+// and the window says so instead of showing a server that waits for nobody.
+TEST_F(WindowTest, AServerThatCannotListenAgainIsShownStopped) {
+    start();
+    child<QRadioButton>("sRadioButton_TCP")->click();
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    child<QLineEdit>("AdvMaskEdit_IP_ADR")->setText(QStringLiteral("127.0.0.1"));
+    child<QLineEdit>("AdvEdit_PortServer")->setText(QString::number(port));
+    auto* server = child<QPushButton>("sButton_ServerStart");
+    auto* state = child<QLabel>("sLabel_RemProg");
+    server->click();
+    ASSERT_TRUE(waitFor([&] { return server->text() == QStringLiteral("OFF"); }));
+    QTcpSocket panel;
+    panel.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(waitFor([&] { return state->text().startsWith(U("Підключився: ")); }));
+    QTcpServer intruder;
+    ASSERT_TRUE(intruder.listen(QHostAddress::LocalHost, port));
+    prompter.clear();
+    panel.disconnectFromHost();
+    ASSERT_TRUE(waitFor([&] { return server->text() == QStringLiteral("ON"); }));
+    EXPECT_EQ(state->text(), U("Введіть адресу, порт та натисніть ON"));
+    ASSERT_EQ(prompter.messages.size(), 1U);
+    EXPECT_EQ(prompter.messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(prompter.messages[0].text.startsWith(
+        LinkMessage(LinkText::ServerBindFailed, Language::Ukrainian)));
 }
 
 TEST_F(WindowTest, RefreshingThePortsClosesThePortAndSelectsTheFirstEntry) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTcpServer>
 
 #include <atomic>
 #include <thread>
@@ -99,6 +100,25 @@ TEST_F(ServerFixture, AfterThePanelLeftExchangesFailFastAndTheServerListensAgain
     FakePanelClient again(port, AnswerInPieces);
     EXPECT_TRUE(again.connected());
     EXPECT_TRUE(link.server().waitForPanel(kConnectWait));
+}
+
+// While a panel is connected the listener is closed; another program may take the port then.
+TEST_F(ServerFixture, WhenThePortCannotBeListenedOnAgainTheServerStopsAndSaysWhy) {
+    QStringList failures;
+    QObject::connect(&link.server(), &RemoteServer::listeningFailed,
+                     [&](const QString& error) { failures << error; });
+    QTcpServer intruder;
+    {
+        FakePanelClient panel(port, AnswerInPieces);
+        ASSERT_TRUE(link.server().waitForPanel(kConnectWait));
+        ASSERT_TRUE(intruder.listen(QHostAddress::LocalHost, port));
+    }
+    ASSERT_EQ(link.exchange().BeginOperation(1), OperationStatus::Done);
+    EXPECT_FALSE(link.exchange().ReadExchange("000A030880"));  // sees the panel gone
+    EXPECT_FALSE(link.server().isRunning());
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(
+        failures[0].startsWith(LinkMessage(LinkText::ServerBindFailed, Language::Ukrainian)));
 }
 
 TEST_F(ServerFixture, APeerFloodingWithoutFrameEndsIsDisconnected) {

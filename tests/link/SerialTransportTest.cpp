@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <vector>
+
+#include <QTemporaryFile>
 #include <thread>
 
 #include "../support/RecordingHost.h"
@@ -89,6 +92,36 @@ private:
     std::thread thread_;
 };
 
+// The port component says PermissionError both for a port another program holds and for a
+// device node this user may not open; only the second names the dialout group.
+TEST(SerialOpenError, APortTheUserMayNotOpenSaysHowToGetPermission) {
+    const QString device = QStringLiteral("/dev/ttyUSB0");
+    EXPECT_EQ(SerialOpenErrorText(QSerialPort::PermissionError, device, true),
+              QStringLiteral("no permission to open /dev/ttyUSB0: add your user to the dialout "
+                             "group and log in again"));
+    EXPECT_EQ(SerialOpenErrorText(QSerialPort::PermissionError, device, false),
+              QString::fromUtf8("Порт зайнятий іншою програмою"));
+    // A refusal says nothing more for other failures.
+    EXPECT_EQ(SerialOpenErrorText(QSerialPort::DeviceNotFoundError, device, true),
+              QString::fromUtf8("Спроба відкрити неіснуючий СОМ-порт"));
+    EXPECT_EQ(SerialDevicePath(QStringLiteral("ttyUSB0")), device);
+    EXPECT_EQ(SerialDevicePath(QStringLiteral("/dev/serial/by-id/usb-x")),
+              QStringLiteral("/dev/serial/by-id/usb-x"));
+}
+
+TEST(SerialOpenError, AccessIsDeniedOnlyWhereTheSystemSaysSo) {
+    PtyPanel panel;
+    EXPECT_FALSE(SerialAccessDenied(panel.path()));
+    EXPECT_FALSE(SerialAccessDenied(QStringLiteral("/dev/quorin-no-such-port")));
+    if (::geteuid() != 0) {
+        // Run as an ordinary user the denial is real; root may open anything.
+        QTemporaryFile file;
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner));
+        EXPECT_TRUE(SerialAccessDenied(file.fileName()));
+    }
+}
+
 TEST(SerialTransport, ExchangesOverAPseudoTerminalInBothTimingProfiles) {
     PtyPanel panel;
     for (TimingProfile profile : {TimingProfile::Fast, TimingProfile::Classic}) {
@@ -121,6 +154,43 @@ TEST(SerialTransport, OpenErrorsUseTheSystemsTexts) {
     LinkSession other(host, LinkSettings{});
     EXPECT_FALSE(other.OpenPort(panel.path(), &error));
     EXPECT_EQ(error, QString::fromUtf8("Порт зайнятий іншою програмою"));
+}
+
+// A refused login closes the port on the link thread (LinkSession::ClosePort); whoever shows
+// the port hears it, as it hears every open.
+TEST(SerialTransport, TheStateHandlerHearsEveryOpenAndEveryCloseWhoeverMadeIt) {
+    PtyPanel panel;
+    RecordingHost host;
+    LinkSession link(host, LinkSettings{});
+    std::vector<std::pair<bool, QString>> seen;
+    link.serial().setStateHandler(
+        [&](bool open, const QString& name) { seen.emplace_back(open, name); });
+    ASSERT_TRUE(link.OpenPort(panel.path(), nullptr));
+    link.ClosePort();
+    const std::vector<std::pair<bool, QString>> expected{{true, panel.path()},
+                                                         {false, panel.path()}};
+    EXPECT_EQ(seen, expected);
+    link.ClosePort();  // closed already: nothing more to hear
+    EXPECT_EQ(seen.size(), 2U);
+    EXPECT_FALSE(link.OpenPort(QStringLiteral("/dev/quorin-no-such-port"), nullptr));
+    EXPECT_EQ(seen.size(), 2U);
+}
+
+// The live monitor reopens a vanished port without beginning an operation: the old failure must
+// not make the exchange give up before it has tried the new port.
+TEST(SerialTransport, AReopenedPortIsTriedAgainWithoutANewOperation) {
+    PtyPanel panel;
+    RecordingHost host;
+    LinkSession link(host, LinkSettings{});
+    ASSERT_TRUE(link.OpenPort(panel.path(), nullptr));
+    ASSERT_EQ(link.exchange().BeginOperation(1), OperationStatus::Done);
+    link.serial().close();  // the adapter went away
+    EXPECT_FALSE(link.exchange().ReadExchange("000A030880"));
+    ASSERT_EQ(host.messages.size(), 1U);
+
+    ASSERT_TRUE(link.OpenPort(panel.path(), nullptr));
+    EXPECT_TRUE(link.exchange().ReadExchange("000A030880"));
+    EXPECT_EQ(host.messages.size(), 1U);
 }
 
 }  // namespace

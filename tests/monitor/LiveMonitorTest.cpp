@@ -261,7 +261,7 @@ TEST(LiveMonitor, AKeyTakenAtTheSecondExchangeIsSent) {
     EXPECT_EQ(host.count(LinkMessage(LinkText::WriteFailure, Language::Ukrainian)), 3);
 }
 
-// A key pressed while another is on its way is not lost: it is sent by the next tick.
+// A key pressed while another is on its way is not lost: it waits for the next tick.
 TEST(LiveMonitor, AKeyPressedDuringSendingStaysPending) {
     PanelLink p;
     Published out;
@@ -282,6 +282,27 @@ TEST(LiveMonitor, AKeyPressedDuringSendingStaysPending) {
     monitor.tick();
     EXPECT_EQ(out.sent, (std::vector<std::uint8_t>{1, 2}));
     EXPECT_EQ(monitor.pendingKey(), kNoKey);
+}
+
+// "1234#" typed faster than the ticks: every key waits its turn, in order, and the group arms.
+TEST(LiveMonitor, KeysTypedFasterThanTheTicksAreAllSentInOrder) {
+    PanelLink p;
+    Published out;
+    LiveMonitor monitor(p.link, out.events());
+    ASSERT_EQ(monitor.start(), MonitorStart::Running);
+    std::vector<std::uint8_t> codes;
+    for (const char* k : {"1", "2", "3", "4", "#"}) {
+        codes.push_back(*RemoteKeyCode(k));
+        monitor.pressKey(codes.back());
+    }
+    EXPECT_EQ(monitor.pendingKeys(), codes);
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        monitor.tick();
+    EXPECT_EQ(out.sent, codes);
+    EXPECT_EQ(monitor.pendingKey(), kNoKey);
+    monitor.tick();  // the poll after the keys
+    ASSERT_FALSE(out.snapshots.empty());
+    EXPECT_EQ(out.snapshots.back().groups[0], "1 - Arm");
 }
 
 // Keys change the virtual panel's state, and the next poll shows it.
