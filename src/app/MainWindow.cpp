@@ -449,7 +449,7 @@ void MainWindow::startUp() {
     QLineEdit* password = mainPage_->loginPassword();
     const QString shownAtStart = password->text();
     options_.secrets->read(QLatin1String(kLoginPasswordSecret), this,
-                           [this, password, shownAtStart](std::optional<QString> remembered) {
+                           [password, shownAtStart](std::optional<QString> remembered) {
                                if (remembered && password->text() == shownAtStart)
                                    password->setText(*remembered);
                            });

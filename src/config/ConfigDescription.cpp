@@ -96,7 +96,7 @@ public:
                 doc_.EventCode(row.row));
         }
         for (std::size_t i = 0; i < SettingCount(); ++i)
-            Setting(static_cast<SettingId>(i));
+            Setting(SettingId{static_cast<std::uint16_t>(i)});
         return std::move(values_);
     }
 
