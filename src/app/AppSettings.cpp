@@ -45,6 +45,14 @@ QString AppSettings::HighlightKey(int n) {
     return QStringLiteral("sColorButton%1.Checked").arg(n);
 }
 
+QByteArray AppSettings::LoadWindowGeometry(const QSettings& user) {
+    return user.value(QLatin1String(kWindowGeometry)).toByteArray();
+}
+
+void AppSettings::SaveWindowGeometry(QSettings& user, const QByteArray& geometry) {
+    user.setValue(QLatin1String(kWindowGeometry), geometry);
+}
+
 std::unique_ptr<QSettings> OpenUserSettings() {
 #ifdef Q_OS_WIN
     // The key the configurator has always used, moved to the user's own hive.

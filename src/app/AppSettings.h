@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include <QByteArray>
 #include <QSettings>
 #include <QString>
 
@@ -51,6 +52,11 @@ public:
     // Writes every value of the table and flushes.
     static void Save(QSettings& user, const AppSettingsValues& values);
 
+    // The main window's size, place and maximised state (QWidget::saveGeometry); empty when
+    // none was kept. Saving only sets the value: Save flushes it.
+    static QByteArray LoadWindowGeometry(const QSettings& user);
+    static void SaveWindowGeometry(QSettings& user, const QByteArray& geometry);
+
     // A login password stored in clear text ("EditPassComm.Text") by an earlier installation:
     // taken out of the user's settings (the caller moves it into the credential store). The
     // machine's copy, which only an administrator can remove, is read but left alone.
@@ -65,6 +71,7 @@ public:
     static constexpr const char* kSkinIndex = "sComboBox_Skin.ItemIndex";
     static constexpr const char* kExtendedSkin = "sCheckBox_ExtSkin.Checked";
     static constexpr const char* kLanguage = "rLINGVA";
+    static constexpr const char* kWindowGeometry = "MainForm.Geometry";
     // "sColorButton<n>.Checked", n = 1 ... 4.
     static QString HighlightKey(int n);
 };

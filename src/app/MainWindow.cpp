@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -77,6 +78,9 @@ constexpr int kHousekeepingMs = 10;
 constexpr int kTicksPerRound = 100;
 constexpr int kLogoMinimumWidth = 900;
 constexpr int kMaxWarningsShown = 20;
+// The first run's size: the main page whole, "Колір змінених опцій" included.
+constexpr QSize kFirstRunSize(1280, 800);
+constexpr QSize kFrameRoom(16, 40);
 
 // The page that checks from outside whether a TCP port of this computer can be reached.
 constexpr const char* kPortCheckPage = "https://www.yougetsignal.com/tools/open-ports/";
@@ -175,6 +179,7 @@ MainWindow::MainWindow(WindowOptions options, QWidget* parent)
         },
         Qt::QueuedConnection);
     binding_ = new DocumentBinding(document_, this);
+    connect(binding_, &DocumentBinding::stored, this, [this] { refreshTitle(); });
 
     buildWindow();
     buildMenus();
@@ -429,7 +434,7 @@ void MainWindow::connectControls() {
 // ---- start-up -------------------------------------------------------------------------------
 
 void MainWindow::startUp() {
-    setWindowTitle(Utf8(config::WindowTitle()));
+    setDocumentTitle(Utf8(config::WindowTitle()));
     QStringList entries = options_.portEntries();
     if (options_.demo)
         entries.prepend(QLatin1String(kDemoPortEntry));
@@ -443,6 +448,9 @@ void MainWindow::startUp() {
     AttachPasswordReveals(this);
     setLanguage(language_);
     tree_->resetView();
+    // Filling the controls may tidy a value of the file; what the installer starts from is clean.
+    markDocumentUnchanged();
+    applyWindowGeometry();
 
     // The remembered login password replaces the one the standard file brought along, unless the
     // installer has typed one meanwhile.
@@ -481,6 +489,26 @@ void MainWindow::applySettings() {
     language_ = LanguageFromCode(v.languageCode);
 }
 
+void MainWindow::applyWindowGeometry() {
+    const QByteArray remembered = AppSettings::LoadWindowGeometry(*options_.settings);
+    if (!remembered.isEmpty() && restoreGeometry(remembered))
+        return;
+    const QScreen* screen =
+        this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        resize(kFirstRunSize);
+        return;
+    }
+    // The frame is not known before the window is shown: room for a title bar and borders keeps
+    // the whole window within the screen's free area.
+    const QRect available = screen->availableGeometry();
+    const QSize room = (available.size() - kFrameRoom).expandedTo(minimumSize());
+    resize(kFirstRunSize.boundedTo(room));
+    move(available.center() - QPoint(width() / 2, height() / 2 + kFrameRoom.height() / 2));
+    if (y() < available.top())
+        move(x(), available.top());
+}
+
 QList<config::StandardLocation> MainWindow::standardLocations() const {
     return options_.standardLocations ? *options_.standardLocations
                                       : config::StandardConfigurationLocations();
@@ -494,7 +522,7 @@ void MainWindow::loadStandardAtStart() {
     if (standard.source == config::StandardSource::BuiltIn) {
         showMessage(MessageKind::Warning, config::StandardFileMissingMessage());
     } else {
-        setWindowTitle(Utf8(config::WindowTitle(std::string(config::kStandardFileName))));
+        setDocumentTitle(Utf8(config::WindowTitle(std::string(config::kStandardFileName))));
     }
     showLoadWarnings(standard.loaded.warnings);
 }
@@ -511,6 +539,8 @@ void MainWindow::saveSettings() {
     v.extendedSkin = mainPage_->extendedSkin()->isChecked();
     v.highlightColour = mainPage_->chosenColour();
     v.languageCode = LanguageCode(language_);
+    // Before Save, whose flush writes it along.
+    AppSettings::SaveWindowGeometry(*options_.settings, saveGeometry());
     AppSettings::Save(*options_.settings, v);
     options_.secrets->write(QLatin1String(kLoginPasswordSecret),
                             mainPage_->loginPassword()->text());
@@ -864,6 +894,10 @@ void MainWindow::showLamps(LinkLamps lamps) {
 
 void MainWindow::housekeepingTick() {
     ticks_ = ticks_ % kTicksPerRound + 1;
+    // The editor's pages store into the document without telling the window; the title follows
+    // within a quarter of a second of the installer's input.
+    if (titleStale_ && ticks_ % 25 == 0)
+        refreshTitle();
     if (ticks_ % 20 == 0) {
         if (const auto lang = LayoutLanguage(options_.keyboardLayout()))
             status_->keyboardPanel()->setText(*lang);
@@ -881,6 +915,8 @@ void MainWindow::housekeepingTick() {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::MouseButtonRelease || type == QEvent::Wheel)
+        titleStale_ = true;
     if (type == QEvent::Wheel) {
         QWidget* focus = QApplication::focusWidget();
         QScrollArea* box =
@@ -995,7 +1031,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         closeWhenIdle();
         return;
     }
-    if (!askQuestion(tr("Дійсно бажаєте вийти?"))) {
+    // Unsaved edits bring their own question in place of the exit question.
+    if (hasUnsavedChanges() ? !confirmUnsavedChanges()
+                            : !askQuestion(tr("Дійсно бажаєте вийти?"))) {
         event->ignore();
         return;
     }

@@ -94,7 +94,8 @@ public:
     void openConfiguration();
     // "Відкрити" without the dialog: a file named on the command line.
     void openConfigurationFile(const QString& file);
-    void saveConfiguration();
+    // False when nothing was saved (the dialog cancelled, the file could not be written).
+    bool saveConfiguration();
     void readConfiguration();
     void writeConfiguration();
     void clearMemory();
@@ -110,6 +111,12 @@ public:
     void showMagnifier();
     void setLanguage(Language lang);
     void applyLanguageFile();
+
+    // The document differs from what was last opened, saved, read or written.
+    bool hasUnsavedChanges() const { return document_ != savedDocument_; }
+    // Before unsaved edits would be lost: Save / Discard / Cancel. True when the caller may go
+    // on (saved, discarded, or nothing to lose).
+    bool confirmUnsavedChanges();
 
     // The editor's neutral state: configuration page, node 0, tree collapsed and focused.
     void resetEditorView();
@@ -149,6 +156,13 @@ private:
     void runShortcut(int action);
 
     void applyDocument(config::ConfigDocument document, bool refreshCaptions);
+    // The caption without the mark of unsaved changes; the mark is added by refreshTitle.
+    void setDocumentTitle(const QString& title);
+    void refreshTitle();
+    // The document as it stands is what was last opened, saved, read or written.
+    void markDocumentUnchanged();
+    // The size that shows the main page whole, within the screen, when no size is remembered.
+    void applyWindowGeometry();
     // After a refused password: the whole login password selected, ready to be typed again.
     void focusLoginPassword();
     void showLoadWarnings(const std::vector<config::LoadWarning>& warnings);
@@ -172,6 +186,10 @@ private:
     Splash* about_ = nullptr;
 
     config::ConfigDocument document_;
+    config::ConfigDocument savedDocument_;
+    QString documentTitle_;
+    // Input or a store since the title was last refreshed: only then is the document compared.
+    bool titleStale_ = false;
     Language language_ = Language::Ukrainian;
     Localisation localisation_;
 

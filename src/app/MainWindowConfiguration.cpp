@@ -101,6 +101,41 @@ void MainWindow::applyDocument(config::ConfigDocument document, bool refreshCapt
     editor_->documentReplaced();
 }
 
+void MainWindow::setDocumentTitle(const QString& title) {
+    documentTitle_ = title;
+    refreshTitle();
+}
+
+void MainWindow::refreshTitle() {
+    titleStale_ = false;
+    const QString title = hasUnsavedChanges() ? QLatin1Char('*') + documentTitle_ : documentTitle_;
+    if (windowTitle() != title)
+        setWindowTitle(title);
+}
+
+void MainWindow::markDocumentUnchanged() {
+    savedDocument_ = document_;
+    refreshTitle();
+}
+
+bool MainWindow::confirmUnsavedChanges() {
+    if (!hasUnsavedChanges())
+        return true;
+    const SaveQuestion question{text("Конфігурацію змінено. Зберегти зміни?",
+                                     "The configuration has been changed. Save the changes?"),
+                                text("Зберегти", "Save"), text("Не зберігати", "Discard"),
+                                text("Скасувати", "Cancel")};
+    switch (prompter_->askToSave(this, question)) {
+        case SaveChoice::Save:
+            return saveConfiguration();
+        case SaveChoice::Discard:
+            return true;
+        case SaveChoice::Cancel:
+            break;
+    }
+    return false;
+}
+
 void MainWindow::resetEditorView() {
     tabs_->setCurrentIndex(static_cast<int>(Page::Configuration));
     tree_->resetView();
@@ -117,19 +152,20 @@ void MainWindow::showNodeByPosition(int position) {
 // ---- files ----------------------------------------------------------------------------------
 
 void MainWindow::newConfiguration() {
-    if (runner_->busy())
+    if (runner_->busy() || !confirmUnsavedChanges())
         return;
     resetEditorView();
-    setWindowTitle(Utf8(config::WindowTitle(std::string(config::kStandardFileName))));
     config::StandardConfiguration standard =
         config::LoadStandardConfiguration(document_, standardLocations());
     applyDocument(std::move(standard.loaded.document), true);
+    markDocumentUnchanged();
+    setDocumentTitle(Utf8(config::WindowTitle(std::string(config::kStandardFileName))));
     showMessage(MessageKind::Information, Utf8(config::NewMessage(language_)));
     showLoadWarnings(standard.loaded.warnings);
 }
 
 void MainWindow::openConfiguration() {
-    if (runner_->busy())
+    if (runner_->busy() || !confirmUnsavedChanges())
         return;
     FileDialogRequest request;
     request.title = text(config::kOpenDialogTitleUk, config::kOpenDialogTitleEn);
@@ -160,12 +196,13 @@ void MainWindow::openConfigurationFile(const QString& file) {
         return;
     }
     applyDocument(std::move(loaded->document), true);
-    setWindowTitle(Utf8(config::WindowTitle(ToPath(file))));
+    markDocumentUnchanged();
+    setDocumentTitle(Utf8(config::WindowTitle(ToPath(file))));
     showMessage(MessageKind::Information, Utf8(config::OpenedMessage(language_, *loaded)));
     showLoadWarnings(loaded->warnings);
 }
 
-void MainWindow::saveConfiguration() {
+bool MainWindow::saveConfiguration() {
     FileDialogRequest request;
     request.title = text(config::kSaveDialogTitleUk, config::kSaveDialogTitleEn);
     request.folder = QDir::currentPath();
@@ -174,15 +211,17 @@ void MainWindow::saveConfiguration() {
     request.defaultSuffix = Utf8(config::kDefaultExtension);
     const QString file = prompter_->saveFileName(this, request);
     if (file.isEmpty())
-        return;
+        return false;
     const config::FileStamp stamp = config::FileStampOf(config::LocalDateTimeNow());
     std::string error;
     if (!config::SaveConfigurationFile(document_, ToPath(file), stamp.date, stamp.time, &error)) {
         showMessage(MessageKind::Error, Utf8(error));
-        return;
+        return false;
     }
-    setWindowTitle(Utf8(config::WindowTitle(ToPath(file))));
+    savedDocument_ = document_;
+    setDocumentTitle(Utf8(config::WindowTitle(ToPath(file))));
     showMessage(MessageKind::Information, Utf8(config::SavedMessage(language_)));
+    return true;
 }
 
 // ---- device operations ----------------------------------------------------------------------
@@ -192,7 +231,7 @@ void MainWindow::readConfiguration() {
         return;
     emit liveMonitorStopRequested();
     SystemBeep(Beep::Information);
-    if (!ensureLinkReady())
+    if (!ensureLinkReady() || !confirmUnsavedChanges())
         return;
     const auto selection = prompter_->selectData(
         *selection_, text(config::kReadingCaptionUk, config::kReadingCaptionEn));
@@ -212,9 +251,16 @@ void MainWindow::readConfiguration() {
                 promptOpenPort();
                 return;
             }
-            if (result.documentChanged) {
+            // A refused login reads nothing but the comment the panel left, which stays an edit
+            // of the document as it was.
+            const bool read = result.documentChanged && !result.wrongPassword;
+            if (result.documentChanged)
                 applyDocument(std::move(result.document), result.refreshTreeCaptions);
-                setWindowTitle(Utf8(config::WindowTitle()) + QStringLiteral(" - [*.zor]"));
+            if (read) {
+                markDocumentUnchanged();
+                setDocumentTitle(Utf8(config::WindowTitle()) + QStringLiteral(" - [*.zor]"));
+            } else {
+                refreshTitle();
             }
             if (result.wrongPassword)
                 focusLoginPassword();
@@ -222,8 +268,12 @@ void MainWindow::readConfiguration() {
 }
 
 void MainWindow::focusLoginPassword() {
+    // The field is on the main page; a hidden widget would take the focus without showing it.
+    tabs_->setCurrentIndex(static_cast<int>(Page::Main));
     QLineEdit* password = mainPage_->loginPassword();
-    password->setFocus();
+    if (auto* scroll = qobject_cast<QScrollArea*>(tabs_->widget(static_cast<int>(Page::Main))))
+        scroll->ensureWidgetVisible(password);
+    password->setFocus(Qt::OtherFocusReason);
     password->selectAll();
 }
 
@@ -271,6 +321,11 @@ void MainWindow::writeConfiguration() {
                 changed.SetText("EeAdr_ConfComent", *result.leftComment);
                 applyDocument(std::move(changed), false);
             }
+            // The panel holds the document now, unless only part of it went or none.
+            if (result.status == OperationStatus::Done)
+                markDocumentUnchanged();
+            else
+                refreshTitle();
             if (result.wrongPassword)
                 focusLoginPassword();
             if (result.serverStopped) {

@@ -144,6 +144,23 @@ bool DialogPrompter::question(QWidget* parent, const QString& text) {
     return box.answeredYes();
 }
 
+SaveChoice DialogPrompter::askToSave(QWidget* parent, const SaveQuestion& question) {
+    SystemBeep(Beep::Question);
+    QMessageBox box(QMessageBox::Warning, kBoxTitle, question.text, QMessageBox::NoButton, parent);
+    QPushButton* save = box.addButton(question.save, QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(question.discard, QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(question.cancel, QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    KeepTitleWhole(box);
+    box.exec();
+    if (box.clickedButton() == save)
+        return SaveChoice::Save;
+    if (box.clickedButton() == discard)
+        return SaveChoice::Discard;
+    return SaveChoice::Cancel;
+}
+
 QString DialogPrompter::openFileName(QWidget* parent, const FileDialogRequest& request) {
     std::unique_ptr<QFileDialog> dialog(MakeFileDialog(parent, request));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);

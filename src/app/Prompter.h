@@ -25,11 +25,26 @@ struct FileDialogRequest {
     QString defaultSuffix;
 };
 
+// The question before unsaved edits would be lost, with its three answers in the window's
+// language.
+struct SaveQuestion {
+    QString text;
+    QString save;
+    QString discard;
+    QString cancel;
+};
+enum class SaveChoice { Save, Discard, Cancel };
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
     virtual void message(QWidget* parent, MessageKind kind, const QString& text) = 0;
     virtual bool question(QWidget* parent, const QString& text) = 0;
+    // Save, Discard or Cancel. A prompter without a box of three answers asks Yes/No, and No
+    // discards.
+    virtual SaveChoice askToSave(QWidget* parent, const SaveQuestion& question) {
+        return this->question(parent, question.text) ? SaveChoice::Save : SaveChoice::Discard;
+    }
     // The chosen file; empty when the installer cancelled.
     virtual QString openFileName(QWidget* parent, const FileDialogRequest& request) = 0;
     virtual QString saveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
@@ -53,6 +68,7 @@ class DialogPrompter final : public Prompter {
 public:
     void message(QWidget* parent, MessageKind kind, const QString& text) override;
     bool question(QWidget* parent, const QString& text) override;
+    SaveChoice askToSave(QWidget* parent, const SaveQuestion& question) override;
     QString openFileName(QWidget* parent, const FileDialogRequest& request) override;
     QString saveFileName(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<config::Selection> selectData(SelectionDialog& dialog,

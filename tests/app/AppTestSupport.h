@@ -56,6 +56,14 @@ public:
         answers.pop_front();
         return a;
     }
+    SaveChoice askToSave(QWidget*, const SaveQuestion& question) override {
+        saveQuestions.push_back(question);
+        if (saveChoices.empty())
+            return defaultSaveChoice;
+        const SaveChoice c = saveChoices.front();
+        saveChoices.pop_front();
+        return c;
+    }
     QString openFileName(QWidget*, const FileDialogRequest& request) override {
         fileRequests.push_back(request);
         return openFile;
@@ -88,6 +96,7 @@ public:
     void clear() {
         messages.clear();
         questions.clear();
+        saveQuestions.clear();
         selectionCaptions.clear();
         fileRequests.clear();
     }
@@ -96,6 +105,9 @@ public:
     QStringList questions;
     std::deque<bool> answers;
     bool defaultAnswer = true;
+    std::vector<SaveQuestion> saveQuestions;
+    std::deque<SaveChoice> saveChoices;
+    SaveChoice defaultSaveChoice = SaveChoice::Discard;
     QString openFile;
     QString saveFile;
     std::vector<FileDialogRequest> fileRequests;

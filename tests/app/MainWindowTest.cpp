@@ -5,11 +5,15 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTcpServer>
@@ -498,6 +502,146 @@ TEST_F(WindowTest, TheImeiIsCopiedOnlyWhenTheLabelHoldsOne) {
     imei->setText(QStringLiteral("IMEI: 356938035643809"));
     window->copyImei();
     EXPECT_EQ(prompter.texts(), QStringList{U("Скопійовано в буфер обміну IMEI: 356938035643809")});
+}
+
+}  // namespace
+}  // namespace quorin::app::test
+
+namespace quorin::app::test {
+namespace {
+
+const QString kStartTitle = U("QUORIN Studio v.7.34 & Bootloader 080625 - [1_Start.zor]");
+
+// An edit as the installer makes it: typed into a setting's field.
+void TypeInto(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+TEST_F(WindowTest, AnEditMarksTheTitleUntilItIsSaved) {
+    start();
+    EXPECT_FALSE(window->hasUnsavedChanges());
+    EXPECT_EQ(window->windowTitle(), kStartTitle);
+    auto* object = child<QLineEdit>("EeAdr_NomerObject");
+    ASSERT_NE(object, nullptr);
+    TypeInto(object, QStringLiteral("4321"));
+    EXPECT_TRUE(window->hasUnsavedChanges());
+    EXPECT_TRUE(waitFor([&] { return window->windowTitle() == QLatin1Char('*') + kStartTitle; }))
+        << window->windowTitle().toStdString();
+
+    // New, its question answered Discard, starts clean.
+    window->newConfiguration();
+    EXPECT_EQ(prompter.saveQuestions.size(), 1u);
+    EXPECT_FALSE(window->hasUnsavedChanges());
+    EXPECT_EQ(window->windowTitle(), kStartTitle);
+
+    TypeInto(object, QStringLiteral("77"));
+    prompter.saveFile = dir.filePath(QStringLiteral("marked.zor"));
+    ASSERT_TRUE(window->saveConfiguration());
+    EXPECT_FALSE(window->hasUnsavedChanges());
+    EXPECT_EQ(window->windowTitle(), U("QUORIN Studio v.7.34 & Bootloader 080625 - [marked.zor]"));
+}
+
+// New and Open ask before unsaved edits are lost; Cancel leaves everything as it was, Discard
+// goes on, Save goes on only when the file was written.
+TEST_F(WindowTest, NewAndOpenAskToSaveUnsavedEdits) {
+    const QString otherFile = dir.filePath(QStringLiteral("other.zor"));
+    struct Case {
+        const char* button;
+        SaveChoice choice;
+        QString saveFile;  // what the save dialog answers
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {"PNGButton_NEW", SaveChoice::Cancel, {}, false},
+        {"PNGButton_NEW", SaveChoice::Discard, {}, true},
+        {"PNGButton_NEW", SaveChoice::Save, {}, false},  // the save dialog cancelled
+        {"PNGButton_NEW", SaveChoice::Save, dir.filePath(QStringLiteral("kept.zor")), true},
+        {"PNGButton_Open", SaveChoice::Cancel, {}, false},
+        {"PNGButton_Open", SaveChoice::Discard, {}, true},
+    };
+    start();
+    prompter.saveFile = otherFile;
+    ASSERT_TRUE(window->saveConfiguration());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(static_cast<int>(c.choice)));
+        TypeInto(child<QLineEdit>("EeAdr_NomerObject"), QStringLiteral("9876"));
+        ASSERT_TRUE(window->hasUnsavedChanges());
+        prompter.clear();
+        prompter.saveChoices = {c.choice};
+        prompter.saveFile = c.saveFile;
+        prompter.openFile = otherFile;
+        child<QPushButton>(c.button)->click();
+        ASSERT_EQ(prompter.saveQuestions.size(), 1u);
+        EXPECT_EQ(prompter.saveQuestions[0].text, U("Конфігурацію змінено. Зберегти зміни?"));
+        EXPECT_EQ(prompter.saveQuestions[0].save, U("Зберегти"));
+        EXPECT_EQ(prompter.saveQuestions[0].cancel, U("Скасувати"));
+        EXPECT_EQ(window->hasUnsavedChanges(), !c.goesOn);
+        EXPECT_EQ(window->document().Text("EeAdr_NomerObject") == std::string("9876"), !c.goesOn);
+        EXPECT_EQ(window->windowTitle().startsWith(QLatin1Char('*')), !c.goesOn);
+        if (c.choice == SaveChoice::Save && c.goesOn) {
+            EXPECT_TRUE(QFileInfo::exists(c.saveFile));
+        }
+        // Nothing to lose: the next command runs without a question.
+        if (c.goesOn) {
+            prompter.clear();
+            child<QPushButton>(c.button)->click();
+            EXPECT_TRUE(prompter.saveQuestions.empty());
+        }
+        window->newConfiguration();  // Discard by default: a clean start for the next case
+    }
+}
+
+// With unsaved edits the save question takes the place of the exit question.
+TEST_F(WindowTest, ClosingWithUnsavedEditsAsksToSaveInsteadOfTheExitQuestion) {
+    start();
+    TypeInto(child<QLineEdit>("EeAdr_NomerObject"), QStringLiteral("5555"));
+    prompter.saveChoices = {SaveChoice::Cancel, SaveChoice::Save, SaveChoice::Save};
+    EXPECT_FALSE(window->close());
+    prompter.saveFile.clear();  // the save dialog cancelled
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    const QString file = dir.filePath(QStringLiteral("closing.zor"));
+    prompter.saveFile = file;
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(prompter.saveQuestions.size(), 3u);
+    EXPECT_TRUE(prompter.questions.isEmpty()) << prompter.questions.join('|').toStdString();
+}
+
+TEST_F(WindowTest, TheFirstRunFitsTheScreenAndSizeAndPlaceAreRemembered) {
+    start();
+    const QRect available = window->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(window->frameGeometry()))
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+    // As large as the screen lets it be, up to the size that shows the main page whole.
+    EXPECT_GE(window->width(), std::min(1280, available.width() - 40));
+    EXPECT_GE(window->height(), std::min(800, available.height() - 80));
+
+    window->setGeometry(QRect(QPoint(30, 40), QSize(640, 480)));
+    const QRect placed = window->geometry();
+    prompter.defaultAnswer = true;
+    ASSERT_TRUE(window->close());
+    window.reset();
+    start();
+    EXPECT_EQ(window->geometry(), placed);
+
+    window->showMaximized();
+    ASSERT_TRUE(window->close());
+    window.reset();
+    start();
+    EXPECT_TRUE(window->isMaximized());
+}
+
+TEST_F(WindowTest, AtTheFirstRunSizeTheMainPageNeedsNoScrolling) {
+    start();
+    window->resize(1280, 800);
+    QCoreApplication::processEvents();
+    auto* scroll = child<QScrollArea>("sTabSheet_MAIN");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
 }
 
 }  // namespace

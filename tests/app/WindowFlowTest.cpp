@@ -140,3 +140,60 @@ TEST_F(WindowTest, ClearMemoryAsksTwiceAndStopsAtTheFirstNo) {
 
 }  // namespace
 }  // namespace quorin::app::test
+
+namespace quorin::app::test {
+namespace {
+
+// A refused login leaves the caption as it was and puts the focus into the login password on
+// the main page, wherever the installer was.
+TEST_F(WindowTest, ARefusedLoginKeepsTheTitleAndFocusesThePasswordOnTheMainPage) {
+    start(true);
+    openDemoPort();
+    const QString title = window->windowTitle();
+    auto* password = child<QLineEdit>("EditPassComm");
+    password->setText(QStringLiteral("111111"));
+    window->pageControl()->setCurrentIndex(static_cast<int>(MainWindow::Page::Configuration));
+    prompter.clear();
+    window->readConfiguration();
+    ASSERT_TRUE(waitForIdle());
+    ASSERT_TRUE(waitFor([&] { return prompter.shown(U("Неправильний пароль інсталятора!")); }));
+    // The comment the panel left replaces the editor's: an unsaved edit, marked as such.
+    const QString mark = window->hasUnsavedChanges() ? QStringLiteral("*") : QString();
+    EXPECT_EQ(window->windowTitle(), mark + title);
+    EXPECT_EQ(window->pageControl()->currentIndex(), static_cast<int>(MainWindow::Page::Main));
+    EXPECT_TRUE(password->isVisible());
+    EXPECT_EQ(window->focusWidget(), password);
+    EXPECT_EQ(password->selectedText(), QStringLiteral("111111"));
+}
+
+// Read asks before it replaces unsaved edits; a finished read or write leaves the document clean.
+TEST_F(WindowTest, ReadAsksToSaveUnsavedEditsAndAReadOrWriteLeavesTheDocumentClean) {
+    start(true);
+    openDemoPort();
+    window->document().SetText("EeAdr_NomerObject", "4444");
+    prompter.clear();
+    prompter.saveChoices = {SaveChoice::Cancel};
+    window->readConfiguration();
+    EXPECT_EQ(prompter.saveQuestions.size(), 1u);
+    EXPECT_TRUE(prompter.selectionCaptions.isEmpty());
+    EXPECT_EQ(window->document().Text("EeAdr_NomerObject"), std::string("4444"));
+
+    prompter.saveChoices = {SaveChoice::Discard};
+    window->readConfiguration();
+    ASSERT_TRUE(waitForIdle());
+    ASSERT_TRUE(waitFor([&] { return prompter.shown(kRead); }));
+    EXPECT_FALSE(window->hasUnsavedChanges());
+    EXPECT_EQ(window->windowTitle(), U("QUORIN Studio v.7.34 & Bootloader 080625 - [*.zor]"));
+
+    window->document().SetText("EeAdr_NomerObject", "5555");
+    prompter.clear();
+    window->writeConfiguration();
+    ASSERT_TRUE(waitForIdle());
+    ASSERT_TRUE(waitFor([&] { return prompter.shown(kWritten); }))
+        << prompter.texts().join('|').toStdString();
+    EXPECT_FALSE(window->hasUnsavedChanges());
+    EXPECT_TRUE(prompter.saveQuestions.empty());
+}
+
+}  // namespace
+}  // namespace quorin::app::test
