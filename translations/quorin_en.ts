@@ -90,19 +90,34 @@
 <context>
     <name>quorin::app::FirmwarePage</name>
     <message>
-        <location filename="../src/app/FirmwarePage.cpp" line="223"/>
+        <location filename="../src/app/FirmwarePage.cpp" line="273"/>
         <source>Тільки для QUORIN-64! Після натискання кнопки відбудеться оновлення вбудованої
 програми контролера ППК. Не переривайте запис!</source>
         <translation>Only for QUORIN-64! Pressing the button updates the built-in
 program of the control panel. Do not interrupt the writing!</translation>
     </message>
     <message>
-        <location filename="../src/app/FirmwarePage.cpp" line="225"/>
+        <location filename="../src/app/FirmwarePage.cpp" line="275"/>
         <source>Прошити</source>
         <translation>Flash</translation>
     </message>
     <message>
-        <location filename="../src/app/FirmwarePage.cpp" line="227"/>
+        <location filename="../src/app/FirmwarePage.cpp" line="276"/>
+        <source>Сторінка</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <location filename="../src/app/FirmwarePage.cpp" line="277"/>
+        <source>Блок</source>
+        <translation>Block</translation>
+    </message>
+    <message>
+        <location filename="../src/app/FirmwarePage.cpp" line="278"/>
+        <source>Загалом</source>
+        <translation>Overall</translation>
+    </message>
+    <message>
+        <location filename="../src/app/FirmwarePage.cpp" line="282"/>
         <source>Вбудована прошивка QUORIN-64: версія %1</source>
         <translation>Built-in QUORIN-64 firmware: version %1</translation>
     </message>
@@ -198,22 +213,32 @@ program of the control panel. Do not interrupt the writing!</translation>
 <context>
     <name>quorin::app::LinkControls</name>
     <message>
-        <location filename="../src/app/LinkControls.cpp" line="114"/>
+        <location filename="../src/app/LinkControls.cpp" line="120"/>
         <source>Канал програмування</source>
         <translation>Programming channel</translation>
     </message>
     <message>
-        <location filename="../src/app/LinkControls.cpp" line="115"/>
+        <location filename="../src/app/LinkControls.cpp" line="121"/>
         <source>Оновити порти</source>
         <translation>Update list</translation>
     </message>
     <message>
-        <location filename="../src/app/LinkControls.cpp" line="116"/>
+        <location filename="../src/app/LinkControls.cpp" line="122"/>
+        <source>Локальна адреса</source>
+        <translation>Local Address</translation>
+    </message>
+    <message>
+        <location filename="../src/app/LinkControls.cpp" line="123"/>
+        <source>Порт</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <location filename="../src/app/LinkControls.cpp" line="124"/>
         <source>Натисніть для перегляду ІР-адреси</source>
         <translation>Click to view the IP address</translation>
     </message>
     <message>
-        <location filename="../src/app/LinkControls.cpp" line="216"/>
+        <location filename="../src/app/LinkControls.cpp" line="233"/>
         <source>Сервер відключено</source>
         <translation>Server is off</translation>
     </message>
@@ -462,32 +487,32 @@ program of the control panel. Do not interrupt the writing!</translation>
 <context>
     <name>quorin::app::MonitorPage</name>
     <message>
-        <location filename="../src/app/MonitorPage.cpp" line="316"/>
+        <location filename="../src/app/MonitorPage.cpp" line="357"/>
         <source>Стан застарів: прилад не відповідає</source>
         <translation>State is old: the panel does not answer</translation>
     </message>
     <message>
-        <location filename="../src/app/MonitorPage.cpp" line="317"/>
+        <location filename="../src/app/MonitorPage.cpp" line="358"/>
         <source>Живлення та зв`язок</source>
         <translation>Power and communication</translation>
     </message>
     <message>
-        <location filename="../src/app/MonitorPage.cpp" line="318"/>
+        <location filename="../src/app/MonitorPage.cpp" line="359"/>
         <source>Виходи</source>
         <translation>Outputs</translation>
     </message>
     <message>
-        <location filename="../src/app/MonitorPage.cpp" line="319"/>
+        <location filename="../src/app/MonitorPage.cpp" line="360"/>
         <source>Групи</source>
         <translation>Groups</translation>
     </message>
     <message>
-        <location filename="../src/app/MonitorPage.cpp" line="320"/>
+        <location filename="../src/app/MonitorPage.cpp" line="361"/>
         <source>Несправності</source>
         <translation>Faults</translation>
     </message>
     <message>
-        <location filename="../src/app/MonitorPage.cpp" line="321"/>
+        <location filename="../src/app/MonitorPage.cpp" line="362"/>
         <source>Зони</source>
         <translation>Zones</translation>
     </message>

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -10,6 +11,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 #include "app/LinkControls.h"
 #include "app/MainWindow.h"
@@ -139,6 +142,10 @@ FirmwarePage::FirmwarePage(MainWindow& window)
     blocks_->setRange(0, 1);
     blocks_->setValue(0);
     blocks_->setTextVisible(false);
+    overall_ = new QProgressBar(this);
+    overall_->setObjectName(QStringLiteral("ProgressBar_BootOverall"));
+    overall_->setRange(0, 1);
+    overall_->setValue(0);
     calibration_ = new QLabel(this);
     calibration_->setObjectName(QStringLiteral("sLabel_BootDelays"));
     about_ = new QPlainTextEdit(this);
@@ -146,21 +153,52 @@ FirmwarePage::FirmwarePage(MainWindow& window)
     about_->setReadOnly(true);
     about_->hide();
 
+    // Three bars move at different speeds during an update (pages, the blocks of the page being
+    // written, all blocks); without a caption an installer cannot tell which is which.
+    auto* bars = new QGridLayout;
+    int barRow = 0;
+    for (auto [bar, caption, name] :
+         {std::tuple{gauge_, &pageCaption_, "Label_BootPage"},
+          std::tuple{blocks_, &blockCaption_, "Label_BootBlock"},
+          std::tuple{overall_, &overallCaption_, "Label_BootOverall"}}) {
+        *caption = new QLabel(this);
+        (*caption)->setObjectName(QLatin1String(name));
+        (*caption)->setBuddy(bar);
+        bars->addWidget(*caption, barRow, 0);
+        bars->addWidget(bar, barRow, 1);
+        ++barRow;
+    }
+    bars->setColumnStretch(1, 1);
+
     auto* row = new QHBoxLayout;
     row->addWidget(flash_);
-    row->addWidget(gauge_, 1);
+    row->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(warning_);
     layout->addLayout(row);
-    layout->addWidget(blocks_);
+    layout->addLayout(bars);
     layout->addWidget(calibration_);
     layout->addWidget(history_, 1);
     layout->addWidget(about_);
+    // Without the history (English) the spare height goes below the controls, not between them.
+    layout->addStretch();
     if (auto* pageLayout = qobject_cast<QVBoxLayout*>(parentWidget()->layout())) {
         if (pageLayout->count() > 1)
             delete pageLayout->takeAt(pageLayout->count() - 1);
         pageLayout->addWidget(this, 1);
+    }
+
+    // The window's own bar counts every block written over the whole image; other operations
+    // use it too, so it is followed only while an update runs.
+    if (auto* total = window_.findChild<QProgressBar*>(QStringLiteral("ProgressbarWrite"))) {
+        // Operations set its maximum before they move it, so each value brings its range along.
+        connect(total, &QProgressBar::valueChanged, overall_, [this, total](int value) {
+            if (!flashing_)
+                return;
+            overall_->setRange(total->minimum(), total->maximum());
+            overall_->setValue(value);
+        });
     }
 
     events_ = std::make_shared<WindowBootloaderEvents>(this, window_.host());
@@ -183,6 +221,7 @@ void FirmwarePage::updateFirmware() {
         return;
     firmware::FirmwareUpdateRequest request;
     request.hexText = std::string(firmware::BuiltInConfiguratorFirmware());
+    flashing_ = true;
     window_.operations().run(
         [request, events = events_, host = &window_.host()](LinkSession& session) {
             const OperationStatus status =
@@ -193,8 +232,10 @@ void FirmwarePage::updateFirmware() {
         [this](OperationStatus status) {
             if (status == OperationStatus::PortNotOpen)
                 window_.promptOpenPort();
+            flashing_ = false;
             gauge_->setValue(0);
             blocks_->setValue(0);
+            overall_->setValue(0);
         });
 }
 
@@ -232,6 +273,11 @@ void FirmwarePage::retranslate() {
         tr("Тільки для QUORIN-64! Після натискання кнопки відбудеться оновлення "
            "вбудованої\nпрограми контролера ППК. Не переривайте запис!"));
     flash_->setText(tr("Прошити"));
+    pageCaption_->setText(tr("Сторінка"));
+    blockCaption_->setText(tr("Блок"));
+    overallCaption_->setText(tr("Загалом"));
+    for (QLabel* caption : {pageCaption_, blockCaption_, overallCaption_})
+        caption->buddy()->setAccessibleName(caption->text());
     const QString version = Utf8(firmware::ConfiguratorParameters().imageVersion);
     history_->setPlainText(tr("Вбудована прошивка QUORIN-64: версія %1").arg(version));
     // The change history is not offered in the English interface.

@@ -1,6 +1,6 @@
 #pragma once
 // The firmware page (`sTabSheet_Boot`, "BootLoader"): the warning `sLabel_AbBoot`, the change
-// history `sMemo1`, "Прошити" (`PNGButton_BootWrite`) with its gauge and block bar, and the
+// history `sMemo1`, "Прошити" (`PNGButton_BootWrite`), the page, block and overall bars, and the
 // invisible description box `MemoAbout`. It also wires the Tools menu's version commands:
 // "Версія BootLoader QUORIN" (`Site3`) and "Версія студії в конфігурації"
 // (`BootLoaderQUORIN1`).
@@ -37,6 +37,7 @@ public:
 
     QProgressBar* gauge() const { return gauge_; }
     QProgressBar* blockBar() const { return blocks_; }
+    QProgressBar* overallBar() const { return overall_; }
     QPlainTextEdit* description() const { return about_; }
 
 protected:
@@ -52,6 +53,11 @@ private:
     QPushButton* flash_ = nullptr;
     QProgressBar* gauge_ = nullptr;
     QProgressBar* blocks_ = nullptr;
+    QProgressBar* overall_ = nullptr;
+    QLabel* pageCaption_ = nullptr;
+    QLabel* blockCaption_ = nullptr;
+    QLabel* overallCaption_ = nullptr;
+    bool flashing_ = false;
     QLabel* calibration_ = nullptr;
     QPlainTextEdit* about_ = nullptr;
     std::shared_ptr<firmware::BootloaderEvents> events_;

@@ -59,16 +59,18 @@ LinkControls::LinkControls(QLabel* portLabel, QWidget* parent)
     tcp_ = new QRadioButton(QStringLiteral("TCP"), this);
     tcp_->setObjectName(QStringLiteral("sRadioButton_TCP"));
 
-    ipLabel_ = new QLabel(QStringLiteral("Local Address"), this);
+    ipLabel_ = new QLabel(this);
     ipLabel_->setObjectName(QStringLiteral("Label_IP"));
     ip_ = new QLineEdit(QStringLiteral("0.0.0.0"), this);
     ip_->setObjectName(QStringLiteral("AdvMaskEdit_IP_ADR"));
     ip_->setToolTip(QStringLiteral(
         "Статична адреса комп'ютера або до неї повинно бути перенаправлення з внутрішньої мережі"));
-    portServerLabel_ = new QLabel(QStringLiteral("Port"), this);
+    portServerLabel_ = new QLabel(this);
     portServerLabel_->setObjectName(QStringLiteral("Label_LPORT"));
     portServer_ = new QLineEdit(QStringLiteral("7755"), this);
     portServer_->setObjectName(QStringLiteral("AdvEdit_PortServer"));
+    ipLabel_->setBuddy(ip_);
+    portServerLabel_->setBuddy(portServer_);
     portServer_->setToolTip(
         QStringLiteral("Порт програмування, повинен бути дозволеним в роутері та компьютері"));
     server_ = new QPushButton(QStringLiteral("ON"), this);
@@ -117,6 +119,8 @@ LinkControls::LinkControls(QLabel* portLabel, QWidget* parent)
 void LinkControls::retranslate() {
     setTitle(tr("Канал програмування"));
     refresh_->setText(tr("Оновити порти"));
+    ipLabel_->setText(tr("Локальна адреса"));
+    portServerLabel_->setText(tr("Порт"));
     remProg_->setToolTip(tr("Натисніть для перегляду ІР-адреси"));
     showServerState();
 }

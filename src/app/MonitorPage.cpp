@@ -46,6 +46,43 @@ constexpr const char* kKeypadRows[4][4] = {
 
 const QString kLampOn = QStringLiteral("background-color: #FF0000; color: white;");
 
+// A state that needs the installer's eye gets a coloured bar beside its text, so that it stands
+// out in a column of 64 zones without reading every line; a normal state keeps the same margin
+// (transparent) and the columns do not move when a state changes.
+enum class Severity { Normal, Fault, Alarm };
+
+Severity SeverityOf(const QString& text) {
+    if (text.contains(QLatin1String("ALARM")))
+        return Severity::Alarm;
+    if (text.contains(QLatin1String("FAULT")) || text.contains(QLatin1String("Fault")))
+        return Severity::Fault;
+    return Severity::Normal;
+}
+
+void ShowState(QLabel* label, const QString& text) {
+    static const QString kMarked = QStringLiteral(
+        "border: 0px solid transparent; border-left: 8px solid %1; padding-left: 4px;");
+    const Severity severity = SeverityOf(text);
+    // A style sheet border is drawn in place of the frame (all four sides given, or the native
+    // frame is kept); a label without a frame gets none.
+    label->setFrameShape(QFrame::Box);
+    label->setText(text);
+    switch (severity) {
+        case Severity::Alarm:
+            label->setStyleSheet(kMarked.arg(QLatin1String("#D00000")));
+            label->setProperty("severity", QStringLiteral("alarm"));
+            break;
+        case Severity::Fault:
+            label->setStyleSheet(kMarked.arg(QLatin1String("#E69500")));
+            label->setProperty("severity", QStringLiteral("fault"));
+            break;
+        case Severity::Normal:
+            label->setStyleSheet(kMarked.arg(QLatin1String("transparent")));
+            label->setProperty("severity", QString());
+            break;
+    }
+}
+
 }  // namespace
 
 MonitorPage::MonitorPage(MainWindow& window)
@@ -104,6 +141,7 @@ MonitorPage::MonitorPage(MainWindow& window)
     for (int g = 0; g < kMonitorGroups; ++g) {
         QLabel* label = NewLabel(groupsBox_, QStringLiteral("sLabel_MNR_GR%1").arg(g + 1),
                                  QString::number(g + 1));
+        ShowState(label, label->text());
         groupsLayout->addWidget(label);
         groups_[static_cast<std::size_t>(g)] = label;
     }
@@ -116,6 +154,7 @@ MonitorPage::MonitorPage(MainWindow& window)
         QLabel* label = NewLabel(
             faultsBox_, QStringLiteral("sLabelFAULT_%1").arg(f + 1, 2, 10, QLatin1Char('0')),
             QStringLiteral("%1").arg(f + 1, 2, 10, QLatin1Char('0')));
+        ShowState(label, label->text());
         faultsLayout->addWidget(label);
         faults_[static_cast<std::size_t>(f)] = label;
     }
@@ -128,10 +167,14 @@ MonitorPage::MonitorPage(MainWindow& window)
     for (int z = 0; z < kMonitorZones; ++z) {
         QLabel* label = NewLabel(zonesBox_, QStringLiteral("sLabel_STS_ZN%1").arg(z + 1),
                                  QStringLiteral("%1").arg(z + 1, 2, 10, QLatin1Char('0')));
-        label->setMinimumWidth(170);
+        ShowState(label, label->text());
         zonesLayout->addWidget(label, z % kZoneRows, z / kZoneRows);
         zones_[static_cast<std::size_t>(z)] = label;
     }
+    // The columns keep a common width while the states change, and widen for a long state
+    // ("Fault Resistance") instead of cutting it off; the page scrolls when they no longer fit.
+    for (int c = 0; c < kMonitorZones / kZoneRows; ++c)
+        zonesLayout->setColumnMinimumWidth(c, 170);
 
     keyboard_ = new QGroupBox(QStringLiteral("Keyboard"), this);
     keyboard_->setObjectName(QStringLiteral("sGroupBox_Keyboard"));
@@ -293,11 +336,11 @@ void MonitorPage::showSnapshot(const MonitorSnapshot& s) {
     for (std::size_t i = 0; i < outputs_.size(); ++i)
         outputs_[i]->setStyleSheet(s.outputs[i] ? kLampOn : QString());
     for (std::size_t i = 0; i < groups_.size(); ++i)
-        groups_[i]->setText(Utf8(s.groups[i]));
+        ShowState(groups_[i], Utf8(s.groups[i]));
     for (std::size_t i = 0; i < faults_.size(); ++i)
-        faults_[i]->setText(Utf8(s.faults[i]));
+        ShowState(faults_[i], Utf8(s.faults[i]));
     for (std::size_t i = 0; i < zones_.size(); ++i)
-        zones_[i]->setText(Utf8(s.zones[i]));
+        ShowState(zones_[i], Utf8(s.zones[i]));
 }
 
 void MonitorPage::showStale(bool stale) {

@@ -7,12 +7,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStyle>
@@ -33,6 +38,7 @@
 #include "app/WindowHost.h"
 #include "link/LinkMessages.h"
 #include "monitor/LiveMonitor.h"
+#include "monitor/StatusBlock.h"
 #include "sim/PanelJournal.h"
 #include "sim/PanelSession.h"
 
@@ -361,6 +367,60 @@ TEST_F(PagesTest, ClosingTheWindowWhileMonitoringEndsTheMonitorBeforeItsSession)
     SUCCEED();
 }
 
+// Alarms and faults carry a coloured mark besides their words; the mark goes when the state
+// returns to normal, and the longest states stay whole at 1280 px (the page scrolls if it must).
+TEST_F(PagesTest, MonitoringMarksAlarmsAndFaultsAndKeepsTheZonesReachable) {
+    start();
+    window->resize(1280, 800);
+    window->pageControl()->setCurrentIndex(static_cast<int>(MainWindow::Page::Monitor));
+    MonitorSnapshot s;
+    for (int z = 0; z < kMonitorZones; ++z)
+        s.zones[static_cast<std::size_t>(z)] = QStringLiteral("%1 - Fault Resistance (255/255)")
+                                                   .arg(z + 1, 2, 10, QLatin1Char('0'))
+                                                   .toStdString();
+    s.zones[0] = "01 - ALARM (118/120)";
+    s.zones[1] = "02 - DisArm (118/120)";
+    for (int f = 1; f <= kMonitorFaults; ++f)
+        s.faults[static_cast<std::size_t>(f - 1)] = FaultText(f, f == 4 || f == 7);
+    for (int g = 1; g <= kMonitorGroups; ++g)
+        s.groups[static_cast<std::size_t>(g - 1)] = GroupStateText(g, g == 2 ? 0x11 : 0x01);
+    monitor()->showSnapshot(s);
+
+    const auto severity = [&](const char* name) {
+        return child<QLabel>(name)->property("severity").toString();
+    };
+    struct Case {
+        const char* label;
+        const char* severity;
+    };
+    for (const Case& c : {Case{"sLabel_STS_ZN1", "alarm"}, Case{"sLabel_STS_ZN2", ""},
+                          Case{"sLabel_STS_ZN3", "fault"}, Case{"sLabelFAULT_04", "fault"},
+                          Case{"sLabelFAULT_07", "alarm"}, Case{"sLabelFAULT_01", ""},
+                          Case{"sLabel_MNR_GR2", "alarm"}, Case{"sLabel_MNR_GR1", ""}}) {
+        EXPECT_EQ(severity(c.label), QLatin1String(c.severity)) << c.label;
+    }
+
+    QApplication::processEvents();
+    // The mark is drawn, not only named.
+    const QImage alarm = child<QLabel>("sLabel_STS_ZN1")->grab().toImage();
+    EXPECT_EQ(alarm.pixelColor(2, alarm.height() / 2), QColor(0xD0, 0, 0));
+    const QImage fault = child<QLabel>("sLabelFAULT_04")->grab().toImage();
+    EXPECT_EQ(fault.pixelColor(2, fault.height() / 2), QColor(0xE6, 0x95, 0));
+    auto* area = child<QScrollArea>("sTabSheetMonitor");
+    auto* zones = child<QGroupBox>("sGroupBox_MonitorZones");
+    for (int z = 1; z <= kMonitorZones; ++z) {
+        const auto* label =
+            child<QLabel>(QStringLiteral("sLabel_STS_ZN%1").arg(z).toLatin1().constData());
+        EXPECT_GE(label->width(), label->sizeHint().width()) << z;
+    }
+    const int right = zones->mapTo(area->widget(), QPoint(zones->width(), 0)).x();
+    EXPECT_LE(right, area->viewport()->width() + area->horizontalScrollBar()->maximum());
+
+    s.zones[0] = "01 - DisArm (118/120)";
+    monitor()->showSnapshot(s);
+    EXPECT_EQ(severity("sLabel_STS_ZN1"), QString());
+}
+
 TEST_F(PagesTest, MonitoringWithThePortClosedPromptsAndKeepsStartTicked) {
     start(true);
     child<QCheckBox>("sCheckBox_Run")->setChecked(true);
@@ -406,6 +466,27 @@ TEST_F(PagesTest, FlashingAsksFirstAndNoStopsIt) {
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(prompter.questions, QStringList{U("Ви впевнені що хочете прошити?")});
     EXPECT_TRUE(prompter.messages.empty());
+}
+
+// In English the change history is hidden; the controls stay together at the top instead of
+// spreading over the height it leaves.
+TEST_F(PagesTest, TheFirmwarePageKeepsItsControlsTogetherWithoutTheHistory) {
+    settings->setValue("rLINGVA", "EN");
+    start();
+    window->resize(1280, 800);
+    window->pageControl()->setCurrentIndex(static_cast<int>(MainWindow::Page::Firmware));
+    QApplication::processEvents();
+    const QLabel* warning = child<QLabel>("sLabel_AbBoot");
+    const QWidget* flash = child<QPushButton>("PNGButton_BootWrite");
+    const QWidget* overall = child<QProgressBar>("ProgressBar_BootOverall");
+    const QWidget* page = warning->parentWidget();
+    EXPECT_LT(flash->mapTo(page, QPoint()).y() - warning->geometry().bottom(), 24);
+    EXPECT_LT(overall->mapTo(page, QPoint()).y(), page->height() / 2);
+    for (const char* name : {"Label_BootPage", "Label_BootBlock", "Label_BootOverall"}) {
+        const QLabel* caption = child<QLabel>(name);
+        ASSERT_NE(caption->buddy(), nullptr) << name;
+        EXPECT_EQ(caption->buddy()->y(), caption->y()) << name;  // beside its bar
+    }
 }
 
 // Once the first page is being erased the panel has no whole firmware until the last block:
@@ -523,12 +604,23 @@ TEST_F(PagesTest, ThePagesSpeakEnglishAndUkrainianAgainLive) {
     EXPECT_EQ(child<QComboBox>("sComboBox_ZNFM")->itemText(0), QStringLiteral("All zones"));
     EXPECT_EQ(child<QComboBox>("sComboBox_ResistansMem")->itemText(0), QStringLiteral("Actual"));
     EXPECT_TRUE(child<QPlainTextEdit>("sMemo1")->isHidden());
+    EXPECT_EQ(child<QLabel>("Label_IP")->text(), QStringLiteral("Local Address"));
+    EXPECT_EQ(child<QLabel>("Label_LPORT")->text(), QStringLiteral("Port"));
+    EXPECT_EQ(child<QLabel>("Label_BootPage")->text(), QStringLiteral("Page"));
+    EXPECT_EQ(child<QLabel>("Label_BootBlock")->text(), QStringLiteral("Block"));
+    EXPECT_EQ(child<QLabel>("Label_BootOverall")->text(), QStringLiteral("Overall"));
+    EXPECT_EQ(child<QProgressBar>("ProgressBar_BootOverall")->accessibleName(),
+              QStringLiteral("Overall"));
 
     Click(child<QLabel>("sWebLabel_UA"));
     EXPECT_EQ(child<QPushButton>("Butt_Jurnal_Read")->text(), U("Прочитати"));
     EXPECT_EQ(journal()->model()->headerData(5, Qt::Horizontal).toString(), U("Зон/Кор"));
     EXPECT_EQ(child<QComboBox>("sComboBox_ZNFM")->itemText(0), U("ВСІ зони"));
     EXPECT_FALSE(child<QPlainTextEdit>("sMemo1")->isHidden());
+    EXPECT_EQ(child<QLabel>("Label_IP")->text(), U("Локальна адреса"));
+    EXPECT_EQ(child<QLabel>("Label_LPORT")->text(), U("Порт"));
+    EXPECT_EQ(child<QLabel>("Label_BootPage")->text(), U("Сторінка"));
+    EXPECT_EQ(child<QLabel>("Label_BootOverall")->text(), U("Загалом"));
 }
 
 }  // namespace
