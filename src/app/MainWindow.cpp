@@ -1001,7 +1001,15 @@ void MainWindow::runShortcut(int value) {
             tabs_->setCurrentIndex(static_cast<int>(Page::Test));
             break;
         case ShortcutAction::NextPage:
-            tabs_->setCurrentIndex((tabs_->currentIndex() + 1) % kPageCount);
+            // The next page the installer can see: the hidden test page is reached by Ctrl+T
+            // only, and a tab bar with no tab highlighted would leave them lost.
+            for (int step = 1; step <= kPageCount; ++step) {
+                const int next = (tabs_->currentIndex() + step) % kPageCount;
+                if (tabs_->isTabVisible(next)) {
+                    tabs_->setCurrentIndex(next);
+                    break;
+                }
+            }
             break;
         default:
             break;

@@ -407,14 +407,20 @@ TEST_F(WindowTest, ACleartextPasswordOfAnEarlierInstallationMovesToTheSecretStor
     EXPECT_EQ(secrets.value(QLatin1String(kLoginPasswordSecret)), QStringLiteral("9999"));
 }
 
-TEST_F(WindowTest, CtrlTabWrapsFromTheSixthPageToTheFirst) {
+TEST_F(WindowTest, CtrlTabCyclesTheVisiblePagesOnly) {
     start();
     QTabWidget* tabs = window->pageControl();
     ASSERT_EQ(tabs->count(), 6);
+    ASSERT_FALSE(tabs->isTabVisible(5));
     tabs->setCurrentIndex(0);
     QTest::keyClick(window.get(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(tabs->currentIndex(), 1);
-    tabs->setCurrentIndex(5);
+    // From the last visible page past the hidden test page to the first.
+    tabs->setCurrentIndex(4);
+    QTest::keyClick(window.get(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    // From the test page (Ctrl+T) back among the visible ones.
+    QTest::keyClick(window.get(), Qt::Key_T, Qt::ControlModifier);
     ASSERT_EQ(tabs->currentIndex(), 5);
     QTest::keyClick(window.get(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(tabs->currentIndex(), 0);

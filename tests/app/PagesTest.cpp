@@ -408,6 +408,19 @@ TEST_F(PagesTest, MonitoringMarksAlarmsAndFaultsAndKeepsTheZonesReachable) {
     EXPECT_EQ(fault.pixelColor(2, fault.height() / 2), QColor(0xE6, 0x95, 0));
     auto* area = child<QScrollArea>("sTabSheetMonitor");
     auto* zones = child<QGroupBox>("sGroupBox_MonitorZones");
+    // The new texts reach the layout through posted events: let it settle before measuring.
+    const auto zoneLabel = [&](int z) {
+        return child<QLabel>(QStringLiteral("sLabel_STS_ZN%1").arg(z).toLatin1().constData());
+    };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int z = 1; z <= kMonitorZones; ++z) {
+                if (zoneLabel(z)->width() < zoneLabel(z)->sizeHint().width())
+                    return false;
+            }
+            return true;
+        },
+        5000));
     for (int z = 1; z <= kMonitorZones; ++z) {
         const auto* label =
             child<QLabel>(QStringLiteral("sLabel_STS_ZN%1").arg(z).toLatin1().constData());
