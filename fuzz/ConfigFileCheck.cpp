@@ -66,8 +66,10 @@ std::string AsStored(const std::string& text) {
     return IniFile::FromBytes(ini.ToBytes()).Get("s", "k");
 }
 
+// b came back from a file holding a: it is a as stored. (Storing b again is no test: a value of
+// quotes only loses one pair at each pass.)
 bool SameAsStored(const std::string& a, const std::string& b) {
-    return a == b || AsStored(a) == AsStored(b);
+    return a == b || AsStored(a) == b || AsStored(a) == AsStored(b);
 }
 
 // The first value in which two documents differ, named for the report; empty when none does.
@@ -111,10 +113,13 @@ std::string CheckSaveAndLoad(const LoadedConfiguration& loaded) {
         return "save then load changes the file's date or time";
     const std::string resaved = ConfigurationBytes(again.document, kSaveDate, kSaveTime);
     const LoadedConfiguration third = LoadConfigurationBytes(resaved);
-    if (!(third.document == again.document))
-        return "a document loaded from a save does not come back exactly: " +
-               FirstDifference(again.document, third.document);
-    if (ConfigurationBytes(third.document, kSaveDate, kSaveTime) != resaved)
+    if (const std::string difference = FirstDifference(again.document, third.document);
+        !difference.empty())
+        return "a document loaded from a save does not come back: " + difference;
+    // A value of quotes only loses one pair at every load (the files' own rule), so only a
+    // document that came back exactly must save to the same bytes.
+    if (third.document == again.document &&
+        ConfigurationBytes(third.document, kSaveDate, kSaveTime) != resaved)
         return "saving what was loaded from a save gives other bytes";
     return {};
 }

@@ -65,6 +65,8 @@ TEST(ConfigFileCheck, HoldsForOddBytes) {
           std::string("[RAM_ZONES]\r\nRAM_ZONES0=00\r00\r\n"),
           std::string("[SG_Events]\r\nText 1,1=XT01602=Exactly sixteen!\r\r\n"),
           std::string(5000, '['),
+          // A record of quotes only: a file gives one pair less back at each load.
+          std::string("[RAM_ZONES]\r\nRAM_ZONES0=") + std::string(34, '"') + "\r\n",
           // A zone code the file damaged, repaired by the standard codes a file without a code
           // table gets: the load warns, the write sends the repaired record (found by fuzzing).
           std::string("[RAM_ZONES]\r\nRAM_ZONES0=01000000001130313000000000000000\r\n"
