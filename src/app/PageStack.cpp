@@ -6,27 +6,14 @@
 #include <QVBoxLayout>
 
 #include "config/SettingsCatalogue.h"
+#include "config/records/ExpanderRecord.h"
+#include "config/records/OutputRecord.h"
 
 namespace quorin::app {
 
 namespace {
 
 namespace tree = config::tree;
-
-// Captions of the output page's `sLabel_NameOut`, output 1 to 8.
-const char* const kOutputNames[] = {
-    "1 - BELL (Kvt.-6 - S1, Kvt.8 - OUT1)",
-    "2 - PG1 (Kvt. - S2, Kvt.8 - OUT2)",
-    "3 - PG2 (Kvt. - DET, Kvt.8 - OUT3)",
-    "4 - PG3 (Kvt. - FLT, Kvt.8 - OUT4)",
-    "5 - RELAY (Kvt. - PG1, Kvt.8 - FIRE)",
-    "6 - PGM6 (Kvt. - PG2, Kvt.8 - FAULT)",
-    "7 - PGM7 (Kvt. - LED)",
-    "8 - PGM8",
-};
-
-constexpr int kExpanderFirstChannel = 9;
-constexpr int kChannelsPerExpander = 8;
 
 // Node ranges of the record pages: first node, last node, page.
 struct RecordRange {
@@ -191,14 +178,13 @@ void PageStack::showNode(int position) {
         return;
     if (const RecordRange* range = RangeOf(position); range != nullptr && it->number != nullptr) {
         const int index = position - range->first;  // the entity's index among its siblings
-        QString number = QString::number(index + 1);
-        if (name == QLatin1String("sTabSheet_Outputs")) {
-            number = QLatin1String(kOutputNames[index]);
-        } else if (name == QLatin1String("sTabSheet_Extendet")) {
-            const int first = kExpanderFirstChannel + kChannelsPerExpander * index;
-            number += QStringLiteral(" (channels %1-%2)").arg(first).arg(first + 7);
-        }
-        it->number->setText(number);
+        // The output and expander labels come from their records' own tables.
+        std::string number = std::to_string(index + 1);
+        if (name == QLatin1String("sTabSheet_Outputs"))
+            number = config::OutputCaption(index);
+        else if (name == QLatin1String("sTabSheet_Extendet"))
+            number = config::ExpanderNumberLabel(index);
+        it->number->setText(QString::fromStdString(number));
     }
     setCurrentWidget(it->scroll);
 }
