@@ -40,6 +40,7 @@ OperationStatus CommandExchange::BeginOperation(int progressMaximum) {
     SetProgressMaximum(progressMaximum);
     SetProgress(0);
     host_.clearStopRequest();
+    answerTimeout_.reset(AnswerBound());
     transportBroke_ = false;
     state_.LinkFailed = false;
     state_.LinkBusy = true;
@@ -114,6 +115,7 @@ bool CommandExchange::Exchange(Acceptance acceptance, int readLength) {
         if (trace_)
             trace_('>', state_.RequestText);
         Attempt(readLength);
+        const bool timedOut = attemptTimedOut_;
         if (trace_ && !state_.AnswerText.empty())
             trace_('<', state_.AnswerText);
         if (!state_.AnswerText.empty()) {
@@ -123,12 +125,18 @@ bool CommandExchange::Exchange(Acceptance acceptance, int readLength) {
         }
         state_.AnswerText = CleanAnswer(state_.AnswerText);
         if (Accepted(acceptance)) {
+            // Only an answer to a single attempt tells the round trip (a retry's answer may be
+            // the late one of an earlier attempt).
+            if (!classic && attempt == 1)
+                answerTimeout_.sample(attemptRoundTrip_);
             SetProgress(progressValue_ + 1);
             if (classic && acceptance == Acceptance::Ordinary)
                 Pause(kClassicAfterAcceptDelay);
             accepted = true;
             break;
         }
+        if (!classic && timedOut)
+            answerTimeout_.silent();
         // Retrying a silent panel for minutes after the installer asked to stop helps nobody.
         if (host_.stopRequested())
             break;
@@ -162,7 +170,21 @@ bool CommandExchange::Accepted(Acceptance acceptance) const {
                : AnswerMatchesStrict(state_.AnswerText, state_.RequestText);
 }
 
+std::chrono::milliseconds CommandExchange::AnswerBound() const {
+    const bool tcp = transport_ != nullptr && transport_->kind() == LinkKind::Tcp;
+    return tcp ? timing_.tcpAnswerTimeout : timing_.serialAnswerTimeout;
+}
+
+std::chrono::milliseconds CommandExchange::AnswerWait() const {
+    if (timing_.profile == TimingProfile::Classic)
+        return AnswerBound();
+    return std::min(AnswerBound(),
+                    answerTimeout_.measured() ? answerTimeout_.wait() : AnswerBound());
+}
+
 void CommandExchange::Attempt(int readLength) {
+    attemptTimedOut_ = false;
+    attemptRoundTrip_ = {};
     if (transport_ == nullptr)
         return;
     if (transport_->kind() == LinkKind::Tcp) {
@@ -185,16 +207,22 @@ void CommandExchange::AttemptSerialFast() {
     }
     Lamps(false, false);
     std::string received;
-    const auto deadline = Clock::now() + timing_.serialAnswerTimeout;
+    const auto sent = Clock::now();
+    const auto deadline = sent + AnswerWait();
+    bool whole = false;
     while (true) {
         const auto remaining = Remaining(deadline);
         if (remaining.count() == 0 || !transport_->readSome(received, remaining))
             break;
-        if (HoldsCompleteFrame(CleanAnswer(received)))
+        if (HoldsCompleteFrame(CleanAnswer(received))) {
+            whole = true;
             break;
+        }
         if (received.size() > static_cast<std::size_t>(kMaxGarbageBeforeFrame))
             break;
     }
+    attemptTimedOut_ = !whole;
+    attemptRoundTrip_ = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent);
     if (!transport_->isReady())
         transportBroke_ = true;
     state_.AnswerText = std::move(received);
@@ -244,7 +272,7 @@ void CommandExchange::AttemptTcp() {
     const bool classic = timing_.profile == TimingProfile::Classic;
     const auto start = Clock::now();
     ReplyRule rule;
-    rule.deadline = start + timing_.tcpAnswerTimeout;
+    rule.deadline = start + AnswerWait();
     rule.maxLength = static_cast<std::size_t>(kMaxGarbageBeforeFrame);
     if (classic) {
         // The classic wait polls every 10 ms and takes the text once it ends with ";".
@@ -265,7 +293,9 @@ void CommandExchange::AttemptTcp() {
         }
     };
     std::string received;
-    ReadReply(*transport_, received, rule);
+    const ReplyEnd end = ReadReply(*transport_, received, rule);
+    attemptTimedOut_ = end == ReplyEnd::TimedOut;
+    attemptRoundTrip_ = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
     state_.AnswerText = std::move(received);
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/Language.h"
+#include "link/AnswerTimeout.h"
 #include "link/LinkState.h"
 #include "link/OperationHost.h"
 #include "link/Timing.h"
@@ -41,6 +42,9 @@ public:
     // Sees every request sent ('>') and every text received in an attempt ('<'), for -v.
     using FrameTrace = std::function<void(char direction, std::string_view text)>;
     void setTrace(FrameTrace trace) { trace_ = std::move(trace); }
+
+    // The fast timing's answer wait as the link has shown itself in this operation.
+    const AnswerTimeout& answerTimeout() const { return answerTimeout_; }
 
     LinkState& state() { return state_; }
     const LinkState& state() const { return state_; }
@@ -93,6 +97,10 @@ private:
     void AttemptTcp();
     bool Accepted(Acceptance acceptance) const;
     void ReportLinkError();
+    // The longest the current link may take to answer.
+    std::chrono::milliseconds AnswerBound() const;
+    // The fast timing's wait for this attempt; the classic one always waits the bound.
+    std::chrono::milliseconds AnswerWait() const;
     void Lamps(bool tx, bool rx, int tcpWait = 0);
 
     OperationHost& host_;
@@ -105,6 +113,11 @@ private:
     int progressValue_ = 0;
     int progressMaximum_ = 0;
     bool transportBroke_ = false;
+    AnswerTimeout answerTimeout_;
+    // The last attempt: whether its wait ran out without a whole answer, and how long the
+    // answer took from the end of the request.
+    bool attemptTimedOut_ = false;
+    std::chrono::microseconds attemptRoundTrip_{0};
     LinkLamps lastLamps_;
     FrameTrace trace_;
 };

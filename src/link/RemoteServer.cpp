@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 
 #include "link/LinkMessages.h"
+#include "link/TcpAcknowledge.h"
 
 namespace quorin {
 
@@ -38,6 +39,7 @@ bool TcpPeerTransport::readSome(std::string& out, std::chrono::milliseconds time
         QTcpSocket* socket = server_.panel_;
         if (socket == nullptr)
             return false;
+        server_.rearmAcknowledgement();
         // Even a zero wait pulls in what the system already holds: during an operation no event
         // loop runs on the link thread to do it.
         if (!socket->waitForReadyRead(static_cast<int>(timeout.count()))) {
@@ -153,6 +155,8 @@ void RemoteServer::acceptPanel() {
         socket->setReadBufferSize(static_cast<qint64>(kTcpReceiveLimit));
         // Frames are small and strictly question and answer: Nagle would only hold them back.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        if (acknowledgeAtOnce_)
+            AcknowledgeEverySegment(socket->socketDescriptor());
         connect(socket, &QTcpSocket::readyRead, this, &RemoteServer::onReadyRead);
         connect(socket, &QTcpSocket::disconnected, this, &RemoteServer::panelLeft);
         // Closing the listener makes a second caller see "connection refused" at once.
@@ -177,6 +181,11 @@ void RemoteServer::onReadyRead() {
 
 void RemoteServer::notePeak(std::size_t held) {
     peakHeld_ = std::max(peakHeld_, held);
+}
+
+void RemoteServer::rearmAcknowledgement() {
+    if (acknowledgeAtOnce_ && panel_)
+        RearmQuickAck(panel_->socketDescriptor());
 }
 
 void RemoteServer::collect() {

@@ -73,6 +73,11 @@ public:
     std::size_t peakHeld() const { return peakHeld_; }
     int floodsCut() const { return floodsCut_; }
 
+    // Whether the panel's data is acknowledged at once (the default); off only to measure what
+    // the delayed acknowledgement costs.
+    void setAcknowledgeAtOnce(bool atOnce) { acknowledgeAtOnce_ = atOnce; }
+    bool acknowledgeAtOnce() const { return acknowledgeAtOnce_; }
+
 signals:
     void panelConnected(const QString& address);
     void panelDisconnected();
@@ -99,6 +104,7 @@ private:
     void discardInput();
     void cutFloodingPeer(const char* when, std::size_t bytes);
     void notePeak(std::size_t held);
+    void rearmAcknowledgement();
     void panelLeft();
     bool listen();
 
@@ -111,6 +117,7 @@ private:
     std::chrono::steady_clock::time_point idleWindowStart_;
     std::size_t peakHeld_ = 0;
     int floodsCut_ = 0;
+    bool acknowledgeAtOnce_ = true;
     TcpPeerTransport transport_{*this};
     QHostAddress address_;
     quint16 port_ = 0;

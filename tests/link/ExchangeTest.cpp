@@ -106,6 +106,22 @@ TEST_F(ExchangeFixture, StopWhileThePanelIsSilentEndsRetryingWithoutTheFailureMe
     EXPECT_TRUE(host.messages.empty());
 }
 
+TEST_F(ExchangeFixture, OnlyAnswersToAFirstAttemptMeasureTheLinkAndEachOperationStartsAfresh) {
+    EXPECT_FALSE(exchange.answerTimeout().measured());
+    port.script({});
+    port.script({BuildFrame("00000A41")});
+    ASSERT_TRUE(exchange.ReadExchange(kRead));
+    // The answer came after a retry: it may be the late answer of the first attempt.
+    EXPECT_FALSE(exchange.answerTimeout().measured());
+
+    port.script({BuildFrame("00000A41")});
+    ASSERT_TRUE(exchange.ReadExchange(kRead));
+    EXPECT_TRUE(exchange.answerTimeout().measured());
+
+    ASSERT_EQ(exchange.BeginOperation(10), OperationStatus::Done);
+    EXPECT_FALSE(exchange.answerTimeout().measured());
+}
+
 TEST_F(ExchangeFixture, ClosedSerialPortMeansPortNotOpenAndNothingSent) {
     port.ready = false;
     EXPECT_EQ(exchange.BeginOperation(1), OperationStatus::PortNotOpen);
