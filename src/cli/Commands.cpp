@@ -44,10 +44,15 @@ const Command kCommands[] = {
      RunRead,
      {.valued = "-o --sections --base"}},
     {"write",
-     "FILE.zor [--sections LIST] [--dry-run [--at \"YYYY-MM-DD hh:mm:ss\"]]",
-     "validate and write a configuration file to the panel, or print its frames",
+     "FILE.zor [--sections LIST] [--changes-from BASE.zor] [--verify] "
+     "[--dry-run [--at \"YYYY-MM-DD hh:mm:ss\"]]",
+     "validate and write a configuration file to the panel (only the blocks that differ from "
+     "BASE, the panel as last read; read back and compared), or print its frames",
      RunWrite,
-     {.flags = "--dry-run", .valued = "--sections --at", .minPositional = 1, .maxPositional = 1}},
+     {.flags = "--dry-run --verify",
+      .valued = "--sections --at --changes-from",
+      .minPositional = 1,
+      .maxPositional = 1}},
     {"show",
      "FILE.zor [--json]",
      "print every setting and record of a file, decoded",

@@ -56,7 +56,8 @@ std::optional<config::Selection> ParseSections(CliContext& ctx) {
 
 // The positional argument at position (after the command), skipping "--name value" pairs.
 QString Positional(const QStringList& args, int position) {
-    static const QStringList kValued{"--sections", "--base", "--at", "-o", "--output"};
+    static const QStringList kValued{"--sections", "--base",   "--at",
+                                     "-o",         "--output", "--changes-from"};
     int seen = 0;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (kValued.contains(args[i])) {
@@ -165,7 +166,9 @@ int RunWrite(CliContext& ctx) {
     const auto selection = ParseSections(ctx);
     const auto at = ParseAt(ctx);
     if (file.isEmpty()) {
-        ctx.Say(QStringLiteral("usage: write FILE.zor [--sections LIST] [--dry-run [--at TIME]]"));
+        ctx.Say(
+            QStringLiteral("usage: write FILE.zor [--sections LIST] [--changes-from BASE.zor] "
+                           "[--verify] [--dry-run [--at TIME]]"));
         return kExitBadInput;
     }
     if (!selection || !at)
@@ -173,11 +176,21 @@ int RunWrite(CliContext& ctx) {
     const auto loaded = LoadGiven(ctx, file);
     if (!loaded)
         return kExitBadInput;
+    // The base is what the panel holds as last read: every group of it is taken as known.
+    std::optional<config::PanelBaseline> baseline;
+    if (const auto baseFile =
+            OptionValue(ctx.options.arguments, QStringLiteral("--changes-from"))) {
+        const auto base = LoadGiven(ctx, *baseFile);
+        if (!base)
+            return kExitBadInput;
+        baseline = config::BaselineOf(base->document, config::Selection::All());
+    }
+    const config::PanelBaseline* changesFrom = baseline ? &*baseline : nullptr;
     const config::WriteHead head{*at, Author()};
 
     if (HasFlag(ctx.options.arguments, QStringLiteral("--dry-run"))) {
         const config::WriteBuild build =
-            config::BuildWriteFrames(loaded->document, *selection, head);
+            config::BuildWriteFrames(loaded->document, *selection, head, changesFrom);
         for (const config::WriteFault& fault : build.faults) {
             ctx.host.inform(MessageKind::Error, QString::fromStdString(config::FaultMessage(
                                                     fault, ctx.options.language)));
@@ -187,6 +200,8 @@ int RunWrite(CliContext& ctx) {
         for (const config::WriteFrame& frame : build.frames) {
             CliContext::Print(QString::fromStdString(frame.frame));
         }
+        if (changesFrom != nullptr)
+            ctx.Say(QStringLiteral("%1 blocks unchanged, not sent").arg(build.unchanged));
         return kExitDone;
     }
 
@@ -198,10 +213,21 @@ int RunWrite(CliContext& ctx) {
     }
     if (const int connected = ConnectLink(ctx); connected != kExitDone)
         return connected;
+    config::WriteOptions options;
+    options.changesFrom = changesFrom;
+    options.verify = HasFlag(ctx.options.arguments, QStringLiteral("--verify"));
     const config::WriteResult result = ctx.link->call([&](LinkSession& s) {
-        return config::WriteConfiguration(s, loaded->document, *selection, head);
+        return config::WriteConfiguration(s, loaded->document, *selection, head, options);
     });
-    return FinishOperation(ctx, result.status);
+    const int code = FinishOperation(ctx, result.status);
+    if (code == kExitDone && changesFrom != nullptr) {
+        ctx.Say(QStringLiteral("%1 frames written, %2 blocks unchanged")
+                    .arg(result.framesAcknowledged)
+                    .arg(result.blocksUnchanged));
+    }
+    if (code == kExitDone && options.verify)
+        ctx.Say(QStringLiteral("%1 blocks read back and identical").arg(result.blocksVerified));
+    return code;
 }
 
 int RunShow(CliContext& ctx) {

@@ -1,7 +1,11 @@
 #include "WriteConfiguration.h"
 
+#include <QStringList>
+
 #include "common/Cp1251.h"
 #include "config/FireStandardCheck.h"
+#include "config/ReadPlan.h"
+#include "link/FrameCodec.h"
 #include "link/LinkMessages.h"
 #include "link/Login.h"
 
@@ -15,7 +19,91 @@ void Report(OperationHost& host, const std::vector<WriteFault>& faults, Language
     }
 }
 
+QString Pick(Language lang, const char* uk, const char* en) {
+    return QString::fromUtf8(lang == Language::English ? en : uk);
+}
+
+// What the identity fields are called in a message.
+QString IdentityFieldName(const std::string& setting, Language lang) {
+    if (setting == "sLabel1_C_DT")
+        return Pick(lang, "дата останнього запису", "date of the last write");
+    if (setting == "sLabel_C_NAME")
+        return Pick(lang, "автор останнього запису", "author of the last write");
+    if (setting == "EeAdr_WiFi_MAC")
+        return QStringLiteral("MAC");
+    if (setting == "sLabel_IMEI")
+        return QStringLiteral("IMEI");
+    return QString::fromStdString(setting);
+}
+
+QString IdentityChangedMessage(const std::vector<std::string>& fields, Language lang) {
+    QStringList names;
+    for (const std::string& field : fields)
+        names << IdentityFieldName(field, lang);
+    return Pick(lang,
+                "Панель змінилася після останнього читання (%1): запишіть конфігурацію повністю "
+                "або прочитайте панель знову. Нічого не записано.",
+                "The panel has changed since it was last read (%1): write the whole "
+                "configuration or read the panel again. Nothing was written.")
+        .arg(names.join(QStringLiteral(", ")));
+}
+
+QString MismatchesMessage(const std::vector<VerifyMismatch>& mismatches, Language lang) {
+    constexpr std::size_t kListed = 10;
+    QString text = Pick(
+        lang, "Панель зберегла не те, що записано:", "The panel did not store what was written:");
+    for (std::size_t i = 0; i < mismatches.size() && i < kListed; ++i)
+        text +=
+            QLatin1Char('\n') + QString::fromStdString(VerifyMismatchMessage(mismatches[i], lang));
+    if (mismatches.size() > kListed) {
+        text += QLatin1Char('\n') +
+                Pick(lang, "… і ще %1", "… and %1 more").arg(mismatches.size() - kListed);
+    }
+    return text;
+}
+
+bool SameHexByte(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return QChar::toUpper(static_cast<char32_t>(x)) ==
+                      QChar::toUpper(static_cast<char32_t>(y));
+           });
+}
+
+// Compares what a block's frame sent with the data of its read-back answer. Only the bytes the
+// read covers are compared (some blocks are written longer than they are read).
+std::optional<VerifyMismatch> Compare(const WriteFrame& frame, std::string_view answer) {
+    const MemoryBlock& block = *frame.block;
+    const std::string_view sent = WriteFrameData(frame);
+    const std::string_view stored = AnswerData(answer);
+    const std::size_t compared =
+        std::min(sent.size(), 2 * static_cast<std::size_t>(block.readBytes));
+    for (std::size_t i = 0; i < compared; i += 2) {
+        const std::string_view sentByte = sent.substr(i, 2);
+        const std::string_view storedByte = i < stored.size() ? stored.substr(i, 2) : "";
+        if (!SameHexByte(sentByte, storedByte)) {
+            return VerifyMismatch{block.label, block.treeNode, static_cast<int>(i / 2) + 1,
+                                  std::string(sentByte), std::string(storedByte)};
+        }
+    }
+    return std::nullopt;
+}
+
+bool IsClosing(const WriteFrame& frame) {
+    return frame.block == nullptr && frame.payload == kClosingCommand;
+}
+
 }  // namespace
+
+std::string VerifyMismatchMessage(const VerifyMismatch& mismatch, Language lang) {
+    const QString stored = mismatch.stored.empty() ? Pick(lang, "нічого", "nothing")
+                                                   : QString::fromStdString(mismatch.stored);
+    return Pick(lang, "%1, байт %2: записано %3, прочитано %4",
+                "%1, byte %2: sent %3, read back %4")
+        .arg(QString::fromStdString(mismatch.field))
+        .arg(mismatch.byte)
+        .arg(QString::fromStdString(mismatch.sent), stored)
+        .toStdString();
+}
 
 std::vector<WriteFault> PrecheckWrite(OperationHost& host, const ConfigDocument& doc,
                                       Language lang) {
@@ -25,7 +113,8 @@ std::vector<WriteFault> PrecheckWrite(OperationHost& host, const ConfigDocument&
 }
 
 WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
-                               const Selection& selection, const WriteHead& head) {
+                               const Selection& selection, const WriteHead& head,
+                               const WriteOptions& options) {
     CommandExchange& ex = link.exchange();
     WriteResult result;
     if (!ex.LinkReady()) {
@@ -34,15 +123,25 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
     }
     // Every frame is built and checked before the login: a field that cannot be encoded stops
     // the write with nothing sent, instead of leaving a half-written panel.
-    const WriteBuild build = BuildWriteFrames(doc, selection, head);
+    WriteBuild build = BuildWriteFrames(doc, selection, head, options.changesFrom);
     if (!build.ok()) {
         result.faults = build.faults;
         Report(link.host(), result.faults, link.language());
         result.status = OperationStatus::BadInput;
         return result;
     }
+    result.blocksUnchanged = build.unchanged;
 
-    result.status = ex.BeginOperation(static_cast<int>(build.frames.size()));
+    const std::vector<const MemoryBlock*> identity =
+        options.changesFrom != nullptr ? IdentityBlocks() : std::vector<const MemoryBlock*>{};
+    const auto verified =
+        options.verify ? std::count_if(build.frames.begin(), build.frames.end(),
+                                       [](const WriteFrame& f) {
+                                           return f.block != nullptr && f.block->readBytes > 0;
+                                       })
+                       : 0;
+    result.status = ex.BeginOperation(static_cast<int>(build.frames.size() + identity.size()) +
+                                      static_cast<int>(verified));
     if (result.status != OperationStatus::Done)
         return result;
     const LoginOutcome login = LoginToDevice(link, LoginMode::Panel);
@@ -54,11 +153,48 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
             result.leftComment = Utf8ToCp1251Lossy(login.comment.toStdString());
         return result;
     }
+
+    // The baseline says what the panel holds only if nobody has written it since, and only if
+    // it is the same panel: both show in its identity blocks.
+    if (options.changesFrom != nullptr) {
+        ConfigDocument panel = options.changesFrom->document;
+        for (const MemoryBlock* block : identity) {
+            if (!ex.ReadExchange(ReadPayload(*block))) {
+                result.status = ex.FailureStatus();
+                return result;
+            }
+            DecodeBlock(panel, *block, AnswerData(link.state().AnswerText));
+        }
+        result.identityChanged = IdentityDifferences(*options.changesFrom, panel);
+        if (!result.identityChanged.empty()) {
+            ex.SetProgress(0);
+            ex.EndOperation();
+            link.host().inform(MessageKind::Error,
+                               IdentityChangedMessage(result.identityChanged, link.language()));
+            result.status = OperationStatus::Failed;
+            return result;
+        }
+    }
+
     for (const std::string& warning : FireStandardWarnings(doc, link.deviceCode())) {
         link.host().inform(MessageKind::Warning, QString::fromStdString(warning));
     }
 
     for (const WriteFrame& frame : build.frames) {
+        // The panel restarts on the closing command: what it stored is read back before.
+        if (IsClosing(frame) && options.verify) {
+            for (const WriteFrame& sent : build.frames) {
+                if (sent.block == nullptr || sent.block->readBytes == 0)
+                    continue;
+                if (!ex.ReadExchange(ReadPayload(*sent.block))) {
+                    result.status = ex.FailureStatus();
+                    return result;
+                }
+                ++result.blocksVerified;
+                if (auto mismatch = Compare(sent, link.state().AnswerText))
+                    result.mismatches.push_back(std::move(*mismatch));
+            }
+        }
         if (!ex.WriteExchange(frame.frame)) {
             result.status = ex.FailureStatus();
             return result;
@@ -73,8 +209,16 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
         link.StopServer(false);
         result.serverStopped = true;
     }
+    if (!result.mismatches.empty()) {
+        // Acknowledged is not stored: the write has failed, whatever the panel said.
+        link.host().inform(MessageKind::Error,
+                           MismatchesMessage(result.mismatches, link.language()));
+        result.status = OperationStatus::Failed;
+        return result;
+    }
     link.host().inform(MessageKind::Information,
                        LinkMessage(LinkText::WriteSucceeded, link.language()));
+    result.written = std::move(build.frames);
     result.status = OperationStatus::Done;
     return result;
 }

@@ -8,11 +8,29 @@
 #include <vector>
 
 #include "config/ConfigDocument.h"
+#include "config/PanelBaseline.h"
 #include "config/Selection.h"
 #include "config/WritePlan.h"
 #include "link/LinkSession.h"
 
 namespace quorin::config {
+
+struct WriteOptions {
+    // Only the blocks whose data differs from what this baseline shows the panel holding; the
+    // panel's identity and last write must match the baseline's, or nothing is written.
+    const PanelBaseline* changesFrom = nullptr;
+    // Every block written is read back before the closing command and compared.
+    bool verify = false;
+};
+
+// A block the panel did not store as it was sent.
+struct VerifyMismatch {
+    std::string field;  // the block's field name: component name, "RAM_ZONES3", "SG_Events row 5"
+    int treeNode = -1;
+    int byte = 0;        // the first byte that differs, from 1
+    std::string sent;    // hex of that byte as sent
+    std::string stored;  // as read back ("" when the answer was shorter)
+};
 
 struct WriteResult {
     OperationStatus status = OperationStatus::Failed;
@@ -25,7 +43,19 @@ struct WriteResult {
     // editor's when it could be read, and the focus goes back into the password field.
     bool wrongPassword = false;
     std::optional<std::string> leftComment;
+    // Changes only: blocks left out, and the identity fields in which the panel no longer
+    // matches the baseline (the write was then refused, nothing sent after the login).
+    int blocksUnchanged = 0;
+    std::vector<std::string> identityChanged;
+    // Verify: blocks read back, and those that differ (the write then counts as failed).
+    int blocksVerified = 0;
+    std::vector<VerifyMismatch> mismatches;
+    // The frames sent (the baseline's record of what the panel now holds).
+    std::vector<WriteFrame> written;
 };
+
+// "Sent 1A, stored 00" message for a mismatch, in the language.
+std::string VerifyMismatchMessage(const VerifyMismatch& mismatch, Language lang);
 
 // Checks that need no panel and no selection (zone order, the server quotes): the window runs
 // them before it shows the selection dialog. Reports the first fault through the host.
@@ -33,6 +63,7 @@ std::vector<WriteFault> PrecheckWrite(OperationHost& host, const ConfigDocument&
                                       Language lang);
 
 WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
-                               const Selection& selection, const WriteHead& head);
+                               const Selection& selection, const WriteHead& head,
+                               const WriteOptions& options = {});
 
 }  // namespace quorin::config

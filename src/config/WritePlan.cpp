@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ConfigDocument.h"
+#include "PanelBaseline.h"
 #include "common/HexText.h"
 #include "link/FrameCodec.h"
 
@@ -101,8 +102,14 @@ std::vector<WriteFault> ValidateFields(const ConfigDocument& doc, const Selectio
     return faults;
 }
 
+std::string_view WriteFrameData(const WriteFrame& frame) {
+    constexpr std::size_t kOpcodeAndAddress = 8;  // "000B" and four hex digits
+    return std::string_view(frame.payload)
+        .substr(std::min(kOpcodeAndAddress, frame.payload.size()));
+}
+
 WriteBuild BuildWriteFrames(const ConfigDocument& doc, const Selection& selection,
-                            const WriteHead& head) {
+                            const WriteHead& head, const PanelBaseline* changesFrom) {
     WriteBuild build;
     build.faults = ValidateBeforeWrite(doc);
     if (auto f = CheckInstallerPassword(doc))
@@ -124,9 +131,15 @@ WriteBuild BuildWriteFrames(const ConfigDocument& doc, const Selection& selectio
             case WriteStepKind::Author:
                 payload = WritePayload(*step.block, EncodeAuthor(head.author));
                 break;
-            case WriteStepKind::Block:
-                payload = WritePayload(*step.block, EncodeBlock(doc, *step.block).data);
+            case WriteStepKind::Block: {
+                const std::string data = EncodeBlock(doc, *step.block).data;
+                if (changesFrom != nullptr && BaselineHolds(*changesFrom, *step.block, data)) {
+                    ++build.unchanged;
+                    continue;
+                }
+                payload = WritePayload(*step.block, data);
                 break;
+            }
             case WriteStepKind::Closing:
                 payload = kClosingCommand;
                 break;

@@ -16,6 +16,7 @@
 namespace quorin::config {
 
 class ConfigDocument;
+struct PanelBaseline;
 
 // The write shows this maximum on its progress bar whatever it sends.
 inline constexpr int kWriteProgressMaximum = 702;
@@ -49,6 +50,9 @@ struct WriteFrame {
     const MemoryBlock* block = nullptr;  // nullptr for the opening and closing commands
 };
 
+// The data bytes a block's frame carries, as hex text (after the opcode and the address).
+std::string_view WriteFrameData(const WriteFrame& frame);
+
 // ---- checks ----
 
 // Zones must be used from zone 1 on without a gap: the first zone in use after one that is not
@@ -66,10 +70,14 @@ std::vector<WriteFault> ValidateFields(const ConfigDocument& doc, const Selectio
 struct WriteBuild {
     std::vector<WriteFrame> frames;  // empty when there is any fault
     std::vector<WriteFault> faults;  // ValidateBeforeWrite, CheckInstallerPassword, ValidateFields
+    int unchanged = 0;               // blocks left out because the panel holds them already
     bool ok() const { return faults.empty(); }
 };
 
+// With changesFrom, the blocks the baseline shows the panel holding already are left out; the
+// opening, the head and the closing command are always sent. Checks cover the whole selection
+// either way.
 WriteBuild BuildWriteFrames(const ConfigDocument& doc, const Selection& selection,
-                            const WriteHead& head);
+                            const WriteHead& head, const PanelBaseline* changesFrom = nullptr);
 
 }  // namespace quorin::config

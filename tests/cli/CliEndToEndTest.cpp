@@ -138,6 +138,37 @@ TEST_F(PtyFixture, ConfigurationWriteThenReadRoundTrips) {
     }
 }
 
+TEST_F(PtyFixture, ChangesFromABaseSendOnlyWhatDiffersAndAStaleBaseIsRefused) {
+    const QString sent = dir.filePath(QStringLiteral("sent.zor"));
+    const QString base = dir.filePath(QStringLiteral("base.zor"));
+    ASSERT_EQ(Quorin({"new", "-o", sent}).exitCode, 0);
+    ASSERT_EQ(Quorin(port() + QStringList{"write", sent}).exitCode, 0);
+    ASSERT_EQ(Quorin(port() + QStringList{"read", "-o", base}).exitCode, 0);
+
+    const CliRun dry = Quorin({"write", sent, "--changes-from", base, "--dry-run"});
+    ASSERT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+    const qsizetype frames = dry.out.trimmed().split('\n').size();
+    EXPECT_LT(frames, 20);
+    EXPECT_TRUE(dry.err.contains(QStringLiteral("blocks unchanged, not sent")));
+
+    const CliRun w =
+        Quorin(port() + QStringList{"write", sent, "--changes-from", base, "--verify"});
+    ASSERT_EQ(w.exitCode, 0) << w.err.toStdString();
+    EXPECT_TRUE(w.err.contains(QStringLiteral("%1 frames written").arg(frames)))
+        << w.err.toStdString();
+    EXPECT_TRUE(w.err.contains(QStringLiteral("read back and identical")));
+
+    // Another panel: a file keeps the IMEI and the MAC address it was read from.
+    ASSERT_EQ(Quorin(port() + QStringList{"mem", "write", "2070", "333536393338303030303030303000"})
+                  .exitCode,
+              0);
+    const CliRun other = Quorin(port() + QStringList{"write", sent, "--changes-from", base});
+    EXPECT_EQ(other.exitCode, 1);
+    EXPECT_TRUE(
+        other.err.contains(QString::fromUtf8("Панель змінилася після останнього читання (IMEI)")))
+        << other.err.toStdString();
+}
+
 TEST_F(PtyFixture, AFieldThatCannotBeEncodedStopsTheWriteWithTwoAndSendsNothing) {
     const QString bad = dir.filePath(QStringLiteral("bad.zor"));
     QFile file(bad);
