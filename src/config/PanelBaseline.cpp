@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "EventCodes.h"
 #include "WritePlan.h"
 
 namespace quorin::config {
@@ -61,31 +62,36 @@ bool BaselineHolds(const PanelBaseline& baseline, const MemoryBlock& block,
     return held.faults.empty() && held.data == dataHex;
 }
 
-std::vector<const MemoryBlock*> IdentityBlocks() {
+std::vector<const MemoryBlock*> ProbeBlocks() {
     std::vector<const MemoryBlock*> blocks;
     for (const MemoryBlock& block : AllBlocks()) {
-        if (!block.group && block.readBytes > 0 && IsIdentity(block))
+        const bool identity = !block.group && block.readBytes > 0 && IsIdentity(block);
+        const bool tableStart = block.encoding == BlockEncoding::EventCode && block.eventRow <= 2;
+        if (identity || tableStart)
             blocks.push_back(&block);
     }
     return blocks;
 }
 
-std::vector<std::string> IdentityDifferences(const PanelBaseline& baseline,
-                                             const ConfigDocument& panel) {
+BaselineCheck CheckBaseline(const PanelBaseline& baseline, const ConfigDocument& panel) {
     static const ConfigDocument kFresh;
-    std::vector<std::string> differences;
-    for (const MemoryBlock* block : IdentityBlocks()) {
+    BaselineCheck check{{}, baseline};
+    for (const MemoryBlock* block : ProbeBlocks()) {
+        if (!IsIdentity(*block))
+            continue;
         for (const SettingId id : block->settings) {
-            // A baseline loaded from a file has no stamp or author (files do not keep them):
-            // what it does not know cannot be compared.
             const std::string& known = baseline.document.Text(id);
             if (!id.valid() || known == kFresh.Text(id))
                 continue;
             if (known != panel.Text(id))
-                differences.push_back(std::string(Setting(id).name));
+                check.identityChanged.push_back(std::string(Setting(id).name));
         }
     }
-    return differences;
+    if (EventTableEmpty(panel) && !EventTableEmpty(baseline.document)) {
+        check.trusted.known.SetTicked(DataGroup::GroupsZones, false);
+        check.trusted.known.SetTicked(DataGroup::Communicator, false);
+    }
+    return check;
 }
 
 void RecordWrite(PanelBaseline& baseline, const ConfigDocument& written,

@@ -32,16 +32,25 @@ PanelBaseline BaselineOf(const ConfigDocument& read, const Selection& selection)
 bool BaselineHolds(const PanelBaseline& baseline, const MemoryBlock& block,
                    std::string_view dataHex);
 
-// The blocks that tell which panel it is and who wrote it last: the date stamp, the author, the
-// IMEI and the MAC address.
-std::vector<const MemoryBlock*> IdentityBlocks();
+// What a write of the changes only reads before it trusts a baseline: the blocks that tell which
+// panel it is and who wrote it last (the date stamp, the author, the IMEI, the MAC address), and
+// the first two rows of the event code table, which tell whether the panel's table is empty.
+std::vector<const MemoryBlock*> ProbeBlocks();
 
-// The identity blocks' settings whose text differs between the baseline and `panel` (a copy of
-// the baseline with the identity blocks just read placed into it). Empty: same panel, not written
-// since. Settings the baseline holds at their defaults are not compared (a configuration file
-// keeps the IMEI and the MAC address but not the stamp and the author).
-std::vector<std::string> IdentityDifferences(const PanelBaseline& baseline,
-                                             const ConfigDocument& panel);
+struct BaselineCheck {
+    // The identity settings in which the panel differs from the baseline: a write of the changes
+    // only would be wrong. Settings the baseline holds at their defaults are not compared (a
+    // configuration file keeps the IMEI and the MAC address but not the stamp and the author).
+    std::vector<std::string> identityChanged;
+    // The baseline as far as it can be trusted. A read fills an empty event code table with the
+    // standard codes (and the preset zones' codes and the entry code with it) that the panel
+    // does not hold: when the panel's table is empty and the baseline's is not, the groups the
+    // standard codes touch are no longer known.
+    PanelBaseline trusted;
+};
+
+// `panel` is a copy of the baseline's document with the probe blocks just read placed into it.
+BaselineCheck CheckBaseline(const PanelBaseline& baseline, const ConfigDocument& panel);
 
 // After a write of `written` that was acknowledged whole: the panel now holds the written
 // frames' data (the head's stamp and author as sent), and every group of the selection is known.

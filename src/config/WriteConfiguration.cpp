@@ -88,6 +88,12 @@ std::optional<VerifyMismatch> Compare(const WriteFrame& frame, std::string_view 
     return std::nullopt;
 }
 
+// Blocks a read covers can be read back; the opening and closing commands and blocks that are
+// never read cannot.
+bool ReadBack(const WriteFrame& frame) {
+    return frame.block != nullptr && frame.block->readBytes > 0;
+}
+
 bool IsClosing(const WriteFrame& frame) {
     return frame.block == nullptr && frame.payload == kClosingCommand;
 }
@@ -132,16 +138,15 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
     }
     result.blocksUnchanged = build.unchanged;
 
-    const std::vector<const MemoryBlock*> identity =
-        options.changesFrom != nullptr ? IdentityBlocks() : std::vector<const MemoryBlock*>{};
-    const auto verified =
-        options.verify ? std::count_if(build.frames.begin(), build.frames.end(),
-                                       [](const WriteFrame& f) {
-                                           return f.block != nullptr && f.block->readBytes > 0;
-                                       })
-                       : 0;
-    result.status = ex.BeginOperation(static_cast<int>(build.frames.size() + identity.size()) +
-                                      static_cast<int>(verified));
+    const std::vector<const MemoryBlock*> probe =
+        options.changesFrom != nullptr ? ProbeBlocks() : std::vector<const MemoryBlock*>{};
+    // Every frame, the probe's reads and the read-backs.
+    const auto steps = [&] {
+        const auto readBacks =
+            options.verify ? std::count_if(build.frames.begin(), build.frames.end(), ReadBack) : 0;
+        return static_cast<int>(build.frames.size() + probe.size()) + static_cast<int>(readBacks);
+    };
+    result.status = ex.BeginOperation(steps());
     if (result.status != OperationStatus::Done)
         return result;
     const LoginOutcome login = LoginToDevice(link, LoginMode::Panel);
@@ -158,14 +163,15 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
     // it is the same panel: both show in its identity blocks.
     if (options.changesFrom != nullptr) {
         ConfigDocument panel = options.changesFrom->document;
-        for (const MemoryBlock* block : identity) {
+        for (const MemoryBlock* block : probe) {
             if (!ex.ReadExchange(ReadPayload(*block))) {
                 result.status = ex.FailureStatus();
                 return result;
             }
             DecodeBlock(panel, *block, AnswerData(link.state().AnswerText));
         }
-        result.identityChanged = IdentityDifferences(*options.changesFrom, panel);
+        const BaselineCheck check = CheckBaseline(*options.changesFrom, panel);
+        result.identityChanged = check.identityChanged;
         if (!result.identityChanged.empty()) {
             ex.SetProgress(0);
             ex.EndOperation();
@@ -173,6 +179,11 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
                                IdentityChangedMessage(result.identityChanged, link.language()));
             result.status = OperationStatus::Failed;
             return result;
+        }
+        if (check.trusted.known != options.changesFrom->known) {
+            build = BuildWriteFrames(doc, selection, head, &check.trusted);
+            result.blocksUnchanged = build.unchanged;
+            ex.SetProgressMaximum(steps());
         }
     }
 
@@ -184,7 +195,7 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
         // The panel restarts on the closing command: what it stored is read back before.
         if (IsClosing(frame) && options.verify) {
             for (const WriteFrame& sent : build.frames) {
-                if (sent.block == nullptr || sent.block->readBytes == 0)
+                if (!ReadBack(sent))
                     continue;
                 if (!ex.ReadExchange(ReadPayload(*sent.block))) {
                     result.status = ex.FailureStatus();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/RecordingHost.h"
+#include "config/EventCodes.h"
 #include "config/ReadConfiguration.h"
 #include "config/WriteConfiguration.h"
 #include "link/FrameCodec.h"
@@ -76,23 +77,44 @@ std::vector<std::uint8_t> WithoutHead(const sim::PanelMemory& memory) {
     return bytes;
 }
 
-TEST(WriteChanges, OneRenamedZoneSendsTheHeadAndOneBlockAndLeavesThePanelAsAFullWriteWould) {
-    Panel delta;
-    Panel full;
+// Renames zone 1 in what was read from one panel and writes it with changes only; writes the same
+// document whole to a twin panel; returns the changes-only write's result.
+WriteResult RenameAgainstATwin(Panel& delta, Panel& full) {
     const PanelBaseline baseline = delta.readWhole();
     ConfigDocument doc = baseline.document;
     doc.SetEntry(ArrayId::RAM_ZONES_TEXT, 0, "Front door");
-
     const WriteResult w = WriteConfiguration(delta.link, doc, Selection::All(), kHead,
                                              WriteOptions{.changesFrom = &baseline});
-    ASSERT_EQ(w.status, OperationStatus::Done) << delta.host.texts().join('\n').toStdString();
+    EXPECT_EQ(w.status, OperationStatus::Done) << delta.host.texts().join('\n').toStdString();
+    EXPECT_EQ(WriteConfiguration(full.link, doc, Selection::All(), kHead).status,
+              OperationStatus::Done);
+    EXPECT_EQ(WithoutHead(delta.session.memory()), WithoutHead(full.session.memory()));
+    return w;
+}
+
+TEST(WriteChanges, OneRenamedZoneSendsTheHeadAndOneBlockAndLeavesThePanelAsAFullWriteWould) {
+    Panel delta;
+    Panel full;
+    const WriteResult w = RenameAgainstATwin(delta, full);
     // Opening, stamp, author, the zone's name, closing.
     EXPECT_EQ(w.framesAcknowledged, 5);
     EXPECT_GT(w.blocksUnchanged, 700);
+}
 
-    ASSERT_EQ(WriteConfiguration(full.link, doc, Selection::All(), kHead).status,
-              OperationStatus::Done);
-    EXPECT_EQ(WithoutHead(delta.session.memory()), WithoutHead(full.session.memory()));
+TEST(WriteChanges, StandardCodesAReadFilledInAreSentToAPanelWhoseTableIsEmpty) {
+    // The read shows the standard codes for an empty table; the panel does not hold them.
+    Panel delta;
+    Panel full;
+    for (Panel* panel : {&delta, &full}) {
+        ConfigDocument doc;
+        doc.SetText("EeAdr_PassInstalator", "123456");
+        for (int row = 1; row <= kEventCodeRows; ++row)
+            doc.SetEventCode(row, "0000");  // what an empty table reads as
+        ASSERT_EQ(WriteConfiguration(panel->link, doc, Selection::All(), kEarlierHead).status,
+                  OperationStatus::Done);
+    }
+    const WriteResult w = RenameAgainstATwin(delta, full);
+    EXPECT_GT(w.framesAcknowledged, 5 + kEventCodeRows);
 }
 
 TEST(WriteChanges, AfterAWriteTheBaselineIsWhatWasWrittenSoTheNextSendsOnlyTheHead) {
