@@ -18,6 +18,7 @@
 #include "app/WindowOptions.h"
 #include "config/ConfigDocument.h"
 #include "config/ConfigFile.h"
+#include "config/PanelBaseline.h"
 #include "link/OperationHost.h"
 
 class QAction;
@@ -28,6 +29,10 @@ class QTabWidget;
 
 namespace quorin {
 class LinkThread;
+}
+
+namespace quorin::config {
+struct WriteResult;
 }
 
 namespace quorin::app {
@@ -76,6 +81,7 @@ public:
     MainPage* mainPage() const { return mainPage_; }
     LinkControls* linkControls() const;
     SelectionDialog* selectionDialog() const { return selection_; }
+    const std::optional<config::PanelBaseline>& panelBaseline() const { return baseline_; }
     QProgressBar* progressBar() const { return progress_; }
     // The virtual panel of demo mode (nullptr outside it); touch it on the link thread only.
     DemoPanel* demoPanel() const { return demo_.get(); }
@@ -165,6 +171,9 @@ private:
     void applyWindowGeometry();
     // After a refused password: the whole login password selected, ready to be typed again.
     void focusLoginPassword();
+    // What a finished write tells about the panel's memory.
+    void followWrite(const config::WriteResult& result, const config::ConfigDocument& written,
+                     const config::Selection& selection);
     void showLoadWarnings(const std::vector<config::LoadWarning>& warnings);
     QList<config::StandardLocation> standardLocations() const;
     std::string loginPassword() const;
@@ -187,6 +196,9 @@ private:
 
     config::ConfigDocument document_;
     config::ConfigDocument savedDocument_;
+    // What the connected panel holds, as last read or written in this run: a write may then send
+    // the changes only. Dropped when a read or a write ends part-way.
+    std::optional<config::PanelBaseline> baseline_;
     QString documentTitle_;
     // Input or a store since the title was last refreshed: only then is the document compared.
     bool titleStale_ = false;

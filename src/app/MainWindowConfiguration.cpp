@@ -233,6 +233,7 @@ void MainWindow::readConfiguration() {
     SystemBeep(Beep::Information);
     if (!ensureLinkReady() || !confirmUnsavedChanges())
         return;
+    selection_->offerWriteOptions(false, false);
     const auto selection = prompter_->selectData(
         *selection_, text(config::kReadingCaptionUk, config::kReadingCaptionEn));
     if (!selection)
@@ -246,11 +247,13 @@ void MainWindow::readConfiguration() {
             session.setInstallerPassword(password);
             return config::ReadConfiguration(session, snapshot, chosen);
         },
-        [this](config::ReadResult result) {
+        [this, chosen](config::ReadResult result) {
             if (result.status == OperationStatus::PortNotOpen) {
                 promptOpenPort();
                 return;
             }
+            if (result.status == OperationStatus::Done)
+                baseline_ = config::BaselineOf(result.document, chosen);
             // A refused login reads nothing but the comment the panel left, which stays an edit
             // of the document as it was.
             const bool read = result.documentChanged && !result.wrongPassword;
@@ -294,6 +297,7 @@ void MainWindow::writeConfiguration() {
     SystemBeep(Beep::Information);
     if (!ensureLinkReady())
         return;
+    selection_->offerWriteOptions(true, baseline_.has_value());
     const auto selection = prompter_->selectData(
         *selection_, text(config::kWritingCaptionUk, config::kWritingCaptionEn));
     if (!selection)
@@ -302,16 +306,24 @@ void MainWindow::writeConfiguration() {
     const std::string password = loginPassword();
     const config::Selection chosen = *selection;
     const config::WriteHead head{config::LocalDateTimeNow(), AuthorText()};
+    // The job works on its own copy of the baseline: the window's may change meanwhile.
+    const std::optional<config::PanelBaseline> changesFrom =
+        selection_->onlyChanges() ? baseline_ : std::nullopt;
+    const bool verify = selection_->verify();
     runner_->run(
-        [snapshot, chosen, password, head](LinkSession& session) {
+        [snapshot, chosen, password, head, changesFrom, verify](LinkSession& session) {
             session.setInstallerPassword(password);
-            return config::WriteConfiguration(session, snapshot, chosen, head);
+            config::WriteOptions options;
+            options.changesFrom = changesFrom ? &*changesFrom : nullptr;
+            options.verify = verify;
+            return config::WriteConfiguration(session, snapshot, chosen, head, options);
         },
-        [this](config::WriteResult result) {
+        [this, snapshot, chosen](config::WriteResult result) {
             if (result.status == OperationStatus::PortNotOpen) {
                 promptOpenPort();
                 return;
             }
+            followWrite(result, snapshot, chosen);
             if (result.status == OperationStatus::BadInput && !result.faults.empty()) {
                 showNodeByPosition(result.faults.front().treeNode);
                 FocusFaultControl(*pages_, editor_->eventCodes(), result.faults.front());
@@ -335,6 +347,21 @@ void MainWindow::writeConfiguration() {
         });
 }
 
+void MainWindow::followWrite(const config::WriteResult& result,
+                             const config::ConfigDocument& written,
+                             const config::Selection& selection) {
+    if (result.status == OperationStatus::Done) {
+        // The panel holds what was sent: the next write may send what changes after it.
+        if (!baseline_)
+            baseline_ = config::PanelBaseline{};
+        config::RecordWrite(*baseline_, written, result.written, selection);
+    } else if (result.framesAcknowledged > 0 || !result.identityChanged.empty()) {
+        // Written part-way, stored other than sent, or changed by somebody else: what the
+        // panel holds is no longer known.
+        baseline_.reset();
+    }
+}
+
 void MainWindow::clearMemory() {
     if (runner_->busy())
         return;
@@ -347,6 +374,8 @@ void MainWindow::clearMemory() {
         [this](OperationStatus status) {
             if (status == OperationStatus::PortNotOpen)
                 promptOpenPort();
+            else if (status != OperationStatus::Declined)
+                baseline_.reset();  // the panel's memory is not what was read any more
         });
 }
 

@@ -47,6 +47,20 @@ SelectionDialog::SelectionDialog(Language lang, QWidget* parent) : QDialog(paren
         groupLayout->addWidget(box);
     }
 
+    writeOptions_ = new QGroupBox(Text(lang, "Запис", "Writing"), this);
+    writeOptions_->setObjectName(QStringLiteral("GroupBox_WriteOptions"));
+    onlyChanges_ = new QCheckBox(
+        Text(lang, "Лише зміни з останнього читання", "Only changes since the last read"),
+        writeOptions_);
+    onlyChanges_->setObjectName(QStringLiteral("CheckBox_OnlyChanges"));
+    verify_ = new QCheckBox(Text(lang, "Прочитати й звірити записане", "Read back and compare"),
+                            writeOptions_);
+    verify_->setObjectName(QStringLiteral("CheckBox_Verify"));
+    auto* optionsLayout = new QVBoxLayout(writeOptions_);
+    optionsLayout->addWidget(onlyChanges_);
+    optionsLayout->addWidget(verify_);
+    writeOptions_->hide();
+
     begin_ = new QLabel(Text(lang, "Розпочати?", "To start?"), this);
     begin_->setObjectName(QStringLiteral("LabelBegin"));
     begin_->setAlignment(Qt::AlignCenter);
@@ -61,6 +75,7 @@ SelectionDialog::SelectionDialog(Language lang, QWidget* parent) : QDialog(paren
     buttons->addWidget(no_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group_);
+    layout->addWidget(writeOptions_);
     layout->addWidget(begin_);
     layout->addLayout(buttons);
 
@@ -77,6 +92,29 @@ SelectionDialog::SelectionDialog(Language lang, QWidget* parent) : QDialog(paren
 
 QCheckBox* SelectionDialog::groupBox(config::DataGroup group) const {
     return boxes_[static_cast<std::size_t>(group)];
+}
+
+void SelectionDialog::offerWriteOptions(bool write, bool changesKnown) {
+    onlyChanges_->setChecked(false);
+    onlyChanges_->setEnabled(changesKnown);
+    verify_->setChecked(false);
+    writeOptions_->setVisible(write);
+    // The read keeps its compact size; the write grows by the options, as wide as their texts.
+    if (write) {
+        const QSize hint = sizeHint();
+        setFixedSize(std::max(kClientWidth, hint.width()),
+                     kClientHeight + writeOptions_->sizeHint().height());
+    } else {
+        setFixedSize(kClientWidth, kClientHeight);
+    }
+}
+
+bool SelectionDialog::onlyChanges() const {
+    return onlyChanges_->isEnabled() && onlyChanges_->isChecked();
+}
+
+bool SelectionDialog::verify() const {
+    return verify_->isChecked();
 }
 
 config::Selection SelectionDialog::selection() const {

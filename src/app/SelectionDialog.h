@@ -3,6 +3,9 @@
 // installer confirms and chooses which of the seven groups of data it covers. Every showing starts
 // with everything ticked; the dialog closes only with "Так" or "Ні". Its captions are laid in the
 // interface language once, when it is created.
+// Before a write it also offers two options, both off at every showing: only the changes since
+// the panel was last read (when the window knows what the panel holds), and reading back what
+// was written.
 
 #include <array>
 
@@ -32,6 +35,14 @@ public:
 
     QCheckBox* selectAllBox() const { return selectAll_; }
     QCheckBox* groupBox(config::DataGroup group) const;
+    // Shows the write options (before a write) or hides them (before a read); "only changes" can
+    // be ticked only when changesKnown. Both start unticked.
+    void offerWriteOptions(bool write, bool changesKnown);
+    bool onlyChanges() const;
+    bool verify() const;
+    QCheckBox* onlyChangesBox() const { return onlyChanges_; }
+    QCheckBox* verifyBox() const { return verify_; }
+
     QPushButton* yesButton() const { return yes_; }
     QPushButton* noButton() const { return no_; }
 
@@ -47,6 +58,9 @@ private:
     QGroupBox* group_ = nullptr;
     QCheckBox* selectAll_ = nullptr;
     std::array<QCheckBox*, config::kDataGroupCount> boxes_{};
+    QGroupBox* writeOptions_ = nullptr;
+    QCheckBox* onlyChanges_ = nullptr;
+    QCheckBox* verify_ = nullptr;
     QLabel* begin_ = nullptr;
     QPushButton* yes_ = nullptr;
     QPushButton* no_ = nullptr;

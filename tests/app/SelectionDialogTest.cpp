@@ -142,5 +142,67 @@ TEST_F(WindowTest, AnsweringNoToTheSelectionDoesNothing) {
     EXPECT_EQ(framesReceived(), framesBefore);
 }
 
+TEST_F(WindowTest, AfterAReadAWriteMaySendOnlyTheChangesAndReadThemBack) {
+    start(true);
+    openDemoPort();
+    DemoPanel* demo = window->demoPanel();
+    const auto framesReceived = [&] {
+        return window->operations().link().call(
+            [demo](LinkSession&) { return demo->panel().framesReceived(); });
+    };
+    const auto zoneName = [&] {
+        return window->operations().link().call(
+            [demo](LinkSession&) { return demo->panel().memory().read(0x1000, 10); });
+    };
+    // Nothing known of the panel yet: the option is there but cannot be ticked; a read has none.
+    bool offered = false;
+    bool enabled = true;
+    prompter.answerYes = false;
+    prompter.beforeAnswer = [&](SelectionDialog& d) {
+        offered = d.onlyChangesBox()->isVisibleTo(&d) && d.verifyBox()->isVisibleTo(&d);
+        enabled = d.onlyChangesBox()->isEnabled();
+    };
+    child<QPushButton>("ButtonWrite")->click();
+    EXPECT_TRUE(offered);
+    EXPECT_FALSE(enabled);
+    child<QPushButton>("PNGButton_Read")->click();
+    EXPECT_FALSE(offered);
+
+    prompter.answerYes = true;
+    prompter.beforeAnswer = {};
+    child<QPushButton>("PNGButton_Read")->click();
+    ASSERT_TRUE(waitForIdle());
+    ASSERT_TRUE(window->panelBaseline().has_value());
+
+    window->document().SetEntry(config::ArrayId::RAM_ZONES_TEXT, 0, "Front door");
+    prompter.beforeAnswer = [&](SelectionDialog& d) {
+        enabled = d.onlyChangesBox()->isEnabled();
+        EXPECT_FALSE(d.onlyChangesBox()->isChecked());  // the full write stays the default
+        d.onlyChangesBox()->click();
+        d.verifyBox()->click();
+    };
+    prompter.clear();
+    const int before = framesReceived();
+    child<QPushButton>("ButtonWrite")->click();
+    ASSERT_TRUE(waitForIdle());
+    ASSERT_TRUE(waitFor([&] { return prompter.shown(U("Записано успішно")); }))
+        << prompter.texts().join('|').toStdString();
+    EXPECT_TRUE(enabled);
+    // The login, the probe of the panel, the head, one block, its read-back, the closing.
+    EXPECT_LT(framesReceived() - before, 30);
+    EXPECT_EQ(zoneName(), "Front door");
+
+    // What was written is what the panel holds now: the next write knows it too.
+    window->document().SetEntry(config::ArrayId::RAM_ZONES_TEXT, 0, "Back door");
+    prompter.clear();
+    const int second = framesReceived();
+    child<QPushButton>("ButtonWrite")->click();
+    ASSERT_TRUE(waitForIdle());
+    ASSERT_TRUE(waitFor([&] { return prompter.shown(U("Записано успішно")); }))
+        << prompter.texts().join('|').toStdString();
+    EXPECT_LT(framesReceived() - second, 30);
+    EXPECT_EQ(zoneName(), std::string("Back door") + '\0');
+}
+
 }  // namespace
 }  // namespace quorin::app::test
