@@ -4,6 +4,7 @@
 //
 //   build/release/bench/config_bench
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -28,6 +29,7 @@ namespace {
 struct Figure {
     double seconds = 0;
     std::size_t characters = 0;
+    double slowestAnswerMs = 0;  // from the end of a request to its whole answer
     bool ok = false;
 };
 
@@ -36,7 +38,16 @@ Figure Measure(LinkThread& link, Operation operation) {
     return link.call([&](LinkSession& s) {
         Figure f;
         std::size_t characters = 0;
-        s.exchange().setTrace([&](char, std::string_view text) { characters += text.size(); });
+        auto sent = steady_clock::now();
+        s.exchange().setTrace([&](char direction, std::string_view text) {
+            characters += text.size();
+            const auto now = steady_clock::now();
+            if (direction == '>')
+                sent = now;
+            else
+                f.slowestAnswerMs =
+                    std::max(f.slowestAnswerMs, duration<double, std::milli>(now - sent).count());
+        });
         const auto start = steady_clock::now();
         f.ok = operation(s);
         f.seconds = duration<double>(steady_clock::now() - start).count();
@@ -52,8 +63,10 @@ void Report(const char* what, const char* link, const char* timing, const Figure
         return;
     }
     const double wire = static_cast<double>(f.characters) * 10.0 / kBaud;
-    std::printf("%-6s %-4s %-8s time %7.3f s   wire %7.3f s   ratio %5.2f   (%zu characters)\n",
-                what, link, timing, f.seconds, wire, f.seconds / wire, f.characters);
+    std::printf(
+        "%-6s %-4s %-8s time %7.3f s   wire %7.3f s   ratio %5.2f   (%zu characters, "
+        "slowest answer %.1f ms)\n",
+        what, link, timing, f.seconds, wire, f.seconds / wire, f.characters, f.slowestAnswerMs);
     std::fflush(stdout);
 }
 

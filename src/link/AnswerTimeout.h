@@ -15,9 +15,9 @@ namespace quorin {
 
 class AnswerTimeout {
 public:
-    // Generous beside any answer a panel gives: a whole read answer at 115200 baud takes 15 ms on
-    // the wire, and the virtual panel's slowest answer over a pseudo-terminal (a memory write)
-    // comes back in about 20 ms.
+    // Generous beside any answer a panel gives: the virtual panel's slowest answer at 115200 baud,
+    // its wire time included, takes under 20 ms in a full read or write (config_bench prints it),
+    // and 200 ms is also the least a TCP stack waits before it sends a segment again.
     static constexpr std::chrono::milliseconds kFloor{200};
     static constexpr int kMaxBackoff = 2;
 
