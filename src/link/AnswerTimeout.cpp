@@ -7,19 +7,17 @@ namespace quorin {
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-void AnswerTimeout::reset(milliseconds bound) {
-    bound_ = bound;
+void AnswerTimeout::reset() {
     measured_ = false;
     srtt_ = rttvar_ = microseconds(0);
     backoff_ = 1;
 }
 
-milliseconds AnswerTimeout::wait() const {
+milliseconds AnswerTimeout::wait(milliseconds bound) const {
     if (!measured_)
-        return bound_;
+        return bound;
     const auto estimate = std::chrono::ceil<milliseconds>(srtt_ + 4 * rttvar_);
-    const auto floor = std::min(kFloor, bound_);
-    return std::min(bound_, std::max(floor, estimate) * backoff_);
+    return std::min(bound, std::max(kFloor, estimate) * backoff_);
 }
 
 void AnswerTimeout::sample(microseconds roundTrip) {

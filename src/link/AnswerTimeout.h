@@ -22,10 +22,10 @@ public:
     static constexpr int kMaxBackoff = 2;
 
     // Forgets every sample: the next wait is the whole bound.
-    void reset(std::chrono::milliseconds bound);
+    void reset();
 
-    // The wait for an attempt.
-    std::chrono::milliseconds wait() const;
+    // The wait for an attempt on a link that may take up to bound to answer.
+    std::chrono::milliseconds wait(std::chrono::milliseconds bound) const;
 
     // An answer to a first attempt came after this long.
     void sample(std::chrono::microseconds roundTrip);
@@ -37,7 +37,6 @@ public:
     std::chrono::microseconds variation() const { return rttvar_; }
 
 private:
-    std::chrono::milliseconds bound_{0};
     bool measured_ = false;
     std::chrono::microseconds srtt_{0};
     std::chrono::microseconds rttvar_{0};

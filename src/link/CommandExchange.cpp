@@ -40,7 +40,7 @@ OperationStatus CommandExchange::BeginOperation(int progressMaximum) {
     SetProgressMaximum(progressMaximum);
     SetProgress(0);
     host_.clearStopRequest();
-    answerTimeout_.reset(AnswerBound());
+    answerTimeout_.reset();
     transportBroke_ = false;
     state_.LinkFailed = false;
     state_.LinkBusy = true;
@@ -178,8 +178,7 @@ std::chrono::milliseconds CommandExchange::AnswerBound() const {
 std::chrono::milliseconds CommandExchange::AnswerWait() const {
     if (timing_.profile == TimingProfile::Classic)
         return AnswerBound();
-    return std::min(AnswerBound(),
-                    answerTimeout_.measured() ? answerTimeout_.wait() : AnswerBound());
+    return answerTimeout_.wait(AnswerBound());
 }
 
 void CommandExchange::Attempt(int readLength) {

@@ -57,36 +57,36 @@ TEST(AnswerTimeout, WaitFollowsTheMeasuredLink) {
     };
     for (const WaitCase& c : cases) {
         AnswerTimeout timeout;
-        timeout.reset(c.bound);
+        timeout.reset();
         for (milliseconds sample : c.samples)
             timeout.sample(sample);
         for (int i = 0; i < c.silentAttempts; ++i)
             timeout.silent();
-        EXPECT_EQ(timeout.wait(), c.expected) << c.what;
+        EXPECT_EQ(timeout.wait(c.bound), c.expected) << c.what;
     }
 }
 
 TEST(AnswerTimeout, AnAnswerAfterSilenceEndsTheBackoffAndAResetForgetsTheLink) {
     AnswerTimeout timeout;
-    timeout.reset(kTcpAnswerTimeout);
+    timeout.reset();
     timeout.sample(20ms);
     timeout.silent();
     timeout.sample(20ms);
-    EXPECT_EQ(timeout.wait(), AnswerTimeout::kFloor);
-    timeout.reset(kTcpAnswerTimeout);
+    EXPECT_EQ(timeout.wait(kTcpAnswerTimeout), AnswerTimeout::kFloor);
+    timeout.reset();
     EXPECT_FALSE(timeout.measured());
-    EXPECT_EQ(timeout.wait(), kTcpAnswerTimeout);
+    EXPECT_EQ(timeout.wait(kTcpAnswerTimeout), kTcpAnswerTimeout);
 }
 
 TEST(AnswerTimeout, TheEstimateSmoothsAsTcpDoes) {
     AnswerTimeout timeout;
-    timeout.reset(kTcpAnswerTimeout);
+    timeout.reset();
     timeout.sample(microseconds(80'000));
     timeout.sample(microseconds(160'000));
     // srtt = 7/8 * 80 + 1/8 * 160 = 90; rttvar = 3/4 * 40 + 1/4 * 80 = 50.
     EXPECT_EQ(timeout.smoothed(), microseconds(90'000));
     EXPECT_EQ(timeout.variation(), microseconds(50'000));
-    EXPECT_EQ(timeout.wait(), 290ms);
+    EXPECT_EQ(timeout.wait(kTcpAnswerTimeout), 290ms);
 }
 
 }  // namespace

@@ -122,6 +122,19 @@ TEST_F(ExchangeFixture, OnlyAnswersToAFirstAttemptMeasureTheLinkAndEachOperation
     EXPECT_FALSE(exchange.answerTimeout().measured());
 }
 
+TEST(ExchangeWithoutOperation, AMeasuredLinkStillWaitsForAnswersOutsideAnOperation) {
+    // The live monitor exchanges without beginning an operation.
+    RecordingHost host;
+    ScriptedTransport port;
+    CommandExchange exchange{host};
+    exchange.setTransport(&port);
+    for (int i = 0; i < 3; ++i) {
+        port.script({BuildFrame("00000A41")});
+        EXPECT_TRUE(exchange.ReadExchange(kRead)) << i;
+    }
+    EXPECT_EQ(port.writes.size(), 3u);
+}
+
 TEST_F(ExchangeFixture, ClosedSerialPortMeansPortNotOpenAndNothingSent) {
     port.ready = false;
     EXPECT_EQ(exchange.BeginOperation(1), OperationStatus::PortNotOpen);
