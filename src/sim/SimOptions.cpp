@@ -61,9 +61,20 @@ Bootloader:
   --boot-bad-sum-every N  page commands N, 2N, ... arrive with a wrong sum and are refused
   --boot-status HH, --boot-version HH  identify answers this status (not 82) or version
 
+Timing:
+  --baud N sends each answer at the wire rate of N baud, 10 bits a character; the pieces of an
+  answer are handed to the link as their characters become due.
+  --latency-ms MS (or --latency MS) waits MS milliseconds before each answer, like a panel
+  behind a slow radio link.
+  Over TCP the panel's modem runs Nagle's algorithm (TCP_NODELAY is not set): once part of an
+  answer is on its way, the rest is held until the server acknowledges that part. A server
+  that delays its acknowledgements stalls every answer that leaves in more than one piece
+  (--split, --baud).
+
 Faults (received frames are counted from 1):
   --noise             stray characters and CR LF before every answer
-  --split             every answer in 2 or 3 pieces
+  --split             every answer in 2 or 3 pieces, 2 ms apart (with --baud: as their characters
+                      cross the line), over the pseudo-terminal and TCP alike
   --drop-every N      no answer to frames N, 2N, ...
   --corrupt-every N   wrong checksum in the answers to frames N, 2N, ...
   --wrong-opcode-every N  another opcode echoed (checksum right) to frames N, 2N, ...
@@ -88,6 +99,7 @@ struct Names {
     static inline const QString module = QStringLiteral("module");
     static inline const QString baud = QStringLiteral("baud");
     static inline const QString latency = QStringLiteral("latency-ms");
+    static inline const QString latencyShort = QStringLiteral("latency");
     static inline const QString noise = QStringLiteral("noise");
     static inline const QString split = QStringLiteral("split");
     static inline const QString dropEvery = QStringLiteral("drop-every");
@@ -129,9 +141,10 @@ void AddOptions(QCommandLineParser& parser) {
           "LETTER"),
         O(Names::module, "An expander module (login class 03, registers)."),
         O(Names::baud, "Emulate the wire time of 10 bits per character at N baud (0 = off).", "N"),
-        O(Names::latency, "Processing delay before each answer, in milliseconds.", "N"),
+        O({Names::latency, Names::latencyShort},
+          "Delay before each answer, in milliseconds (the link's round trip).", "MS"),
         O(Names::noise, "Fault: stray characters and CR LF before every answer."),
-        O(Names::split, "Fault: every answer in 2 or 3 pieces."),
+        O(Names::split, "Fault: every answer in 2 or 3 pieces (pseudo-terminal or TCP)."),
         O(Names::dropEvery, "Fault: no answer to every Nth frame.", "N"),
         O(Names::corruptEvery, "Fault: wrong checksum in the answer to every Nth frame.", "N"),
         O(Names::wrongOpcodeEvery, "Fault: another opcode echoed to every Nth frame.", "N"),

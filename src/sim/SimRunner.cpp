@@ -49,7 +49,10 @@ bool SimRunner::start(std::string& error) {
         return startPty(error);
     socket_ = std::make_unique<QTcpSocket>();
     QObject::connect(socket_.get(), &QTcpSocket::connected, [this] {
-        socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        // A GPRS modem runs Nagle's algorithm: a later piece of an answer waits until the
+        // server has acknowledged the earlier one. The configurator has to cope with that stall,
+        // so the virtual panel must not hide it behind TCP_NODELAY.
+        socket_->setSocketOption(QAbstractSocket::LowDelayOption, 0);
         onConnected();
     });
     QObject::connect(socket_.get(), &QTcpSocket::readyRead, [this] {
@@ -94,7 +97,7 @@ bool SimRunner::deliver(const std::vector<PanelSession::TimedAnswer>& answers) {
         if (wait.count() > 0)
             std::this_thread::sleep_for(wait);
         for (std::size_t i = 0; i < pieces.size(); ++i) {
-            if (i > 0)
+            if (i > 0 && options_.baud == 0)
                 std::this_thread::sleep_for(kSplitPieceGap);
             if (!pacer_.send(pieces[i], sink))
                 return false;
@@ -114,8 +117,18 @@ bool SimRunner::writeToLink(std::string_view text) {
     }
     if (!socket_ || !connected_)
         return false;
-    socket_->write(text.data(), static_cast<qint64>(text.size()));
+    // Each piece goes to the system on its own, so the pieces of a split answer leave as
+    // separate segments rather than merged in Qt's buffer.
+    if (socket_->write(text.data(), static_cast<qint64>(text.size())) < 0) {
+        Report("answer lost: " + socket_->errorString().toStdString());
+        return false;
+    }
     socket_->flush();
+    if (socket_->bytesToWrite() > 0 &&
+        !socket_->waitForBytesWritten(static_cast<int>(kTcpFlushTimeout.count()))) {
+        Report("answer lost: " + socket_->errorString().toStdString());
+        return false;
+    }
     return true;
 }
 

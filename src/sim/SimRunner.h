@@ -30,7 +30,9 @@ public:
     static constexpr std::chrono::milliseconds kReconnectDelay{1000};
     // A connection attempt that has not completed by then counts as failed.
     static constexpr std::chrono::milliseconds kConnectTimeout{5000};
-    // Pause between the pieces of a split answer, so that the peer reads them separately.
+    // Pause between the pieces of a split answer without wire timing, so that the peer reads
+    // them separately. With wire timing the line itself spaces them: a modem cuts the panel's
+    // continuous output into segments and adds no pause of its own.
     static constexpr std::chrono::milliseconds kSplitPieceGap{2};
     // Bound on handing an answer to the TCP stack before the connection is dropped.
     static constexpr std::chrono::milliseconds kTcpFlushTimeout{5000};

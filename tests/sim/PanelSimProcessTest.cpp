@@ -19,6 +19,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <memory>
@@ -412,6 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"BootloaderTwoLetters", Pty({"--bootloader-only", "ww"})},
         CommandLineCase{"BaudNotANumber", Pty({"--baud", "fast"})},
         CommandLineCase{"LatencyNegative", Pty({"--latency-ms", "-5"})},
+        CommandLineCase{"ShortLatencyNegative", Pty({"--latency", "-5"})},
         CommandLineCase{"DropEveryNotANumber", Pty({"--drop-every", "x"})},
         CommandLineCase{"DisconnectAtNegative", Pty({"--disconnect-at", "-1"})},
         CommandLineCase{"MemoryFileTooShort", Pty({"--memory", "{dir}/short.bin"})},
@@ -495,6 +497,94 @@ TEST(PanelSimTcp, AnswersAndComesBackAfterTheApplyDropsTheConnection) {
               "Virtual panel: no real alarm here");
 
     EXPECT_EQ(sim.terminate(), 0) << sim.errors().toStdString();
+}
+
+// A panel calling in with fault options, and the server's socket it reached.
+class PanelSimTcpFaults : public ::testing::Test {
+protected:
+    // Starts the simulator and returns the accepted connection (null when none came).
+    std::unique_ptr<QTcpSocket> callIn(const QStringList& extra) {
+        if (!server_.listen(QHostAddress::LocalHost, 0))
+            return nullptr;
+        sim_ = std::make_unique<SimProcess>(
+            QStringList{"--connect", QStringLiteral("127.0.0.1:%1").arg(server_.serverPort())} +
+            extra);
+        if (!server_.waitForNewConnection(static_cast<int>(kConnectTimeout.count())))
+            return nullptr;
+        return std::unique_ptr<QTcpSocket>(server_.nextPendingConnection());
+    }
+
+    QTcpServer server_;
+    std::unique_ptr<SimProcess> sim_;
+};
+
+// The reads a plain socket needed to take one whole answer.
+struct Received {
+    std::string text;
+    int reads = 0;
+};
+
+Received ReadAnswer(QTcpSocket& socket, const std::string& frame) {
+    socket.write(frame.data(), static_cast<qint64>(frame.size()));
+    socket.waitForBytesWritten(static_cast<int>(kAnswerTimeout.count()));
+    Received received;
+    while (!HoldsAnswer(received.text) &&
+           socket.waitForReadyRead(static_cast<int>(kAnswerTimeout.count()))) {
+        received.text += socket.readAll().toStdString();
+        ++received.reads;
+    }
+    return received;
+}
+
+// Each piece of a split answer leaves as a segment of its own (and the modem's Nagle algorithm
+// holds a later one until the first is acknowledged), so the server needs several reads. A
+// loaded machine may merge two pieces now and then: one answer in several reads is the proof.
+TEST_F(PanelSimTcpFaults, SplitAnswersArriveInPiecesAndWhole) {
+    auto socket = callIn({"--split"});
+    ASSERT_TRUE(socket) << (sim_ ? sim_->errors().toStdString() : std::string());
+    const std::string read = BuildFrame("000A400880");
+    int mostReads = 0;
+    for (int i = 0; i < 10; ++i) {
+        const Received answer = ReadAnswer(*socket, read);
+        ASSERT_TRUE(AnswerMatchesStrict(answer.text, read)) << answer.text;
+        mostReads = std::max(mostReads, answer.reads);
+    }
+    EXPECT_GT(mostReads, 1) << "no answer was split over TCP";
+}
+
+TEST_F(PanelSimTcpFaults, UnsplitAnswersArriveInOneRead) {
+    auto socket = callIn({});
+    ASSERT_TRUE(socket) << (sim_ ? sim_->errors().toStdString() : std::string());
+    const std::string read = BuildFrame("000A400880");
+    for (int i = 0; i < 3; ++i) {
+        const Received answer = ReadAnswer(*socket, read);
+        EXPECT_TRUE(AnswerMatchesStrict(answer.text, read)) << answer.text;
+        EXPECT_EQ(answer.reads, 1);
+    }
+}
+
+TEST_F(PanelSimTcpFaults, LostAnswerLeavesOnlyTheNextOne) {
+    auto socket = callIn({"--drop-every", "2"});
+    ASSERT_TRUE(socket) << (sim_ ? sim_->errors().toStdString() : std::string());
+    EXPECT_EQ(Exchange(*socket, BuildFrame("000A010880")), BuildFrame("00000A56"));
+    // Frames 2 and 3 in one write: the first answer to arrive must be frame 3's.
+    EXPECT_EQ(CleanAnswer(Exchange(*socket, BuildFrame("000A010880") + BuildFrame("000A010881"))),
+              BuildFrame("00000A69"));
+}
+
+// A lower bound only: however loaded the machine, the answer cannot come before the delay.
+TEST_F(PanelSimTcpFaults, LatencyHoldsEveryAnswerBack) {
+    constexpr int kLatencyMs = 150;
+    auto socket = callIn({"--latency", QString::number(kLatencyMs)});
+    ASSERT_TRUE(socket) << (sim_ ? sim_->errors().toStdString() : std::string());
+    const std::string login = LoginFrame("580417");
+    for (int i = 0; i < 2; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const std::string answer = Exchange(*socket, login);
+        EXPECT_GE(timer.elapsed(), kLatencyMs);
+        EXPECT_TRUE(AnswerMatchesStrict(answer, login)) << answer;
+    }
 }
 
 TEST(PanelSimTcp, EndsWhenTheServerClosesWithoutReconnect) {
