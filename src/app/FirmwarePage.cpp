@@ -17,6 +17,7 @@
 #include "app/LinkControls.h"
 #include "app/MainWindow.h"
 #include "app/OperationRunner.h"
+#include "app/ProgressReport.h"
 #include "app/Prompter.h"
 #include "app/StatusBar.h"
 #include "app/WindowHost.h"
@@ -222,6 +223,7 @@ void FirmwarePage::updateFirmware() {
     firmware::FirmwareUpdateRequest request;
     request.hexText = std::string(firmware::BuiltInConfiguratorFirmware());
     flashing_ = true;
+    window_.progressReport()->expect(ProgressOperation::UpdateFirmware);
     window_.operations().run(
         [request, events = events_, host = &window_.host()](LinkSession& session) {
             const OperationStatus status =

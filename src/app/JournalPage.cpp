@@ -23,6 +23,7 @@
 #include "app/JournalTableModel.h"
 #include "app/MainWindow.h"
 #include "app/OperationRunner.h"
+#include "app/ProgressReport.h"
 #include "app/Prompter.h"
 #include "app/RemoteReadWindow.h"
 #include "app/WindowHost.h"
@@ -243,17 +244,24 @@ void JournalPage::readJournal() {
             [this] {
                 model_->setGrid(JournalGrid());
                 remote_->open();
+                window_.progressReport()->count(0);
             },
             Qt::QueuedConnection);
     };
     events.counted = [this](int n) {
         QMetaObject::invokeMethod(
-            this, [this, n] { remote_->showCount(n, window_.language()); }, Qt::QueuedConnection);
+            this,
+            [this, n] {
+                remote_->showCount(n, window_.language());
+                window_.progressReport()->count(n);
+            },
+            Qt::QueuedConnection);
     };
     events.added = [this](const JournalRow& row) {
         QMetaObject::invokeMethod(
             this, [this, row] { model_->addEvent(row); }, Qt::QueuedConnection);
     };
+    window_.progressReport()->expect(ProgressOperation::ReadJournal);
     window_.operations().run(
         [chosen, events](LinkSession& session) { return ReadJournal(session, chosen, events); },
         [this](JournalReadResult result) {

@@ -50,6 +50,7 @@
 #include "app/OperationRunner.h"
 #include "app/PageStack.h"
 #include "app/PasswordReveal.h"
+#include "app/ProgressReport.h"
 #include "app/Prompter.h"
 #include "app/SecretStore.h"
 #include "app/SelectionDialog.h"
@@ -105,6 +106,11 @@ std::filesystem::path ToPath(const QString& file) {
 void SetLamp(QLabel* lamp, bool on, const QColor& colour) {
     lamp->setStyleSheet(
         on ? QStringLiteral("background-color: %1; color: white;").arg(colour.name()) : QString());
+}
+
+QString PasswordForRunOnlyNotice(Language lang) {
+    return Utf8(Pick(lang, "пароль збережено до закриття програми: сховища облікових даних немає",
+                     "password kept until the program closes: no credential store"));
 }
 
 // One notch of the mouse wheel moves a focused scroll box by this many pixels.
@@ -283,7 +289,10 @@ void MainWindow::buildWindow() {
     }
     auto* rowLayout = new QHBoxLayout(linkRow);
     rowLayout->setContentsMargins(4, 0, 4, 0);
-    rowLayout->addWidget(progress_, 1);
+    // The words take a fixed share of the row, so the bar keeps its length as they change.
+    progressReport_ = new ProgressReport(linkRow);
+    rowLayout->addWidget(progress_, 3);
+    rowLayout->addWidget(progressReport_, 2);
     rowLayout->addWidget(txLamp_);
     rowLayout->addWidget(rxLamp_);
 
@@ -407,6 +416,17 @@ void MainWindow::connectControls() {
 
     connect(status_, &StatusBar::clockClicked, this, &MainWindow::panelClockRequested);
 
+    // Directly: whoever starts an operation names it just before the runner turns busy.
+    connect(runner_.get(), &OperationRunner::busyChanged, this, [this](bool busy) {
+        if (busy) {
+            progressReport_->begin();
+            return;
+        }
+        progressReport_->end();
+        // However it ended, a stop or a failure included, the bar starts from empty again.
+        showProgress(0, progress_->maximum());
+    });
+
     housekeeping_.setObjectName(QStringLiteral("TimerProceses"));
     connect(&housekeeping_, &QTimer::timeout, this, &MainWindow::housekeepingTick);
     qApp->installEventFilter(this);
@@ -457,10 +477,16 @@ void MainWindow::startUp() {
     QLineEdit* password = mainPage_->loginPassword();
     const QString shownAtStart = password->text();
     options_.secrets->read(QLatin1String(kLoginPasswordSecret), this,
-                           [password, shownAtStart](std::optional<QString> remembered) {
+                           [this, password, shownAtStart](std::optional<QString> remembered) {
                                if (remembered && password->text() == shownAtStart)
                                    password->setText(*remembered);
+                               // The store has answered: it is known now whether it keeps one.
+                               noticePasswordForRunOnly();
                            });
+    connect(password, &QLineEdit::textEdited, this, [this] {
+        passwordEdited_ = true;
+        noticePasswordForRunOnly();
+    });
 
     housekeeping_.start(kHousekeepingMs);
 }
@@ -589,6 +615,10 @@ void MainWindow::retranslate() {
     menus_.keyboard->setText(tr("Екранна клавіатура"));
     menus_.help->setTitle(tr("Допомога"));
     menus_.about->setText(tr("Про програму"));
+    progressReport_->setLanguage(language_);
+    // A notice still shown follows the language as well.
+    if (passwordNoticeShown_ && !status_->notice().isEmpty())
+        status_->showNotice(PasswordForRunOnlyNotice(language_));
 }
 
 void MainWindow::setLanguage(Language lang) {
@@ -881,6 +911,7 @@ void MainWindow::closeWhenIdle() {
 void MainWindow::showProgress(int value, int maximum) {
     progress_->setMaximum(std::max(maximum, 1));
     progress_->setValue(std::clamp(value, 0, progress_->maximum()));
+    progressReport_->progress(value, maximum);
 }
 
 void MainWindow::showLamps(LinkLamps lamps) {
@@ -888,6 +919,14 @@ void MainWindow::showLamps(LinkLamps lamps) {
     SetLamp(rxLamp_, lamps.rx, kRxColour);
     linkControls()->tcpWaitLabel()->setText(
         lamps.tcpWait > 0 ? QStringLiteral("Wait: %1").arg(lamps.tcpWait) : QString());
+    progressReport_->lamps(lamps);
+}
+
+void MainWindow::noticePasswordForRunOnly() {
+    if (!passwordEdited_ || passwordNoticeShown_ || options_.secrets->available() != false)
+        return;
+    passwordNoticeShown_ = true;
+    status_->showNotice(PasswordForRunOnlyNotice(language_));
 }
 
 // ---- housekeeping, keys, window events ------------------------------------------------------

@@ -45,6 +45,7 @@ class Magnifier;
 class MainPage;
 class OperationRunner;
 class PageStack;
+class ProgressReport;
 class SelectionDialog;
 class StatusBar;
 class WindowHost;
@@ -83,6 +84,8 @@ public:
     SelectionDialog* selectionDialog() const { return selection_; }
     const std::optional<config::PanelBaseline>& panelBaseline() const { return baseline_; }
     QProgressBar* progressBar() const { return progress_; }
+    // The words beside the bar; name an operation there (expect) before running it.
+    ProgressReport* progressReport() const { return progressReport_; }
     // The virtual panel of demo mode (nullptr outside it); touch it on the link thread only.
     DemoPanel* demoPanel() const { return demo_.get(); }
 
@@ -181,6 +184,8 @@ private:
 
     void showProgress(int value, int maximum);
     void showLamps(LinkLamps lamps);
+    // Once, when the installer changes the login password and the store keeps it for the run only.
+    void noticePasswordForRunOnly();
     // What the link thread did to the serial port, whoever asked for it.
     void followSerialPort(bool open, const QString& name);
     // Esc, "CLOSE" or the window's close while an operation may not be stopped.
@@ -219,6 +224,7 @@ private:
     editor::ConfigEditor* editor_ = nullptr;
     StatusBar* status_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    ProgressReport* progressReport_ = nullptr;
     QLabel* txLamp_ = nullptr;
     QLabel* rxLamp_ = nullptr;
     SelectionDialog* selection_ = nullptr;
@@ -262,6 +268,8 @@ private:
     std::deque<std::pair<MessageKind, QString>> messages_;
     bool showingMessages_ = false;
     bool closePending_ = false;
+    bool passwordEdited_ = false;
+    bool passwordNoticeShown_ = false;
 };
 
 }  // namespace quorin::app

@@ -17,6 +17,7 @@
 #include "app/MainWindow.h"
 #include "app/OperationRunner.h"
 #include "app/PageStack.h"
+#include "app/ProgressReport.h"
 #include "app/Prompter.h"
 #include "app/SelectionDialog.h"
 #include "app/WindowHost.h"
@@ -242,6 +243,7 @@ void MainWindow::readConfiguration() {
     const config::ConfigDocument snapshot = document_;
     const std::string password = loginPassword();
     const config::Selection chosen = *selection;
+    progressReport_->expect(ProgressOperation::ReadConfiguration);
     runner_->run(
         [snapshot, chosen, password](LinkSession& session) {
             session.setInstallerPassword(password);
@@ -310,6 +312,7 @@ void MainWindow::writeConfiguration() {
     const std::optional<config::PanelBaseline> changesFrom =
         selection_->onlyChanges() ? baseline_ : std::nullopt;
     const bool verify = selection_->verify();
+    progressReport_->expect(ProgressOperation::WriteConfiguration);
     runner_->run(
         [snapshot, chosen, password, head, changesFrom, verify](LinkSession& session) {
             session.setInstallerPassword(password);
@@ -369,6 +372,7 @@ void MainWindow::clearMemory() {
         return;
     // The panel keeps the installer password the editor shows, so it can be logged into again.
     const std::string password = document_.Text("EeAdr_PassInstalator").value_or(std::string());
+    progressReport_->expect(ProgressOperation::ClearMemory);
     runner_->run(
         [password](LinkSession& session) { return config::ClearAllMemory(session, password); },
         [this](OperationStatus status) {

@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
@@ -26,6 +27,7 @@
 #include "app/LinkControls.h"
 #include "app/MainWindow.h"
 #include "app/OperationRunner.h"
+#include "app/ProgressReport.h"
 #include "app/Prompter.h"
 #include "app/SecretStore.h"
 #include "config/ConfigFile.h"
@@ -65,6 +67,26 @@ bool WaitFor(const std::function<bool()>& condition) {
     return true;
 }
 
+// The step of a read at which its page is shown with the bar and the words beside it.
+constexpr int kShownReadStep = 212;
+
+// The configuration page while a read runs, taken as the bar passes kShownReadStep (every step
+// reaches the window in order, so the picture is the same on every run).
+bool ShootDuringRead(MainWindow& window, const QString& file) {
+    bool saved = false;
+    bool taken = false;
+    QObject watch;
+    QObject::connect(window.progressReport(), &ProgressReport::shown, &watch, [&] {
+        if (taken || window.progressBar()->value() < kShownReadStep)
+            return;
+        taken = true;
+        saved = window.grab().save(file);
+    });
+    window.findChild<QPushButton*>(QStringLiteral("PNGButton_Read"))->click();
+    WaitFor([&] { return !window.operations().busy(); });
+    return saved;
+}
+
 bool Shoot(MainWindow& window, const QDir& dir, const QString& language) {
     const char* const names[MainWindow::kPageCount] = {"main",    "configuration", "journal",
                                                        "monitor", "firmware",      "test"};
@@ -76,7 +98,10 @@ bool Shoot(MainWindow& window, const QDir& dir, const QString& language) {
         QCoreApplication::processEvents();
         const QString file =
             dir.filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(names[i]), language));
-        ok = window.grab().save(file) && ok;
+        if (i == static_cast<int>(MainWindow::Page::Configuration))
+            ok = ShootDuringRead(window, file) && ok;
+        else
+            ok = window.grab().save(file) && ok;
     }
     tabs->setTabVisible(static_cast<int>(MainWindow::Page::Test), false);
     return ok;

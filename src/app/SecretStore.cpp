@@ -37,9 +37,12 @@ void KeychainSecretStore::read(const QString& key, QObject* context, ReadDone do
     QPointer<QObject> guard(context);
     connect(job, &QKeychain::Job::finished, this,
             [this, key, guard, done = std::move(done)](QKeychain::Job* finished) {
+                auto* readJob = static_cast<QKeychain::ReadPasswordJob*>(finished);
+                // A missing entry is an answer of a working store.
+                available_ = readJob->error() == QKeychain::NoError ||
+                             readJob->error() == QKeychain::EntryNotFound;
                 if (guard.isNull())
                     return;
-                auto* readJob = static_cast<QKeychain::ReadPasswordJob*>(finished);
                 if (readJob->error() == QKeychain::NoError) {
                     done(readJob->textData());
                     return;
@@ -60,7 +63,8 @@ void KeychainSecretStore::write(const QString& key, const QString& value) {
     job->setTextData(value);
     ++pendingWrites_;
     connect(job, &QKeychain::Job::finished, this, [this](QKeychain::Job* finished) {
-        if (finished->error() != QKeychain::NoError) {
+        available_ = finished->error() == QKeychain::NoError;
+        if (!*available_) {
             qCInfo(lcSecrets) << "secret kept for this run only:" << finished->errorString();
         }
         if (--pendingWrites_ == 0)

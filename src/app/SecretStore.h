@@ -29,6 +29,9 @@ public:
     virtual void write(const QString& key, const QString& value) = 0;
     // Gives writes still under way up to bound to finish; the program calls it before it ends.
     virtual void finishPendingWrites(std::chrono::milliseconds bound) { Q_UNUSED(bound); }
+    // Whether a secret written outlives the run: nullopt until the store has been tried (its
+    // first read or write has answered), false when it keeps secrets for the run only.
+    virtual std::optional<bool> available() const = 0;
 };
 
 // For the run only: the tests' store, and the keychain's fallback.
@@ -37,6 +40,8 @@ public:
     void read(const QString& key, QObject* context, ReadDone done) override;
     void write(const QString& key, const QString& value) override;
     std::optional<QString> value(const QString& key) const;
+    // Kept in memory: nothing outlives the run.
+    std::optional<bool> available() const override { return false; }
 
 private:
     QHash<QString, QString> values_;
@@ -53,6 +58,7 @@ public:
     void read(const QString& key, QObject* context, ReadDone done) override;
     void write(const QString& key, const QString& value) override;
     void finishPendingWrites(std::chrono::milliseconds bound) override;
+    std::optional<bool> available() const override { return available_; }
 
 signals:
     void writesFinished();
@@ -61,6 +67,7 @@ private:
     QString service_;
     MemorySecretStore run_;
     int pendingWrites_ = 0;
+    std::optional<bool> available_;
 };
 
 }  // namespace quorin::app

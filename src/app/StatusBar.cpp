@@ -97,6 +97,34 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
     for (QLabel* panel : {port_, static_cast<QLabel*>(clock_), bootloader_, id_, keyboard_, empty_})
         addWidget(panel);
     connect(clock_, &ClickableLabel::clicked, this, &StatusBar::clockClicked);
+
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("StatusBar1_Notice"));
+    notice_->setTextFormat(Qt::PlainText);
+    // Whole while it stands: the panels give way for it, as they do for a narrow window.
+    notice_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    // Clear of the frame the bar draws around it.
+    notice_->setContentsMargins(4, 0, 4, 0);
+    addPermanentWidget(notice_, 1);
+    // Hidden while there is nothing to say, so that no empty panel stands there.
+    notice_->hide();
+    noticeTimer_.setSingleShot(true);
+    connect(&noticeTimer_, &QTimer::timeout, this, [this] { showNotice(QString()); });
+}
+
+void StatusBar::showNotice(const QString& text) {
+    notice_->setText(text);
+    notice_->setToolTip(text);
+    notice_->setAccessibleName(text);
+    notice_->setVisible(!text.isEmpty());
+    if (text.isEmpty())
+        noticeTimer_.stop();
+    else
+        noticeTimer_.start(kNoticeShownMs);
+}
+
+QString StatusBar::notice() const {
+    return notice_->text();
 }
 
 QLabel* StatusBar::clockPanel() const {
