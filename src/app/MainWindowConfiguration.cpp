@@ -358,7 +358,12 @@ void MainWindow::followWrite(const config::WriteResult& result,
         if (!baseline_)
             baseline_ = config::PanelBaseline{};
         config::RecordWrite(*baseline_, written, result.written, selection);
-    } else if (result.framesAcknowledged > 0 || !result.identityChanged.empty()) {
+        return;
+    }
+    // The read-back found a field the panel did not store: its page is where to look.
+    if (!result.mismatches.empty() && result.mismatches.front().treeNode >= 0)
+        showNodeByPosition(result.mismatches.front().treeNode);
+    if (result.framesAcknowledged > 0 || !result.identityChanged.empty()) {
         // Written part-way, stored other than sent, or changed by somebody else: what the
         // panel holds is no longer known.
         baseline_.reset();

@@ -128,6 +128,10 @@ std::optional<std::string> PanelEngine::memoryWrite(std::string_view operands) {
     const auto data = HexToBytes(operands.substr(4));
     if (!address || !data)
         return std::nullopt;
+    if (*address == options_.forgetWritesTo) {
+        ++writeCount_;
+        return std::string();
+    }
     if (!memory_.write(*address, *data))
         return std::nullopt;
     ++writeCount_;

@@ -36,6 +36,8 @@ struct PanelOptions {
     std::string firmwareVersion;         // YYMMDD; empty = the built-in one
     std::optional<char> bootloaderOnly;  // letter of a stand-alone bootloader
     BootloaderOptions bootloader;        // geometry and faults; letter and version come from above
+    // A failing memory: writes to this address are acknowledged and not stored.
+    std::optional<std::uint16_t> forgetWritesTo;
 };
 
 class PanelEngine {

@@ -45,6 +45,8 @@ Panel:
   Clock (0x4F), zone reference (0x3E, stored in the zone record's last byte) and the radio
   detectors (0x4E 01-04) are acknowledged; 01 also clears the wireless records at 0x1C00.
   --module answers register reads (0x01) and writes (0x02) of 0001-0003 and 0029 (address 1-7).
+  --forget-writes-to ADDR acknowledges memory writes to ADDR without storing them, as a failing
+  memory cell would (what a write's read-back is there to catch).
 
 Bootloader:
   The panel starts its bootloader (letter "a") on the wake-up text "aaaaa" or the frame
@@ -92,6 +94,7 @@ struct Names {
     static inline const QString memory = QStringLiteral("memory");
     static inline const QString password = QStringLiteral("password");
     static inline const QString deviceCode = QStringLiteral("device-code");
+    static inline const QString forgetWritesTo = QStringLiteral("forget-writes-to");
     static inline const QString loginResult = QStringLiteral("login-result");
     static inline const QString journal = QStringLiteral("journal");
     static inline const QString firmwareVersion = QStringLiteral("firmware-version");
@@ -132,6 +135,8 @@ void AddOptions(QCommandLineParser& parser) {
           "FILE"),
         O(Names::password, "Installer password, up to 8 digits (default 580417).", "DIGITS"),
         O(Names::deviceCode, "Device code in the login answer, two hex digits (default 00).", "HH"),
+        O(Names::forgetWritesTo,
+          "Fault: memory writes to ADDR (4 hex digits) are acknowledged and not stored.", "ADDR"),
         O(Names::loginResult, "Force the login result byte (04, 03, AA, FF, ...).", "HH"),
         O(Names::journal, "Fill N journal events before the pointer.", "N"),
         O(Names::firmwareVersion, "Firmware version its bootloader describes.", "YYMMDD"),
@@ -261,6 +266,16 @@ bool ReadPanelOptions(const QCommandLineParser& parser, PanelOptions& panel, QSt
         panel.deviceCode = *deviceCode;
     if (!ReadHexByte(parser, Names::loginResult, panel.loginResult, error))
         return false;
+    if (parser.isSet(Names::forgetWritesTo)) {
+        static const QRegularExpression kAddress(QStringLiteral("^[0-9A-Fa-f]{4}$"));
+        const QString text = parser.value(Names::forgetWritesTo);
+        if (!kAddress.match(text).hasMatch()) {
+            error =
+                QStringLiteral("--forget-writes-to needs four hex digits, not \"%1\"").arg(text);
+            return false;
+        }
+        panel.forgetWritesTo = static_cast<std::uint16_t>(text.toUInt(nullptr, 16));
+    }
     if (!ReadInt(parser, Names::journal, 0, kMaxJournalEvents, panel.journalEvents, error)) {
         return false;
     }

@@ -169,6 +169,22 @@ TEST_F(PtyFixture, ChangesFromABaseSendOnlyWhatDiffersAndAStaleBaseIsRefused) {
         << other.err.toStdString();
 }
 
+TEST_F(PtyFixture, AReadBackThatDiffersFailsTheWriteAndNamesTheField) {
+    start({QStringLiteral("--forget-writes-to"), QStringLiteral("0880")});  // the comment
+    const QString sent = dir.filePath(QStringLiteral("sent.zor"));
+    ASSERT_EQ(Quorin({"new", "-o", sent}).exitCode, 0);
+    const CliRun w = Quorin(port() + QStringList{"--lang", "en", "write", sent, "--verify"});
+    EXPECT_EQ(w.exitCode, 1);
+    EXPECT_TRUE(w.err.contains(QStringLiteral("The panel did not store what was written:")))
+        << w.err.toStdString();
+    EXPECT_TRUE(w.err.contains(QStringLiteral("EeAdr_ConfComent, byte 1: sent ")));
+    EXPECT_FALSE(w.err.contains(QStringLiteral("Written successfully")));
+
+    // Without the read-back the same panel reports success: the acknowledgement alone proves
+    // nothing.
+    EXPECT_EQ(Quorin(port() + QStringList{"write", sent}).exitCode, 0);
+}
+
 TEST_F(PtyFixture, AFieldThatCannotBeEncodedStopsTheWriteWithTwoAndSendsNothing) {
     const QString bad = dir.filePath(QStringLiteral("bad.zor"));
     QFile file(bad);

@@ -407,6 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"PasswordNotDigits", Pty({"--password", "12a4"})},
         CommandLineCase{"PasswordTooLong", Pty({"--password", "123456789"})},
         CommandLineCase{"DeviceCodeOneDigit", Pty({"--device-code", "4"})},
+        CommandLineCase{"ForgottenAddressNotFourHexDigits", Pty({"--forget-writes-to", "88"})},
         CommandLineCase{"LoginResultNotHex", Pty({"--login-result", "GG"})},
         CommandLineCase{"JournalNegative", Pty({"--journal", "-1"})},
         CommandLineCase{"FirmwareVersionMonth13", Pty({"--firmware-version", "251305"})},
