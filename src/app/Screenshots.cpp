@@ -30,6 +30,7 @@
 #include "app/ProgressReport.h"
 #include "app/Prompter.h"
 #include "app/SecretStore.h"
+#include "app/SelectionDialog.h"
 #include "config/ConfigFile.h"
 #include "config/SampleConfiguration.h"
 #include "sim/PanelJournal.h"
@@ -104,6 +105,16 @@ bool Shoot(MainWindow& window, const QDir& dir, const QString& language) {
             ok = window.grab().save(file) && ok;
     }
     tabs->setTabVisible(static_cast<int>(MainWindow::Page::Test), false);
+
+    // The write's selection, as it shows once the panel has been read.
+    SelectionDialog write(window.language());
+    write.setWindowTitle(window.language() == Language::English ? QStringLiteral("Writing")
+                                                                : QStringLiteral("Запис"));
+    write.offerWriteOptions(true, true);
+    write.show();
+    QCoreApplication::processEvents();
+    ok = write.grab().save(dir.filePath(QStringLiteral("write-dialog-%1.png").arg(language))) && ok;
+    write.hide();
     return ok;
 }
 
