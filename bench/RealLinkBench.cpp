@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include "../tests/support/SimProcess.h"
+#include "../tests/support/WriteStamp.h"
 #include "BenchSupport.h"
 #include "config/PanelBaseline.h"
 #include "config/ReadConfiguration.h"
@@ -43,12 +44,6 @@ constexpr int kDropEvery = 25;
 constexpr int kLossyLatencyMs = 20;
 constexpr int kDeadAtFrame = 10;  // the login and the first header reads still answered
 constexpr int kSlowLatencyMs = 300;
-constexpr int kFullWriteFrames = 751;  // only for the time announced before the full write
-// Left out of the memory comparison: every write stamps its own date and author.
-constexpr int kDateStampAt = 0x2000;
-constexpr int kDateStampSize = 6;
-constexpr int kAuthorAt = 0x2010;
-constexpr int kAuthorSize = 32;
 
 const config::WriteHead kHead{{2026, 12, 13, 12, 0, 0}, "BENCH/quorin"};
 
@@ -164,13 +159,10 @@ public:
     TcpPanel(OperationHost& host, const QString& sim, const QStringList& options,
              bool acknowledgeAtOnce = true)
         : link_(host, LinkSettings{}) {
-        const quint16 port = link_.call([acknowledgeAtOnce](LinkSession& s) {
-            s.SelectTcpLink();
+        link_.call([acknowledgeAtOnce](LinkSession& s) {
             s.server().setAcknowledgeAtOnce(acknowledgeAtOnce);
-            QString error;
-            s.server().start(QHostAddress::LocalHost, 0, Language::Ukrainian, &error);
-            return s.server().listeningPort();
         });
+        const quint16 port = bench::StartLocalServer(link_);
         const QString target = QStringLiteral("127.0.0.1:%1").arg(port);
         if (!panel_.start(
                 sim,
@@ -297,8 +289,9 @@ std::string CompareMemory(QByteArray a, QByteArray b) {
     if (a.isEmpty() || a.size() != b.size())
         return "memory files missing or of different sizes";
     for (auto* image : {&a, &b}) {
-        image->replace(kDateStampAt, kDateStampSize, QByteArray(kDateStampSize, '\0'));
-        image->replace(kAuthorAt, kAuthorSize, QByteArray(kAuthorSize, '\0'));
+        test::ForEachWriteStamp([image](std::uint16_t address, int size) {
+            image->replace(address, size, QByteArray(size, '\0'));
+        });
     }
     int differing = 0;
     int first = -1;
@@ -359,7 +352,9 @@ void MeasureDelta(BenchHost& host, const QString& sim, const QTemporaryDir& dir,
         }
     }
     {
-        std::printf("  full write: about %d s ...\n", kFullWriteFrames * kSlowLatencyMs / 1000);
+        const auto frames = config::BuildWritePlan(config::Selection::All()).size();
+        std::printf("  full write: about %d s ...\n",
+                    static_cast<int>(frames) * kSlowLatencyMs / 1000);
         std::fflush(stdout);
         TcpPanel tcp(host, sim, slow + QStringList{QStringLiteral("--memory"), fullPath});
         if (tcp.connected()) {

@@ -34,25 +34,6 @@ const std::string& NamedInMessage(const LoadWarning& w) {
     return w.section;
 }
 
-std::string CheckWarningsOf(std::string_view bytes, const LoadedConfiguration& loaded) {
-    const IniFile ini = IniFile::FromBytes(bytes);
-    for (const LoadWarning& w : loaded.warnings) {
-        if (w.section.empty() || w.key.empty())
-            return "a warning names no section or key: " + w.message;
-        for (const Language lang : {Language::Ukrainian, Language::English}) {
-            const std::string text = LoadWarningMessage(w, lang);
-            if (text.find(NamedInMessage(w)) == std::string::npos)
-                return "the message does not name " + NamedInMessage(w) + ": " + text;
-        }
-        if (w.message != LoadWarningMessage(w, Language::Ukrainian))
-            return "the stored message is not the Ukrainian one: " + w.message;
-        // A record or a setting the file holds; an event code may be missing altogether.
-        if (w.kind != LoadWarningKind::EventCodeNotHex && !ini.Find(w.section, w.key))
-            return "a warning about something the file does not hold: " + w.section + ", " + w.key;
-    }
-    return {};
-}
-
 // A value as a file gives it back (a record, a name, a text, an event code): a value ends at a NUL,
 // keeps no line break and no outer blanks or outer pair of quotes.
 std::string AsStored(const std::string& text) {
@@ -161,7 +142,22 @@ std::string CheckWrite(const LoadedConfiguration& loaded) {
 }  // namespace
 
 std::string CheckLoadWarnings(std::string_view bytes, const LoadedConfiguration& loaded) {
-    return CheckWarningsOf(bytes, loaded);
+    const IniFile ini = IniFile::FromBytes(bytes);
+    for (const LoadWarning& w : loaded.warnings) {
+        if (w.section.empty() || w.key.empty())
+            return "a warning names no section or key: " + w.message;
+        for (const Language lang : {Language::Ukrainian, Language::English}) {
+            const std::string text = LoadWarningMessage(w, lang);
+            if (text.find(NamedInMessage(w)) == std::string::npos)
+                return "the message does not name " + NamedInMessage(w) + ": " + text;
+        }
+        if (w.message != LoadWarningMessage(w, Language::Ukrainian))
+            return "the stored message is not the Ukrainian one: " + w.message;
+        // A record or a setting the file holds; an event code may be missing altogether.
+        if (w.kind != LoadWarningKind::EventCodeNotHex && !ini.Find(w.section, w.key))
+            return "a warning about something the file does not hold: " + w.section + ", " + w.key;
+    }
+    return {};
 }
 
 std::string CheckLoadedDocument(const LoadedConfiguration& loaded) {

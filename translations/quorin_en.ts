@@ -4,12 +4,12 @@
 <context>
     <name>quorin::app::DialogPrompter</name>
     <message>
-        <location filename="../src/app/Prompter.cpp" line="79"/>
+        <location filename="../src/app/Prompter.cpp" line="49"/>
         <source>Так</source>
         <translation>Yes</translation>
     </message>
     <message>
-        <location filename="../src/app/Prompter.cpp" line="83"/>
+        <location filename="../src/app/Prompter.cpp" line="53"/>
         <source>Ні</source>
         <translation>No</translation>
     </message>

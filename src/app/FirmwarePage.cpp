@@ -191,16 +191,15 @@ FirmwarePage::FirmwarePage(MainWindow& window)
     }
 
     // The window's own bar counts every block written over the whole image; other operations
-    // use it too, so it is followed only while an update runs.
-    if (auto* total = window_.findChild<QProgressBar*>(QStringLiteral("ProgressbarWrite"))) {
-        // Operations set its maximum before they move it, so each value brings its range along.
-        connect(total, &QProgressBar::valueChanged, overall_, [this, total](int value) {
-            if (!flashing_)
-                return;
-            overall_->setRange(total->minimum(), total->maximum());
-            overall_->setValue(value);
-        });
-    }
+    // use it too, so it is followed only while an update runs. Operations set its maximum before
+    // they move it, so each value brings its range along.
+    QProgressBar* total = window_.progressBar();
+    connect(total, &QProgressBar::valueChanged, overall_, [this, total](int value) {
+        if (!flashing_)
+            return;
+        overall_->setRange(total->minimum(), total->maximum());
+        overall_->setValue(value);
+    });
 
     events_ = std::make_shared<WindowBootloaderEvents>(this, window_.host());
     connect(flash_, &QPushButton::clicked, this, &FirmwarePage::updateFirmware);

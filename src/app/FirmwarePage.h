@@ -37,7 +37,6 @@ public:
 
     QProgressBar* gauge() const { return gauge_; }
     QProgressBar* blockBar() const { return blocks_; }
-    QProgressBar* overallBar() const { return overall_; }
     QPlainTextEdit* description() const { return about_; }
 
 protected:

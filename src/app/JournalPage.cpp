@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -317,6 +318,18 @@ void JournalPage::openJournal() {
     const QString file = prompter_.openFileName(&window_, request);
     if (file.isEmpty())
         return;
+    openJournalFile(file);
+}
+
+void JournalPage::openJournalFile(const QString& file) {
+    // The loader takes a missing file for an empty journal; only the dialog makes sure the file
+    // exists.
+    if (!QFileInfo::exists(file)) {
+        window_.showMessage(MessageKind::Error,
+                            QStringLiteral("cannot open %1").arg(QDir::toNativeSeparators(file)));
+        return;
+    }
+    const Language lang = window_.language();
     std::string error;
     std::optional<JournalGrid> opened = OpenJournalFile(ToPath(file), &error);
     if (!opened) {

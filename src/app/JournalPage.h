@@ -38,6 +38,8 @@ public:
     void readJournal();
     void saveJournal();
     void openJournal();
+    // "Відкрити" without the dialog: a journal file named on the command line.
+    void openJournalFile(const QString& file);
     void exportCsv();
 
     const JournalGrid& grid() const;

@@ -21,6 +21,7 @@
 #include "app/LinkControls.h"
 #include "app/Skins.h"
 #include "app/Splash.h"
+#include "config/SettingsCatalogue.h"
 
 namespace quorin::app {
 
@@ -76,8 +77,17 @@ void WriteStampLabel::setShownPrefix(const QString& prefix) {
     update();
 }
 
+QString WriteStampLabel::StoredPrefix() {
+    static const QString prefix = [] {
+        const std::string_view text =
+            config::Setting(*config::FindSetting("sLabel1_C_DT")).defaultValue;
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }();
+    return prefix;
+}
+
 QString WriteStampLabel::shownText() const {
-    const QString stored = QString::fromUtf8(kStoredPrefix);
+    const QString stored = StoredPrefix();
     const QString t = text();
     if (prefix_.isEmpty() || !t.startsWith(stored))
         return t;
@@ -133,7 +143,7 @@ MainPage::MainPage(QLabel* portLabel, QWidget* parent) : QWidget(parent) {
     identityBox_ = new QGroupBox(this);
     identityBox_->setObjectName(QStringLiteral("MainPage_Device"));
     auto* identity = new QVBoxLayout(identityBox_);
-    stamp_ = new WriteStampLabel(QString::fromUtf8(WriteStampLabel::kStoredPrefix), identityBox_);
+    stamp_ = new WriteStampLabel(WriteStampLabel::StoredPrefix(), identityBox_);
     stamp_->setObjectName(QStringLiteral("sLabel1_C_DT"));
     identity->addWidget(stamp_);
     identity->addWidget(Label(new QLabel(identityBox_), "sLabel_C_NAME"));

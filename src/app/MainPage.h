@@ -25,7 +25,8 @@ class LinkControls;
 // the prefix of the window's language in its place.
 class WriteStampLabel final : public QLabel {
 public:
-    static constexpr const char* kStoredPrefix = "Дата/Час: ";
+    // The prefix a read stores: the setting's factory text.
+    static QString StoredPrefix();
     using QLabel::QLabel;
 
     void setShownPrefix(const QString& prefix);
@@ -55,7 +56,6 @@ public:
     QPushButton* writeButton() const { return write_; }
     QPushButton* calculatorButton() const { return calculator_; }
     ClickableLabel* imeiLabel() const { return imei_; }
-    WriteStampLabel* writeStamp() const { return stamp_; }
     ClickableLabel* ukrainianPicture() const { return imageUa_; }
     ClickableLabel* englishPicture() const { return imageEn_; }
     ClickableLabel* ukrainianLabel() const { return labelUa_; }

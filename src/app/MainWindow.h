@@ -83,6 +83,8 @@ public:
     LinkControls* linkControls() const;
     SelectionDialog* selectionDialog() const { return selection_; }
     const std::optional<config::PanelBaseline>& panelBaseline() const { return baseline_; }
+    // The login password on the main page, as the panel takes it (Windows-1251).
+    std::string loginPassword() const;
     QProgressBar* progressBar() const { return progress_; }
     // The words beside the bar; name an operation there (expect) before running it.
     ProgressReport* progressReport() const { return progressReport_; }
@@ -179,7 +181,6 @@ private:
                      const config::Selection& selection);
     void showLoadWarnings(const std::vector<config::LoadWarning>& warnings);
     QList<config::StandardLocation> standardLocations() const;
-    std::string loginPassword() const;
     QString text(std::string_view uk, std::string_view en) const;
 
     void showProgress(int value, int maximum);

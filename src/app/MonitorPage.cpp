@@ -16,7 +16,6 @@
 #include "app/MainWindow.h"
 #include "app/OperationRunner.h"
 #include "app/Prompter.h"
-#include "common/Cp1251.h"
 #include "config/RecordArrays.h"
 #include "monitor/LiveMonitor.h"
 #include "monitor/RemoteKeys.h"
@@ -49,34 +48,24 @@ const QString kLampOn = QStringLiteral("background-color: #FF0000; color: white;
 // A state that needs the installer's eye gets a coloured bar beside its text, so that it stands
 // out in a column of 64 zones without reading every line; a normal state keeps the same margin
 // (transparent) and the columns do not move when a state changes.
-enum class Severity { Normal, Fault, Alarm };
-
-Severity SeverityOf(const QString& text) {
-    if (text.contains(QLatin1String("ALARM")))
-        return Severity::Alarm;
-    if (text.contains(QLatin1String("FAULT")) || text.contains(QLatin1String("Fault")))
-        return Severity::Fault;
-    return Severity::Normal;
-}
-
 void ShowState(QLabel* label, const QString& text) {
     static const QString kMarked = QStringLiteral(
         "border: 0px solid transparent; border-left: 8px solid %1; padding-left: 4px;");
-    const Severity severity = SeverityOf(text);
+    const StateSeverity severity = SeverityOfState(text.toStdString());
     // A style sheet border is drawn in place of the frame (all four sides given, or the native
     // frame is kept); a label without a frame gets none.
     label->setFrameShape(QFrame::Box);
     label->setText(text);
     switch (severity) {
-        case Severity::Alarm:
+        case StateSeverity::Alarm:
             label->setStyleSheet(kMarked.arg(QLatin1String("#D00000")));
             label->setProperty("severity", QStringLiteral("alarm"));
             break;
-        case Severity::Fault:
+        case StateSeverity::Fault:
             label->setStyleSheet(kMarked.arg(QLatin1String("#E69500")));
             label->setProperty("severity", QStringLiteral("fault"));
             break;
-        case Severity::Normal:
+        case StateSeverity::Normal:
             label->setStyleSheet(kMarked.arg(QLatin1String("transparent")));
             label->setProperty("severity", QString());
             break;
@@ -249,8 +238,7 @@ void MonitorPage::startMonitor() {
     const int zones = config::Info(config::ArrayId::RAM_ZONES).entries;
     for (int i = 0; i < zones; ++i)
         records.push_back(window_.document().Entry(config::ArrayId::RAM_ZONES, i));
-    const std::string password =
-        Utf8ToCp1251Lossy(window_.mainPage()->loginPassword()->text().toStdString());
+    const std::string password = window_.loginPassword();
 
     MonitorEvents events;
     auto onWindow = [this](auto f) { QMetaObject::invokeMethod(this, f, Qt::QueuedConnection); };

@@ -37,7 +37,6 @@ public:
     void count(int n);
 
     void setLanguage(Language lang);
-    const ProgressWords& words() const { return words_; }
 
 signals:
     // Every change of the words, an empty text when they are cleared.

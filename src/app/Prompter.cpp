@@ -44,6 +44,15 @@ void KeepTitleWhole(QMessageBox& box) {
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// The answers of a question box in the window's language: "Так" and "Ні", or "Yes" and "No".
+QString YesButtonText() {
+    return QCoreApplication::translate("quorin::app::DialogPrompter", "Так");
+}
+
+QString NoButtonText() {
+    return QCoreApplication::translate("quorin::app::DialogPrompter", "Ні");
+}
+
 // A question whose answers stay in the window's language. The answers are buttons of their own
 // rather than Qt's standard Yes and No, which Qt names itself (in English unless its own
 // translations are installed) and names again at every language change.
@@ -74,14 +83,6 @@ private:
 };
 
 }  // namespace
-
-QString YesButtonText() {
-    return QCoreApplication::translate("quorin::app::DialogPrompter", "Так");
-}
-
-QString NoButtonText() {
-    return QCoreApplication::translate("quorin::app::DialogPrompter", "Ні");
-}
 
 void SystemBeep(Beep beep) {
 #ifdef Q_OS_WIN

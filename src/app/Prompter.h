@@ -59,10 +59,6 @@ enum class Beep { Default, Information, Question, Warning, Error };
 void SystemBeep(Beep beep);
 Beep BeepFor(MessageKind kind);
 
-// The answers of a question box in the window's language: "Так" and "Ні", or "Yes" and "No".
-QString YesButtonText();
-QString NoButtonText();
-
 // The real dialogs.
 class DialogPrompter final : public Prompter {
 public:

@@ -33,6 +33,7 @@
 #include "app/SelectionDialog.h"
 #include "config/ConfigFile.h"
 #include "config/SampleConfiguration.h"
+#include "config/Selection.h"
 #include "sim/PanelJournal.h"
 #include "sim/PanelSession.h"
 
@@ -108,8 +109,9 @@ bool Shoot(MainWindow& window, const QDir& dir, const QString& language) {
 
     // The write's selection, as it shows once the panel has been read.
     SelectionDialog write(window.language());
-    write.setWindowTitle(window.language() == Language::English ? QStringLiteral("Writing")
-                                                                : QStringLiteral("Запис"));
+    const std::string_view caption =
+        Pick(window.language(), config::kWritingCaptionUk, config::kWritingCaptionEn);
+    write.setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
     write.offerWriteOptions(true, true);
     write.show();
     QCoreApplication::processEvents();

@@ -7,11 +7,9 @@
 //   quorin-configurator --version, --help
 
 #include <memory>
-#include <utility>
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QTabWidget>
@@ -21,45 +19,12 @@
 #include "app/AppSettings.h"
 #include "app/JournalPage.h"
 #include "app/MainWindow.h"
-#include "app/Prompter.h"
 #include "app/SecretStore.h"
 #include "app/Splash.h"
 
 namespace {
 
 constexpr std::chrono::milliseconds kSecretWriteBound{3000};
-
-// The real dialogs, except that the open dialog can be answered once with a file already chosen:
-// a file named on the command line is opened through the window's own "Відкрити", so it brings
-// the same reset view, title, messages and load warnings, and the same error when it cannot be
-// read.
-class StartFilePrompter final : public quorin::app::Prompter {
-public:
-    void answerOpenWith(QString file) { file_ = std::move(file); }
-
-    void message(QWidget* parent, quorin::MessageKind kind, const QString& text) override {
-        real_.message(parent, kind, text);
-    }
-    bool question(QWidget* parent, const QString& text) override {
-        return real_.question(parent, text);
-    }
-    QString openFileName(QWidget* parent, const quorin::app::FileDialogRequest& request) override {
-        if (!file_.isEmpty())
-            return std::exchange(file_, QString());
-        return real_.openFileName(parent, request);
-    }
-    QString saveFileName(QWidget* parent, const quorin::app::FileDialogRequest& request) override {
-        return real_.saveFileName(parent, request);
-    }
-    std::optional<quorin::config::Selection> selectData(quorin::app::SelectionDialog& dialog,
-                                                        const QString& caption) override {
-        return real_.selectData(dialog, caption);
-    }
-
-private:
-    quorin::app::DialogPrompter real_;
-    QString file_;
-};
 
 // A local path, absolute as the open dialog gives it; desktop entries may pass a file:// URL.
 QString StartFilePath(const QString& argument) {
@@ -117,8 +82,6 @@ int main(int argc, char** argv) {
     options.settings = settings.get();
     options.machineSettings = machine.get();
     options.secrets = &secrets;
-    StartFilePrompter prompter;
-    options.prompter = &prompter;
 
     // The splash runs its second of start-up, then the main window takes over; the splash
     // stays as the About window.
@@ -130,30 +93,21 @@ int main(int argc, char** argv) {
         window->show();
         splash.hide();
         splash.close();
-        // Once the window is up, so that the open's messages stand in front of it. The answer
-        // is withdrawn after the call: a later "Відкрити" shows the dialog again.
+        // Once the window is up, so that the open's messages stand in front of it. The file is
+        // opened as the window's own "Відкрити" opens the file its dialog gives: the same reset
+        // view, title, messages and load warnings, and the same error when it cannot be read.
         if (!startFile.isEmpty()) {
             QMetaObject::invokeMethod(
                 window.get(),
                 [&] {
-                    // The loader reads a missing file as an empty one, all defaults, and would
-                    // call that a success: a mistyped name must not replace the configuration.
-                    if (!QFileInfo::exists(startFile)) {
-                        window->showMessage(quorin::MessageKind::Error,
-                                            QStringLiteral("cannot open %1")
-                                                .arg(QDir::toNativeSeparators(startFile)));
-                        return;
-                    }
-                    prompter.answerOpenWith(startFile);
                     if (IsJournalFile(startFile)) {
                         window->pageControl()->setCurrentIndex(
                             static_cast<int>(quorin::app::MainWindow::Page::Journal));
                         if (auto* journal = window->findChild<quorin::app::JournalPage*>())
-                            journal->openJournal();
+                            journal->openJournalFile(startFile);
                     } else {
                         window->openConfigurationFile(startFile);
                     }
-                    prompter.answerOpenWith({});
                 },
                 Qt::QueuedConnection);
         }

@@ -9,6 +9,21 @@ bool LooksLikeEndpoint(const QString& text) {
     return endpoint.match(text).hasMatch();
 }
 
+bool IsLinkValueOption(const QString& name) {
+    static const QStringList names{"-p",         "--port",   "--connect-timeout",
+                                   "--password", "--timing", "--lang"};
+    return names.contains(name);
+}
+
+bool IsLinkFlag(const QString& name) {
+    static const QStringList names{"-y", "--yes", "-v", "--verbose"};
+    return names.contains(name);
+}
+
+bool IsTcpOption(const QString& name) {
+    return name == QLatin1String("-t") || name == QLatin1String("--tcp");
+}
+
 namespace {
 
 bool SetEndpoint(CliOptions& o, const QString& value, QString* error) {

@@ -42,4 +42,11 @@ bool HasFlag(const QStringList& args, const QString& name);
 // Whether an argument after --tcp is its [ADDR:]PORT value rather than what follows it.
 bool LooksLikeEndpoint(const QString& text);
 
+// The link options by form, as ParseCliOptions reads them: followed by a value ("--port NAME"),
+// a flag ("--yes"), or --tcp, which an [ADDR:]PORT may follow. The commands that take the link
+// options after their own arguments as well tell them apart with these.
+bool IsLinkValueOption(const QString& name);
+bool IsLinkFlag(const QString& name);
+bool IsTcpOption(const QString& name);
+
 }  // namespace quorin::cli

@@ -7,17 +7,42 @@ namespace quorin::cli {
 
 namespace {
 
-// The link options that may also follow a command that takes them there.
-constexpr const char* kLinkFlags = "-y --yes -v --verbose";
-constexpr const char* kLinkValued = "-p --port --connect-timeout --password --timing --lang";
-constexpr const char* kLinkOptionalValue = "-t --tcp";  // [ADDR:]PORT may follow
-
 bool Among(const char* names, const QString& name) {
     return QString::fromLatin1(names).split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(name);
 }
 
 bool IsOption(const QString& arg) {
     return arg.size() > 1 && arg.startsWith(QLatin1Char('-'));
+}
+
+// Sorts args by the command's rules: what is neither an option nor an option's value goes to
+// positional, in order. The first argument the rules do not allow ends the walk: what is wrong.
+std::optional<QString> Walk(const Command& command, const QStringList& args,
+                            QStringList& positional) {
+    const ArgumentRules& rules = command.arguments;
+    const bool link = rules.linkOptions;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (!IsOption(arg)) {
+            positional << arg;
+            continue;
+        }
+        const bool inlineValue = arg.contains(QLatin1Char('='));
+        const QString name = arg.section(QLatin1Char('='), 0, 0);
+        if (Among(rules.valued, name) || (link && IsLinkValueOption(name))) {
+            if (!inlineValue && ++i >= args.size())
+                return name + QStringLiteral(" needs a value");
+        } else if (Among(rules.flags, name) || (link && IsLinkFlag(name))) {
+            if (inlineValue)
+                return name + QStringLiteral(" takes no value");
+        } else if (link && IsTcpOption(name)) {
+            if (!inlineValue && i + 1 < args.size() && LooksLikeEndpoint(args[i + 1]))
+                ++i;
+        } else {
+            return QStringLiteral("unknown option: ") + name;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -34,35 +59,21 @@ QString UsageLine(const Command& command) {
 }
 
 std::optional<QString> CheckArguments(const Command& command, const QStringList& args) {
+    QStringList positional;
+    if (auto wrong = Walk(command, args, positional))
+        return wrong;
     const ArgumentRules& rules = command.arguments;
-    int positional = 0;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (!IsOption(arg)) {
-            ++positional;
-            continue;
-        }
-        const bool inlineValue = arg.contains(QLatin1Char('='));
-        const QString name = arg.section(QLatin1Char('='), 0, 0);
-        const bool link = rules.linkOptions;
-        if (Among(rules.valued, name) || (link && Among(kLinkValued, name))) {
-            if (!inlineValue && ++i >= args.size())
-                return name + QStringLiteral(" needs a value");
-        } else if (Among(rules.flags, name) || (link && Among(kLinkFlags, name))) {
-            if (inlineValue)
-                return name + QStringLiteral(" takes no value");
-        } else if (link && Among(kLinkOptionalValue, name)) {
-            if (!inlineValue && i + 1 < args.size() && LooksLikeEndpoint(args[i + 1]))
-                ++i;
-        } else {
-            return QStringLiteral("unknown option: ") + name;
-        }
-    }
-    if (positional < rules.minPositional)
+    if (positional.size() < rules.minPositional)
         return QStringLiteral("missing argument");
-    if (rules.maxPositional != kAnyCount && positional > rules.maxPositional)
+    if (rules.maxPositional != kAnyCount && positional.size() > rules.maxPositional)
         return QStringLiteral("unexpected argument");
     return std::nullopt;
+}
+
+QStringList PositionalArguments(const Command& command, const QStringList& args) {
+    QStringList positional;
+    Walk(command, args, positional);
+    return positional;
 }
 
 }  // namespace quorin::cli

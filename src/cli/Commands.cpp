@@ -119,6 +119,14 @@ std::span<const Command> AllCommands() {
     return kCommands;
 }
 
+const Command* FindCommand(const QString& name) {
+    for (const Command& command : kCommands) {
+        if (name == QLatin1String(command.name))
+            return &command;
+    }
+    return nullptr;
+}
+
 int FinishOperation(CliContext& ctx, OperationStatus status) {
     ctx.host.finishProgress();
     if (status == OperationStatus::PortNotOpen) {

@@ -34,9 +34,13 @@ struct Command {
 };
 
 std::span<const Command> AllCommands();
+// The command of that name; nullptr for none.
+const Command* FindCommand(const QString& name);
 
 // nullopt when args keep to the command's rules; otherwise what is wrong with them.
 std::optional<QString> CheckArguments(const Command& command, const QStringList& args);
+// The arguments that are neither options nor their values, in order (sub-commands included).
+QStringList PositionalArguments(const Command& command, const QStringList& args);
 // "usage: quorin NAME USAGE".
 QString UsageLine(const Command& command);
 // Whether args ask for the command's help (-h or --help among them).

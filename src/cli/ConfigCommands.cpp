@@ -54,22 +54,12 @@ std::optional<config::Selection> ParseSections(CliContext& ctx) {
     return selection;
 }
 
-// The positional argument at position (after the command), skipping "--name value" pairs.
-QString Positional(const QStringList& args, int position) {
-    static const QStringList kValued{"--sections", "--base",   "--at",
-                                     "-o",         "--output", "--changes-from"};
-    int seen = 0;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (kValued.contains(args[i])) {
-            ++i;
-            continue;
-        }
-        if (args[i].startsWith(QLatin1String("--")))
-            continue;
-        if (seen++ == position)
-            return args[i];
-    }
-    return {};
+// The positional argument at position (after the command), as the command's row reads them.
+QString Positional(const CliContext& ctx, int position) {
+    const Command* command = FindCommand(ctx.options.command);
+    if (command == nullptr)
+        return {};
+    return PositionalArguments(*command, ctx.options.arguments).value(position);
 }
 
 void ReportWarnings(CliContext& ctx, const QString& file,
@@ -162,7 +152,7 @@ int RunRead(CliContext& ctx) {
 }
 
 int RunWrite(CliContext& ctx) {
-    const QString file = Positional(ctx.options.arguments, 0);
+    const QString file = Positional(ctx, 0);
     const auto selection = ParseSections(ctx);
     const auto at = ParseAt(ctx);
     if (file.isEmpty()) {
@@ -231,7 +221,7 @@ int RunWrite(CliContext& ctx) {
 }
 
 int RunShow(CliContext& ctx) {
-    const QString file = Positional(ctx.options.arguments, 0);
+    const QString file = Positional(ctx, 0);
     if (file.isEmpty()) {
         ctx.Say(QStringLiteral("usage: show FILE.zor [--json]"));
         return kExitBadInput;
@@ -251,8 +241,8 @@ int RunShow(CliContext& ctx) {
 }
 
 int RunDiff(CliContext& ctx) {
-    const QString a = Positional(ctx.options.arguments, 0);
-    const QString b = Positional(ctx.options.arguments, 1);
+    const QString a = Positional(ctx, 0);
+    const QString b = Positional(ctx, 1);
     if (a.isEmpty() || b.isEmpty()) {
         ctx.Say(QStringLiteral("usage: diff A.zor B.zor [--json]"));
         return kExitBadInput;

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
@@ -30,9 +29,6 @@ constexpr int kBaudRates[] = {110,   300,   600,   1200,  2400,   4800,   9600, 
 // is left is returned. nullopt (with a message said) on a bad link option.
 std::optional<QStringList> TakeLinkOptions(CliContext& ctx, const QStringList& args,
                                            const QStringList& ownWithValue) {
-    static const QStringList withValue = {"-p",         "--port",   "--connect-timeout",
-                                          "--password", "--timing", "--lang"};
-    static const QRegularExpression endpoint(QStringLiteral(R"(^([^:\s]+:)?\d+$)"));
     QStringList own;
     QStringList link;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -43,13 +39,13 @@ std::optional<QStringList> TakeLinkOptions(CliContext& ctx, const QStringList& a
             own << args[i];
             if (!inlineValue && hasNext)
                 own << args[++i];
-        } else if (withValue.contains(name)) {
+        } else if (IsLinkValueOption(name)) {
             link << args[i];
             if (!inlineValue && hasNext)
                 link << args[++i];
-        } else if (name == QLatin1String("-t") || name == QLatin1String("--tcp")) {
+        } else if (IsTcpOption(name)) {
             link << args[i];
-            if (!inlineValue && hasNext && endpoint.match(args[i + 1]).hasMatch())
+            if (!inlineValue && hasNext && LooksLikeEndpoint(args[i + 1]))
                 link << args[++i];
         } else if (args[i].startsWith(QLatin1Char('-'))) {
             link << args[i];  // a flag, or an option ParseCliOptions will refuse

@@ -57,11 +57,7 @@ int main(int argc, char** argv) {
         PrintHelp();
         return options->help ? kExitDone : kExitBadInput;
     }
-    const Command* command = nullptr;
-    for (const Command& c : AllCommands()) {
-        if (options->command == QLatin1String(c.name))
-            command = &c;
-    }
+    const Command* command = FindCommand(options->command);
     if (command == nullptr) {
         std::fprintf(stderr, "quorin: unknown command: %s (see --help)\n",
                      options->command.toUtf8().constData());

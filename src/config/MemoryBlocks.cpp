@@ -1,5 +1,6 @@
 #include "MemoryBlocks.h"
 
+#include <charconv>
 #include <initializer_list>
 
 #include "ConfigDocument.h"
@@ -127,7 +128,7 @@ public:
             MemoryBlock b = Start(static_cast<std::uint16_t>(base + 2 * (r - 1)),
                                   BlockEncoding::EventCode, 2, 2);
             b.eventRow = r;
-            b.label = "SG_Events row " + std::to_string(r);
+            b.label = EventRowField(r);
             b.treeNode = tree::kCommunicator;
             blocks_.push_back(std::move(b));
         }
@@ -691,6 +692,26 @@ private:
 };
 
 }  // namespace
+
+namespace {
+constexpr std::string_view kEventRowPrefix = "SG_Events row ";
+}  // namespace
+
+std::string EventRowField(int row) {
+    return std::string(kEventRowPrefix) + std::to_string(row);
+}
+
+std::optional<int> EventRowOfField(std::string_view field) {
+    if (!field.starts_with(kEventRowPrefix))
+        return std::nullopt;
+    field.remove_prefix(kEventRowPrefix.size());
+    int row = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), row);
+    if (error != std::errc() || end != field.data() + field.size() || row < 1 ||
+        row > kEventCodeRows)
+        return std::nullopt;
+    return row;
+}
 
 std::span<const MemoryBlock> AllBlocks() {
     static const std::vector<MemoryBlock> blocks = BuildTable();

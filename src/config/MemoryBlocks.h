@@ -79,6 +79,11 @@ struct MemoryBlock {
 // Every block, in transfer order.
 std::span<const MemoryBlock> AllBlocks();
 
+// The field name of an event code row's block ("SG_Events row 5"), and the row it names (1..87;
+// nullopt for any other field).
+std::string EventRowField(int row);
+std::optional<int> EventRowOfField(std::string_view field);
+
 // ---- read ----
 
 // Places the data bytes of an answer (hex text from data byte 1, without the checksum) into the

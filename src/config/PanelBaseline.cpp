@@ -74,14 +74,15 @@ std::vector<const MemoryBlock*> ProbeBlocks() {
 }
 
 BaselineCheck CheckBaseline(const PanelBaseline& baseline, const ConfigDocument& panel) {
-    static const ConfigDocument kFresh;
     BaselineCheck check{{}, baseline};
     for (const MemoryBlock* block : ProbeBlocks()) {
         if (!IsIdentity(*block))
             continue;
         for (const SettingId id : block->settings) {
+            if (!id.valid())
+                continue;
             const std::string& known = baseline.document.Text(id);
-            if (!id.valid() || known == kFresh.Text(id))
+            if (known == DefaultText(Setting(id)))
                 continue;
             if (known != panel.Text(id))
                 check.identityChanged.push_back(std::string(Setting(id).name));

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "common/Cp1251.h"
+#include "common/HexText.h"
 #include "config/FireStandardCheck.h"
 #include "config/ReadPlan.h"
 #include "link/FrameCodec.h"
@@ -62,13 +63,6 @@ QString MismatchesMessage(const std::vector<VerifyMismatch>& mismatches, Languag
     return text;
 }
 
-bool SameHexByte(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return QChar::toUpper(static_cast<char32_t>(x)) ==
-                      QChar::toUpper(static_cast<char32_t>(y));
-           });
-}
-
 // Compares what a block's frame sent with the data of its read-back answer. Only the bytes the
 // read covers are compared (some blocks are written longer than they are read).
 std::optional<VerifyMismatch> Compare(const WriteFrame& frame, std::string_view answer) {
@@ -80,7 +74,9 @@ std::optional<VerifyMismatch> Compare(const WriteFrame& frame, std::string_view 
     for (std::size_t i = 0; i < compared; i += 2) {
         const std::string_view sentByte = sent.substr(i, 2);
         const std::string_view storedByte = i < stored.size() ? stored.substr(i, 2) : "";
-        if (!SameHexByte(sentByte, storedByte)) {
+        // Compared as byte values: a panel may answer in either letter case.
+        const std::optional<std::uint8_t> sentValue = ParseHexByte(sentByte);
+        if (!sentValue || sentValue != ParseHexByte(storedByte)) {
             return VerifyMismatch{block.label, block.treeNode, static_cast<int>(i / 2) + 1,
                                   std::string(sentByte), std::string(storedByte)};
         }

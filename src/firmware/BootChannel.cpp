@@ -7,17 +7,8 @@
 
 namespace quorin::firmware {
 
-namespace {
-
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-// Rounded up, so that a wait never ends before its deadline; 0 once it has passed.
-milliseconds Remaining(Clock::time_point deadline) {
-    return std::max(milliseconds(0), std::chrono::ceil<milliseconds>(deadline - Clock::now()));
-}
-
-}  // namespace
 
 void BootChannel::Sent(std::string_view text) {
     sent_ += text.size();
@@ -69,7 +60,7 @@ std::string TransportBootChannel::ReadFast(milliseconds wait, std::size_t limit)
     const auto deadline = Clock::now() + wait + timing_.fastReplyTimeout;
     // What has arrived is always looked at, even once the time is up.
     while (text.size() < limit) {
-        if (!transport_.readSome(text, Remaining(deadline)) || EndsWithSemicolon(text))
+        if (!transport_.readSome(text, TimeUntil(deadline)) || EndsWithSemicolon(text))
             break;
     }
     if (text.size() > limit)
@@ -85,7 +76,7 @@ std::string TransportBootChannel::ReadClassic(milliseconds wait, std::size_t lim
     const auto perCharacter = timing_.classicCharTimeout;
     const auto deadline = Clock::now() + perCharacter * static_cast<long>(limit + 1);
     while (text.size() < limit) {
-        auto slice = Remaining(deadline);
+        auto slice = TimeUntil(deadline);
         if (!text.empty())
             slice = std::min(slice, perCharacter);
         if (!transport_.readSome(text, slice))

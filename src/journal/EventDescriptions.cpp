@@ -151,7 +151,7 @@ std::optional<std::string> DescribeEvent(std::string_view code, Language lang) {
 std::string EventCellText(std::string_view code, Language lang) {
     std::string cell(code);
     if (const auto description = DescribeEvent(code, lang)) {
-        cell += " - ";
+        cell += kEventCellSeparator;
         cell += *description;
     }
     return cell;

@@ -34,6 +34,7 @@ std::optional<std::string> DescribeEvent(std::string_view code, Language lang);
 
 // The journal's event cell: the code, followed by " - " and the description when there is one
 // ("1130 - Burglary"; "1999").
+inline constexpr std::string_view kEventCellSeparator = " - ";
 std::string EventCellText(std::string_view code, Language lang);
 
 }  // namespace quorin

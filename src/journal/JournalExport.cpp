@@ -1,6 +1,7 @@
 #include "journal/JournalExport.h"
 
 #include "common/JsonText.h"
+#include "journal/EventDescriptions.h"
 
 #include <algorithm>
 #include <array>
@@ -24,16 +25,7 @@ std::span<const JournalRow> RowsToExport(const JournalGrid& grid) {
 
 constexpr int kEventColumn = 3;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kCellSeparator = " - ";
 constexpr std::size_t kCodeLength = 4;
-
-// The event column's two headings in the CSV file.
-constexpr std::string_view kCodeHeading[] = {"Код події", "Event code"};
-constexpr std::string_view kDescriptionHeading[] = {"Опис", "Description"};
-
-std::string_view ByLanguage(const std::string_view (&texts)[2], Language lang) {
-    return texts[lang == Language::English ? 1 : 0];
-}
 
 void AppendCsvField(std::string& out, std::string_view field, char separator) {
     const char special[] = {separator, '"', '\r', '\n', '\0'};
@@ -83,10 +75,10 @@ std::optional<CsvSeparator> ParseCsvSeparator(std::string_view text) {
 }
 
 EventCellParts SplitEventCell(std::string_view cell) {
-    if (cell.size() >= kCodeLength + kCellSeparator.size() &&
-        cell.substr(kCodeLength, kCellSeparator.size()) == kCellSeparator) {
+    if (cell.size() >= kCodeLength + kEventCellSeparator.size() &&
+        cell.substr(kCodeLength, kEventCellSeparator.size()) == kEventCellSeparator) {
         return {std::string(cell.substr(0, kCodeLength)),
-                std::string(cell.substr(kCodeLength + kCellSeparator.size()))};
+                std::string(cell.substr(kCodeLength + kEventCellSeparator.size()))};
     }
     return {std::string(cell), {}};
 }
@@ -97,8 +89,9 @@ std::string JournalToCsv(const JournalGrid& grid, Language lang, CsvSeparator se
     std::array<std::string_view, kJournalColumnCount> headings;
     for (int c = 0; c < kJournalColumnCount; ++c)
         headings[static_cast<std::size_t>(c)] = JournalHeading(c, lang);
-    AppendCsvRecord(out, headings, ByLanguage(kCodeHeading, lang),
-                    ByLanguage(kDescriptionHeading, lang), sep);
+    // The event column's two headings.
+    AppendCsvRecord(out, headings, Pick(lang, "Код події", "Event code"),
+                    Pick(lang, "Опис", "Description"), sep);
     for (const JournalRow& row : RowsToExport(grid)) {
         const EventCellParts event = SplitEventCell(row[kEventColumn]);
         AppendCsvRecord(out, row, event.code, event.description, sep);

@@ -4,17 +4,12 @@
 
 namespace quorin {
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// Rounded up, so that a wait never ends before its deadline; 0 once it has passed.
-milliseconds Remaining(Clock::time_point deadline) {
-    return std::max(milliseconds(0), std::chrono::ceil<milliseconds>(deadline - Clock::now()));
+milliseconds TimeUntil(std::chrono::steady_clock::time_point deadline) {
+    return std::max(milliseconds(0),
+                    std::chrono::ceil<milliseconds>(deadline - std::chrono::steady_clock::now()));
 }
-
-}  // namespace
 
 bool EndsWithSemicolon(std::string_view text) {
     return !text.empty() && text.back() == ';';
@@ -30,7 +25,7 @@ ReplyEnd ReadReply(Transport& transport, std::string& text, const ReplyRule& rul
             return ReplyEnd::LinkLost;
         // Checked before every read, not only when a wait came back empty: a peer that never
         // pauses must not carry the read past its deadline.
-        const milliseconds remaining = Remaining(rule.deadline);
+        const milliseconds remaining = TimeUntil(rule.deadline);
         if (remaining.count() == 0)
             return ReplyEnd::TimedOut;
         const milliseconds wait = std::min(remaining, rule.slice);

@@ -40,4 +40,8 @@ ReplyEnd ReadReply(Transport& transport, std::string& text, const ReplyRule& rul
 // The usual completion test of the TCP requests: the last character is ";".
 bool EndsWithSemicolon(std::string_view text);
 
+// The time left until deadline, rounded up so that a wait never ends before it; 0 once it has
+// passed.
+std::chrono::milliseconds TimeUntil(std::chrono::steady_clock::time_point deadline);
+
 }  // namespace quorin

@@ -166,4 +166,15 @@ std::optional<MonitorSnapshot> DecodeStatusBlock(std::string_view block,
     return s;
 }
 
+StateSeverity SeverityOfState(std::string_view label) {
+    // The words of the tables above: "ALARM" for alarms and tampers, "FAULT" for the fault
+    // labels, "Fault ..." for a zone's loop faults.
+    if (label.find("ALARM") != std::string_view::npos)
+        return StateSeverity::Alarm;
+    if (label.find("FAULT") != std::string_view::npos ||
+        label.find("Fault") != std::string_view::npos)
+        return StateSeverity::Fault;
+    return StateSeverity::Normal;
+}
+
 }  // namespace quorin

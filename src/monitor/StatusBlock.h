@@ -79,6 +79,11 @@ std::string GroupStateText(int group, std::uint8_t state);
 // Fault Resistance, Entry, Manage, ALARM whose bit is set.
 std::string ZoneStateText(std::uint8_t state);
 
+// How much a group's, fault's or zone's label needs the installer's eye, read from its words
+// (the page recolours labels from their text, after a language switch too).
+enum class StateSeverity { Normal, Fault, Alarm };
+StateSeverity SeverityOfState(std::string_view label);
+
 // The reference measurement of a zone record in decimal, or "?" when it cannot be read.
 std::string ZoneReferenceText(std::string_view zoneRecordHex);
 

@@ -188,17 +188,24 @@ bool ReadInt(const QCommandLineParser& parser, const QString& name, int low, int
     return true;
 }
 
-bool ReadHexByte(const QCommandLineParser& parser, const QString& name,
-                 std::optional<std::uint8_t>& target, QString& error) {
+// Reads an option of exactly two hex digits (a byte) or four (an address); an absent option
+// keeps target.
+template <typename Value>
+bool ReadHex(const QCommandLineParser& parser, const QString& name, std::optional<Value>& target,
+             QString& error) {
+    static_assert(sizeof(Value) == 1 || sizeof(Value) == 2);
+    constexpr bool kByte = sizeof(Value) == 1;
     if (!parser.isSet(name))
         return true;
-    static const QRegularExpression kTwoHexDigits(QStringLiteral("^[0-9A-Fa-f]{2}$"));
+    static const QRegularExpression kDigits(kByte ? QStringLiteral("^[0-9A-Fa-f]{2}$")
+                                                  : QStringLiteral("^[0-9A-Fa-f]{4}$"));
     const QString text = parser.value(name);
-    if (!kTwoHexDigits.match(text).hasMatch()) {
-        error = QStringLiteral("--%1 needs two hex digits, not \"%2\"").arg(name, text);
+    if (!kDigits.match(text).hasMatch()) {
+        error = QStringLiteral("--%1 needs %2 hex digits, not \"%3\"")
+                    .arg(name, kByte ? QStringLiteral("two") : QStringLiteral("four"), text);
         return false;
     }
-    target = static_cast<std::uint8_t>(text.toUInt(nullptr, 16));
+    target = static_cast<Value>(text.toUInt(nullptr, 16));
     return true;
 }
 
@@ -230,7 +237,7 @@ bool ReadBootloader(const QCommandLineParser& parser, PanelOptions& panel, QStri
     for (const auto& [name, target] : {std::pair{&Names::bootStatus, &boot.status},
                                        std::pair{&Names::bootVersion, &boot.version}}) {
         std::optional<std::uint8_t> byte;
-        if (!ReadHexByte(parser, *name, byte, error))
+        if (!ReadHex(parser, *name, byte, error))
             return false;
         if (byte)
             *target = HexByte(*byte);
@@ -260,22 +267,14 @@ bool ReadPanelOptions(const QCommandLineParser& parser, PanelOptions& panel, QSt
         panel.password = text.toStdString();
     }
     std::optional<std::uint8_t> deviceCode;
-    if (!ReadHexByte(parser, Names::deviceCode, deviceCode, error))
+    if (!ReadHex(parser, Names::deviceCode, deviceCode, error))
         return false;
     if (deviceCode)
         panel.deviceCode = *deviceCode;
-    if (!ReadHexByte(parser, Names::loginResult, panel.loginResult, error))
+    if (!ReadHex(parser, Names::loginResult, panel.loginResult, error))
         return false;
-    if (parser.isSet(Names::forgetWritesTo)) {
-        static const QRegularExpression kAddress(QStringLiteral("^[0-9A-Fa-f]{4}$"));
-        const QString text = parser.value(Names::forgetWritesTo);
-        if (!kAddress.match(text).hasMatch()) {
-            error =
-                QStringLiteral("--forget-writes-to needs four hex digits, not \"%1\"").arg(text);
-            return false;
-        }
-        panel.forgetWritesTo = static_cast<std::uint16_t>(text.toUInt(nullptr, 16));
-    }
+    if (!ReadHex(parser, Names::forgetWritesTo, panel.forgetWritesTo, error))
+        return false;
     if (!ReadInt(parser, Names::journal, 0, kMaxJournalEvents, panel.journalEvents, error)) {
         return false;
     }

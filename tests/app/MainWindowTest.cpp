@@ -32,6 +32,13 @@
 namespace quorin::app::test {
 namespace {
 
+// A port that is free now: the system's choice for a listener that closes at once; 0 when none
+// could be had.
+quint16 FreeLocalPort() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
 TEST_F(WindowTest, FirstRunStartsWithTheDefaults) {
     start();
     EXPECT_TRUE(prompter.messages.empty()) << prompter.texts().join('|').toStdString();
@@ -299,13 +306,8 @@ TEST_F(WindowTest, TheServerStartsWithOnAndStopsWithOff) {
 TEST_F(WindowTest, APanelCallingTheServerIsShownAndItsLeavingToo) {
     start();
     child<QRadioButton>("sRadioButton_TCP")->click();
-    quint16 port = 0;
-    {
-        // A port that is free now: the system's choice for a listener that closes at once.
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        port = probe.serverPort();
-    }
+    const quint16 port = FreeLocalPort();
+    ASSERT_NE(port, 0);
     child<QLineEdit>("AdvMaskEdit_IP_ADR")->setText(QStringLiteral("127.0.0.1"));
     child<QLineEdit>("AdvEdit_PortServer")->setText(QString::number(port));
     auto* server = child<QPushButton>("sButton_ServerStart");
@@ -332,12 +334,8 @@ TEST_F(WindowTest, APanelCallingTheServerIsShownAndItsLeavingToo) {
 TEST_F(WindowTest, AServerThatCannotListenAgainIsShownStopped) {
     start();
     child<QRadioButton>("sRadioButton_TCP")->click();
-    quint16 port = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        port = probe.serverPort();
-    }
+    const quint16 port = FreeLocalPort();
+    ASSERT_NE(port, 0);
     child<QLineEdit>("AdvMaskEdit_IP_ADR")->setText(QStringLiteral("127.0.0.1"));
     child<QLineEdit>("AdvEdit_PortServer")->setText(QString::number(port));
     auto* server = child<QPushButton>("sButton_ServerStart");

@@ -172,6 +172,20 @@ TEST_F(PagesTest, AJournalIsSavedOpenedAndExportedAsCsv) {
     EXPECT_EQ(journal()->csvSeparator(), CsvSeparator::Comma);
 }
 
+// A journal named on the command line: a mistyped name is an error, not an empty journal that
+// replaces the one shown.
+TEST_F(PagesTest, AMissingJournalFileIsAnErrorAndReplacesNothing) {
+    start();
+    const JournalGrid grid = Grid(
+        {JournalRow{"1", "05.03.25  14:07:31", "1234", "1130 - Тривога в зоні", "01", "003", ""}});
+    journal()->model()->setGrid(grid);
+    journal()->openJournalFile(dir.filePath(QStringLiteral("mistyped.zlg")));
+    ASSERT_EQ(prompter.messages.size(), 1U);
+    EXPECT_EQ(prompter.messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("mistyped.zlg")));
+    EXPECT_EQ(journal()->grid(), grid);
+}
+
 TEST_F(PagesTest, TheJournalViewSearchesAnyCellAndSortsNumbersAndDatesByValue) {
     start();
     journal()->model()->setGrid(Grid({

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/RecordingHost.h"
+#include "../support/WriteStamp.h"
 #include "config/EventCodes.h"
 #include "config/ReadConfiguration.h"
 #include "config/WriteConfiguration.h"
@@ -72,8 +73,9 @@ struct Panel {
 // The panel's memory apart from the stamp and the author of the last write.
 std::vector<std::uint8_t> WithoutHead(const sim::PanelMemory& memory) {
     std::vector<std::uint8_t> bytes = memory.bytes();
-    std::fill(bytes.begin() + 0x2000, bytes.begin() + 0x2006, 0);
-    std::fill(bytes.begin() + 0x2010, bytes.begin() + 0x2030, 0);
+    test::ForEachWriteStamp([&bytes](std::uint16_t address, int size) {
+        std::fill_n(bytes.begin() + address, size, 0);
+    });
     return bytes;
 }
 

@@ -191,6 +191,25 @@ TEST(StatusBlock, UnreadableReferenceShowsAQuestionMark) {
     EXPECT_EQ(s.zones[60], "61 - DisArm (0/?)");
 }
 
+TEST(StatusBlock, SeverityFollowsTheStateWords) {
+    const struct {
+        std::string label;
+        StateSeverity severity;
+    } cases[] = {
+        {"07 - Tamper: ALARM", StateSeverity::Alarm},
+        {"04 - CMS: FAULT", StateSeverity::Fault},
+        {"04 - CMS: norm", StateSeverity::Normal},
+        {GroupStateText(1, 0x11), StateSeverity::Alarm},
+        {GroupStateText(1, 0x05), StateSeverity::Normal},
+        {"05" + ZoneStateText(0x40) + " (255/255)", StateSeverity::Fault},
+        {"05" + ZoneStateText(0x20), StateSeverity::Fault},
+        {"05" + ZoneStateText(0x04), StateSeverity::Alarm},
+        {"05" + ZoneStateText(0x00), StateSeverity::Normal},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SeverityOfState(c.label), c.severity) << c.label;
+}
+
 TEST(StatusBlock, OnlyA144ByteBlockDecodes) {
     for (std::size_t size : {0u, 1u, 143u, 145u, 154u}) {
         EXPECT_FALSE(DecodeStatusBlock(std::string(size, '\0'), {}).has_value()) << size;

@@ -5,9 +5,7 @@
 #include <vector>
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +15,7 @@
 #include "app/editor/DetectorIdEdit.h"
 #include "app/editor/DetectorPage.h"
 #include "app/editor/Form.h"
+#include "config/records/DigitText.h"
 #include "monitor/ServiceCommands.h"
 
 namespace quorin::app::editor {
@@ -36,13 +35,6 @@ void SetSameItems(QComboBox* list, const Texts& texts) {
     list->setCurrentIndex(0);
 }
 
-QPushButton* Button(QWidget* parent, const char* name, Bi caption) {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    SetTexts(b, caption);
-    return b;
-}
-
 }  // namespace
 
 DetectorCommands::DetectorCommands(MainWindow& window, DetectorPage& page, QWidget* box,
@@ -51,15 +43,9 @@ DetectorCommands::DetectorCommands(MainWindow& window, DetectorPage& page, QWidg
     setObjectName(QStringLiteral("DetectorCommands"));
 
     // Add and delete act on the receiver, beside the ID they name.
-    auto* row = new QWidget(box);
-    auto* rowLayout = new QHBoxLayout(row);
-    rowLayout->setContentsMargins(0, 0, 0, 0);
-    QPushButton* add = Button(row, "sButton7", {"Додати/Замінити", "Add/Replace"});
-    QPushButton* remove = Button(row, "sButton6", {"Видалити", "Delete"});
-    rowLayout->addWidget(add);
-    rowLayout->addWidget(remove);
-    rowLayout->addStretch();
-    qobject_cast<QGridLayout*>(box->layout())->addWidget(row, NextRow(box), 0, 1, 2);
+    QWidget* row = AddRow(box);
+    QPushButton* add = AddButton(row, "sButton7", {"Додати/Замінити", "Add/Replace"});
+    QPushButton* remove = AddButton(row, "sButton6", {"Видалити", "Delete"});
     connect(add, &QPushButton::clicked, this, &DetectorCommands::addDetector);
     connect(remove, &QPushButton::clicked, this, &DetectorCommands::deleteDetector);
 
@@ -147,9 +133,8 @@ void DetectorCommands::deleteDetector() {
     // The receiver knows a detector by all twelve characters; the page shows an ID without its
     // trailing zero pairs, so it is sent as the record holds it. An empty field is then the
     // all-zero ID, which never reaches the panel.
-    std::string id = detectorId_->text().toLatin1().toStdString();
-    if (id.size() < kDetectorIdLength)
-        id.append(kDetectorIdLength - id.size(), '0');
+    const std::string id = config::DigitTextField(detectorId_->text().toLatin1().toStdString(),
+                                                  static_cast<int>(kDetectorIdLength));
     // The detector whose record the reset belongs to, should the installer move on meanwhile.
     const int index = page_.shownIndex();
     window_.operations().run([id](LinkSession& session) { return DeleteDetector(session, id); },

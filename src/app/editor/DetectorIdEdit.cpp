@@ -4,6 +4,7 @@
 #include <QValidator>
 
 #include "app/editor/Form.h"
+#include "common/HexText.h"
 
 namespace quorin::app::editor {
 
@@ -15,15 +16,9 @@ public:
     HexDigitsValidator(int width, QObject* parent) : QValidator(parent), width_(width) {}
     State validate(QString& input, int&) const override {
         input = input.toUpper();
-        if (input.size() > width_)
-            return Invalid;
-        for (QChar c : input) {
-            const bool hex = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-                             (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-            if (!hex)
-                return Invalid;
-        }
-        return Acceptable;
+        // toLatin1 keeps one character for one ('?' for the rest), so the length holds.
+        return input.size() <= width_ && IsHexText(input.toLatin1().toStdString()) ? Acceptable
+                                                                                   : Invalid;
     }
 
 private:

@@ -33,14 +33,14 @@ namespace tree = config::tree;
 using config::ArrayId;
 using config::WirelessSystem;
 
-const RecordKind kKind{"sTabSheet_Wireless",
-                       tree::kWireless + 1,
-                       64,
-                       ArrayId::RAM_SENSORS_TEXT,
-                       {"Сповіщувач", "Detector"}};
-
 constexpr int kDetectors = 64;
 constexpr int kByteValues = 256;
+
+const RecordKind kKind{"sTabSheet_Wireless",
+                       tree::kWireless + 1,
+                       kDetectors,
+                       ArrayId::RAM_SENSORS_TEXT,
+                       {"Сповіщувач", "Detector"}};
 
 constexpr Bi kType{"Тип сповіщувача", "Detector type"};
 constexpr Bi kChannel{"Створює канал", "Creates channel"};
@@ -83,11 +83,7 @@ QComboBox* AddNumberList(QWidget* box, const char* name, Bi label) {
 DetectorPage::DetectorPage(MainWindow& window) : RecordPage(window, kKind) {
     QWidget* page = content();
     QGroupBox* detector = AddBoxRow(page, "sGroupBox_Sensor", {"Сповіщувач", "Detector"});
-    QLineEdit* name = addNameEdit(detector, "sEdit_TextSensors", {"Назва", "Name"});
-    for (QLabel* label : detector->findChildren<QLabel*>()) {
-        if (label->buddy() == name)
-            label->setObjectName(QStringLiteral("sLabel_SensName"));
-    }
+    addNameEdit(detector, "sEdit_TextSensors", {"Назва", "Name"}, "sLabel_SensName");
     number_ =
         AddNumberList(detector, "sComboBox_NomAjxForPzn", {"Номер для ПЦС", "Number for the CMS"});
     noSystem_ = AddNote(detector, "sLabel_SensNoSystem",
@@ -156,13 +152,13 @@ void DetectorPage::buildAjax(QWidget* page) {
              {"Користувач входу", "Input user"}, 1);
     ajaxChannelIsChannel_->setChecked(true);
     ajaxWiredIsChannel_->setChecked(true);
-    qobject_cast<QGridLayout*>(box->layout())->addWidget(choices, NextRow(box), 0, 1, 2);
+    AddWide(box, choices);
 
     watch(std::array<QWidget*, 9>{ajaxType_, ajaxJamming_, ajaxChannel_, ajaxWiredInput_, ajaxId_,
                                   ajaxChannelIsChannel_, ajaxChannelIsUser_, ajaxWiredIsChannel_,
                                   ajaxWiredIsUser_});
     // The receiver's commands sit in its box; none of their controls belongs to the record.
-    commands_ = new DetectorCommands(window(), *this, box, ajaxId_);
+    new DetectorCommands(window(), *this, box, ajaxId_);
     boxes_[1] = box;
 }
 
@@ -274,7 +270,8 @@ void DetectorPage::applyVisibility() {
 
 void DetectorPage::clearAllDetectors() {
     for (int i = 0; i < kDetectors; ++i)
-        document().SetEntry(ArrayId::RAM_WIRELESS, i, std::string(32, '0'));
+        document().SetEntry(ArrayId::RAM_WIRELESS, i,
+                            std::string(2 * config::kWirelessRecordBytes, '0'));
     if (current())
         refill();
 }

@@ -17,8 +17,6 @@ class QRadioButton;
 
 namespace quorin::app::editor {
 
-class DetectorCommands;
-
 class DetectorPage final : public RecordPage {
     Q_OBJECT
 public:
@@ -72,8 +70,6 @@ private:
 
     QComboBox* smokeZone_ = nullptr;
     QLineEdit* smokeId_ = nullptr;
-
-    DetectorCommands* commands_ = nullptr;
 };
 
 }  // namespace quorin::app::editor

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include "common/HexText.h"
+
 namespace quorin::app::editor {
 
 namespace {
@@ -10,13 +12,8 @@ constexpr int kCodeDigits = 4;
 
 QValidator::State EventCodeValidator::validate(QString& input, int&) const {
     input = input.toUpper();
-    if (input.size() > kCodeDigits)
+    if (input.size() > kCodeDigits || !IsHexText(input.toLatin1().toStdString()))
         return Invalid;
-    for (QChar c : input) {
-        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-              (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
-            return Invalid;
-    }
     return input.size() == kCodeDigits ? Acceptable : Intermediate;
 }
 

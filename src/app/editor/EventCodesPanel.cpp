@@ -1,9 +1,7 @@
 #include "EventCodesPanel.h"
 
 #include <algorithm>
-#include <charconv>
 
-#include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -20,13 +18,13 @@
 #include "app/editor/Form.h"
 #include "config/ConfigDocument.h"
 #include "config/EventCodes.h"
+#include "config/MemoryBlocks.h"
 
 namespace quorin::app::editor {
 
 namespace {
 
 const QString kPage = QStringLiteral("sTabSheet_FirstKomm");
-constexpr std::string_view kFaultPrefix = "SG_Events row ";
 
 enum Column { kNumber = 0, kCode = 1, kName = 2, kColumns = 3 };
 constexpr int kColumnWidths[kColumns] = {30, 45, 270};
@@ -84,17 +82,10 @@ EventCodesPanel::EventCodesPanel(MainWindow& window) : QObject(&window), window_
     grid->addWidget(grid_, NextRow(box), 0, 1, 2, Qt::AlignLeft);
 
     QWidget* buttons = AddRow(box, "sPanel_ServCod");
-    auto addButton = [buttons](const char* name, Bi caption) {
-        auto* button = new QPushButton(buttons);
-        button->setObjectName(QLatin1String(name));
-        SetTexts(button, caption);
-        auto* layout = qobject_cast<QBoxLayout*>(buttons->layout());
-        layout->insertWidget(layout->count() - 1, button);
-        return button;
-    };
-    contactId_ = addButton("sButton_ServCod", {"Встановити стандартні коди\nContact ID",
-                                               "Set standard codes\nContact ID"});
-    lun9t_ = addButton("sButton_Lun9TServCod",
+    contactId_ =
+        AddButton(buttons, "sButton_ServCod",
+                  {"Встановити стандартні коди\nContact ID", "Set standard codes\nContact ID"});
+    lun9t_ = AddButton(buttons, "sButton_Lun9TServCod",
                        {"Встановити стандартні коди\nЛунь-9Т", "Set standard codes\nLun-9T"});
 
     connect(grid_, &QTableWidget::itemChanged, this, &EventCodesPanel::codeEdited);
@@ -141,15 +132,7 @@ void EventCodesPanel::applyLun9T() {
 }
 
 std::optional<int> EventCodesPanel::FaultRow(std::string_view field) {
-    if (!field.starts_with(kFaultPrefix))
-        return std::nullopt;
-    field.remove_prefix(kFaultPrefix.size());
-    int row = 0;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), row);
-    if (error != std::errc() || end != field.data() + field.size() || row < 1 ||
-        row > config::kEventCodeRows)
-        return std::nullopt;
-    return row;
+    return config::EventRowOfField(field);
 }
 
 void EventCodesPanel::focusRow(int row) {

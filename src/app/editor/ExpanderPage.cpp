@@ -2,10 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -15,7 +12,6 @@
 #include "app/PageStack.h"
 #include "app/Prompter.h"
 #include "app/editor/Form.h"
-#include "common/Cp1251.h"
 #include "config/ConfigDocument.h"
 #include "config/SettingsCatalogue.h"
 #include "config/records/ExpanderRecord.h"
@@ -77,6 +73,7 @@ std::optional<std::uint8_t> OptionByte(std::string_view optionsHex) {
     return decoded.fields.options;
 }
 
+// The password the installer logged in with, as the panel takes it.
 }  // namespace
 
 ExpanderPage::ExpanderPage(MainWindow& window) : RecordPage(window, kKind) {
@@ -101,22 +98,11 @@ ExpanderPage::ExpanderPage(MainWindow& window) : RecordPage(window, kKind) {
     module_ = AddBox(page, "sPanel21", {"Плата XRF-6", "XRF-6 board"});
     AddNote(module_, "sLabel341", kModuleNote);
     // The two buttons side by side, at their own width, under the note.
-    auto* buttons = new QWidget(module_);
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    const auto button = [buttons, row](const char* name, Bi caption) {
-        auto* b = new QPushButton(buttons);
-        b->setObjectName(QLatin1String(name));
-        SetTexts(b, caption);
-        row->addWidget(b);
-        return b;
-    };
-    read_ = button("Butt_XRF_Read", {"Прочитати", "Read"});
-    write_ = button("Butt_XRF_Write", {"Записати", "Write"});
-    row->addStretch();
-    qobject_cast<QGridLayout*>(module_->layout())->addWidget(buttons, NextRow(module_), 0, 1, 2);
-    connect(read_, &QPushButton::clicked, this, &ExpanderPage::readModule);
-    connect(write_, &QPushButton::clicked, this, &ExpanderPage::writeModule);
+    QWidget* buttons = AddRow(module_);
+    QPushButton* readButton = AddButton(buttons, "Butt_XRF_Read", {"Прочитати", "Read"});
+    QPushButton* writeButton = AddButton(buttons, "Butt_XRF_Write", {"Записати", "Write"});
+    connect(readButton, &QPushButton::clicked, this, &ExpanderPage::readModule);
+    connect(writeButton, &QPushButton::clicked, this, &ExpanderPage::writeModule);
 
     watch(type_);
     for (QAbstractButton* option : options_)
@@ -154,8 +140,7 @@ void ExpanderPage::readModule() {
     SystemBeep(Beep::Information);
     if (!window().ensureLinkReady())
         return;
-    const std::string password =
-        Utf8ToCp1251Lossy(window().mainPage()->loginPassword()->text().toStdString());
+    const std::string password = window().loginPassword();
     window().operations().run(
         [password](LinkSession& session) {
             session.setInstallerPassword(password);
@@ -194,8 +179,7 @@ void ExpanderPage::writeModule() {
                       .arg(n));
         return;
     }
-    const std::string password =
-        Utf8ToCp1251Lossy(window().mainPage()->loginPassword()->text().toStdString());
+    const std::string password = window().loginPassword();
     const int expander = index + 1;
     const std::uint8_t optionByte = *options;
     window().operations().run(

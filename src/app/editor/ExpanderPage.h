@@ -14,7 +14,6 @@
 
 class QComboBox;
 class QGroupBox;
-class QPushButton;
 
 namespace quorin::app::editor {
 
@@ -39,8 +38,6 @@ private:
     std::array<QAbstractButton*, 8> options_{};
     QGroupBox* optionBox_ = nullptr;
     QGroupBox* module_ = nullptr;
-    QPushButton* read_ = nullptr;
-    QPushButton* write_ = nullptr;
 };
 
 }  // namespace quorin::app::editor

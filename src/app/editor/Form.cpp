@@ -48,13 +48,13 @@ W* Named(QWidget* box, const char* name) {
 }
 
 template <class W>
-W* Field(QWidget* box, const char* name, Bi label) {
+W* Field(QWidget* box, const char* name, Bi label, const char* labelName) {
     auto* w = Named<W>(box, name);
     if (label.uk.empty()) {
-        Grid(box)->addWidget(w, NextRow(box), 0, 1, 2);
+        AddWide(box, w);
         NameAfterBox(w);
     } else {
-        AddLabelled(box, w, nullptr, label);
+        AddLabelled(box, w, labelName, label);
     }
     return w;
 }
@@ -63,7 +63,10 @@ template <class W>
 W* Spanning(QWidget* box, const char* name, Bi caption) {
     auto* w = Named<W>(box, name);
     SetTexts(w, caption);
-    Grid(box)->addWidget(w, NextRow(box), 0, 1, 2);
+    if (qobject_cast<QBoxLayout*>(box->layout()) != nullptr)
+        Place(box, w);
+    else
+        AddWide(box, w);
     return w;
 }
 
@@ -109,13 +112,21 @@ QLabel* AddLabelled(QWidget* box, QWidget* field, const char* labelName, Bi labe
     return l;
 }
 
-QComboBox* AddList(QWidget* box, const char* name, Bi label) {
-    // Lists take the width of their column, whatever the language of their items.
-    return Field<QComboBox>(box, name, label);
+void AddWide(QWidget* box, QWidget* w) {
+    Grid(box)->addWidget(w, NextRow(box), 0, 1, 2);
 }
 
-QLineEdit* AddEdit(QWidget* box, const char* name, Bi label, int maxLength) {
-    auto* edit = Field<QLineEdit>(box, name, label);
+void PackTop(QWidget* box) {
+    Grid(box)->setRowStretch(NextRow(box), 1);
+}
+
+QComboBox* AddList(QWidget* box, const char* name, Bi label, const char* labelName) {
+    // Lists take the width of their column, whatever the language of their items.
+    return Field<QComboBox>(box, name, label, labelName);
+}
+
+QLineEdit* AddEdit(QWidget* box, const char* name, Bi label, int maxLength, const char* labelName) {
+    auto* edit = Field<QLineEdit>(box, name, label, labelName);
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
     return edit;

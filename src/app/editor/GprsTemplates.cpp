@@ -34,16 +34,12 @@ const char* const kDeleteQuestion = "Видалити всі GPRS шаблони
 const char* const kDeleted = "Всі шаблони GPRS видалено!";
 
 QPushButton* AddLink(QWidget* row, const char* name, Bi caption) {
-    auto* link = new QPushButton(row);
-    link->setObjectName(QLatin1String(name));
-    SetTexts(link, caption);
+    QPushButton* link = AddButton(row, name, caption);
     link->setFlat(true);
     link->setCursor(Qt::PointingHandCursor);
     link->setStyleSheet(
         QStringLiteral("QPushButton { color: palette(link); text-decoration: "
                        "underline; border: none; padding: 2px 6px; }"));
-    auto* layout = qobject_cast<QBoxLayout*>(row->layout());
-    layout->insertWidget(layout->count() - 1, link);  // before the closing stretch
     return link;
 }
 

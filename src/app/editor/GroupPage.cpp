@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 
 #include "app/MainPage.h"
@@ -38,15 +37,6 @@ constexpr const char* kDependencyBoxes[kGroupCount] = {
 
 const QColor kNormalColour = Qt::white;
 
-QGridLayout* GridOf(QWidget* box) {
-    return qobject_cast<QGridLayout*>(box->layout());
-}
-
-// Boxes side by side take the height of the tallest; their rows stay packed at the top.
-void PackTop(QWidget* box) {
-    GridOf(box)->setRowStretch(NextRow(box), 1);
-}
-
 }  // namespace
 
 GroupPage::GroupPage(MainWindow& window) : RecordPage(window, kKind) {
@@ -77,7 +67,7 @@ GroupPage::GroupPage(MainWindow& window) : RecordPage(window, kKind) {
         // One column: the group's own box, left out, leaves no hole.
         auto* box = new QCheckBox(dependencies_);
         box->setObjectName(QLatin1String(kDependencyBoxes[g]));
-        GridOf(dependencies_)->addWidget(box, NextRow(dependencies_), 0, 1, 2);
+        AddWide(dependencies_, box);
         dependsOn_[static_cast<std::size_t>(g)] = box;
     }
 
@@ -87,7 +77,7 @@ GroupPage::GroupPage(MainWindow& window) : RecordPage(window, kKind) {
             {"Натисніть номер зони, щоб додати її до групи або вилучити з групи.",
              "Click a zone's number to add it to the group or to take it out."});
     zones_ = new ZonePanels("sPanel_GZ_", zones);
-    GridOf(zones)->addWidget(zones_, NextRow(zones), 0, 1, 2);
+    AddWide(zones, zones_);
     connect(zones_, &ZonePanels::clicked, this, &GroupPage::toggleZone);
     for (QWidget* box : {static_cast<QWidget*>(group), static_cast<QWidget*>(options),
                          static_cast<QWidget*>(dependencies_), static_cast<QWidget*>(zones)})

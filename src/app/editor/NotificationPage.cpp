@@ -89,7 +89,7 @@ QGridLayout* InnerGrid(QWidget* box) {
     auto* holder = new QWidget(box);
     auto* grid = new QGridLayout(holder);
     grid->setContentsMargins(0, 0, 0, 0);
-    qobject_cast<QGridLayout*>(box->layout())->addWidget(holder, NextRow(box), 0, 1, 2);
+    AddWide(box, holder);
     return grid;
 }
 
@@ -117,11 +117,7 @@ NotificationPage::NotificationPage(MainWindow& window) : RecordPage(window, kKin
 void NotificationPage::buildRecipient(QWidget* page) {
     QWidget* row = AddRow(page);
     QGroupBox* recipient = AddBox(row, "sGroupBox_PU_Recipient", {"Отримувач", "Recipient"});
-    QLineEdit* name = addNameEdit(recipient, "EeAdr_TextPH_U", {"Ім`я", "Name"});
-    for (QLabel* label : recipient->findChildren<QLabel*>()) {
-        if (label->buddy() == name)
-            label->setObjectName(QStringLiteral("sLabel339"));
-    }
+    addNameEdit(recipient, "EeAdr_TextPH_U", {"Ім`я", "Name"}, "sLabel339");
     type_ = new QComboBox(recipient);
     type_->setObjectName(QStringLiteral("EeAdr_PH_USER"));
     AddLabelled(recipient, type_, "sLabel104", {"Тип оповіщення", "Notification type"});
@@ -179,7 +175,7 @@ void NotificationPage::buildEvents(QWidget* page) {
     QGroupBox* alarms = AddBox(row, "sGroupBox_PUS_ALGR", {"Тривоги груп", "Group alarms"});
     for (int g = 0; g < kGroups; ++g) {
         auto* box = Make<QCheckBox>(alarms, Name(QStringLiteral("sCheckBox_ALGR_"), g + 1));
-        qobject_cast<QGridLayout*>(alarms->layout())->addWidget(box, NextRow(alarms), 0, 1, 2);
+        AddWide(alarms, box);
         groupAlarms_[static_cast<std::size_t>(g)] = box;
     }
     ruled_[GroupAlarms] = {alarms};
@@ -220,8 +216,7 @@ void NotificationPage::buildEvents(QWidget* page) {
         } else {
             // Bits the panel defines without a caption: carried as they are.
             box = Make<QCheckBox>(service, name);
-            qobject_cast<QGridLayout*>(service->layout())
-                ->addWidget(box, NextRow(service), 0, 1, 2);
+            AddWide(service, box);
         }
         service_[static_cast<std::size_t>(b)] = box;
     }

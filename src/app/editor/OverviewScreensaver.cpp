@@ -9,6 +9,7 @@
 #include "app/DocumentBinding.h"
 #include "app/MainWindow.h"
 #include "app/editor/Bilingual.h"
+#include "common/HexText.h"
 #include "config/ConfigDocument.h"
 
 namespace quorin::app::editor {
@@ -17,17 +18,6 @@ namespace {
 
 // Three screen pixels per display dot: the 128-dot line fits beside the tree at 1280 pixels.
 constexpr int kScale = 3;
-
-int HexDigit(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
 
 QString PictureSetting(int p) {
     return QStringLiteral("EeAdr_Zastavka_%1").arg(p);
@@ -38,14 +28,16 @@ QString PictureSetting(int p) {
 QImage ScreensaverImage(const QString& hex) {
     QImage image(kScreensaverColumns, kScreensaverRows, QImage::Format_RGB32);
     image.fill(Qt::white);
-    for (int c = 0; c < kScreensaverColumns && 2 * c + 1 < hex.size(); ++c) {
-        const int high = HexDigit(hex[2 * c]);
-        const int low = HexDigit(hex[2 * c + 1]);
-        if (high < 0 || low < 0)
+    // One character for one: a character outside Latin-1 becomes '?', which is no hex digit.
+    const QByteArray text = hex.toLatin1();
+    const std::string_view digits(text.constData(), static_cast<std::size_t>(text.size()));
+    for (int c = 0; c < kScreensaverColumns; ++c) {
+        const std::optional<std::uint8_t> byte =
+            ParseHexByte(digits, 2 * static_cast<std::size_t>(c) + 1);
+        if (!byte)
             continue;
-        const int byte = high * 16 + low;
         for (int dot = 0; dot < kScreensaverRows; ++dot) {
-            if ((byte >> dot) & 1)
+            if ((*byte >> dot) & 1)
                 image.setPixel(c, dot, qRgb(0, 0, 0));
         }
     }

@@ -57,8 +57,9 @@ void RecordPage::inform(MessageKind kind, Bi text) const {
     window_.showMessage(kind, Utf8(Pick(language(), text.uk, text.en)));
 }
 
-QLineEdit* RecordPage::addNameEdit(QWidget* box, const char* name, Bi label) {
-    name_ = AddEdit(box, name, label, kNameEditLength);
+QLineEdit* RecordPage::addNameEdit(QWidget* box, const char* name, Bi label,
+                                   const char* labelName) {
+    name_ = AddEdit(box, name, label, kNameEditLength, labelName);
     name_->setValidator(new Cp1251Validator(name_));
     watch(name_);
     return name_;

@@ -80,7 +80,8 @@ protected:
     virtual void applyVisibility() {}
 
     // The name edit (at most 15 characters of Windows-1251), stored with every store.
-    QLineEdit* addNameEdit(QWidget* box, const char* name, Bi label);
+    QLineEdit* addNameEdit(QWidget* box, const char* name, Bi label,
+                           const char* labelName = nullptr);
     // Runs the store when the control changes (edits, lists, check boxes, radio buttons).
     void watch(QWidget* control);
     void watch(std::span<QWidget* const> controls);

@@ -3,6 +3,8 @@
 #include <array>
 #include <optional>
 
+#include "config/records/UserRecord.h"
+
 namespace quorin::app::editor {
 
 namespace {
@@ -26,8 +28,6 @@ constexpr std::array<TypeRule, 9> kTypes = {{
     {UserBox::Key, false, false, true},      // 7 multi-button keyfob
     {UserBox::Zone, false, true, false},     // 8 arming zone
 }};
-
-constexpr int kCreatesChannel = 8;
 
 // Actions that work on nothing: no groups, outputs, channel or options.
 bool ActsAlone(int action) {
@@ -58,7 +58,7 @@ UserBoxes VisibleUserBoxes(int type, int action) {
         shown.set(BoxBit(UserBox::Options));
     }
     if (rule.actionRules) {
-        if (action == kCreatesChannel) {
+        if (action >= 0 && config::TargetsIsChannel(static_cast<std::uint8_t>(action))) {
             shown.set(BoxBit(UserBox::Channel));
         } else if (!ActsAlone(action)) {
             shown.set(BoxBit(UserBox::Targets));

@@ -35,23 +35,6 @@ constexpr const char* kGroupBoxes[kGroupCount] = {
     "sCheckBox_GR_5", "sCheckBox_GR_6", "sCheckBox_GR_7", "sCheckBox_GR_8",
 };
 
-// Gives the label beside a field its component name (the caption table names the labels).
-void NameLabel(QWidget* field, const char* name) {
-    for (QLabel* label : field->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        if (label->buddy() == field)
-            label->setObjectName(QLatin1String(name));
-    }
-}
-
-QGridLayout* GridOf(QWidget* box) {
-    return qobject_cast<QGridLayout*>(box->layout());
-}
-
-// Boxes side by side take the height of the tallest; their rows stay packed at the top.
-void PackTop(QWidget* box) {
-    GridOf(box)->setRowStretch(NextRow(box), 1);
-}
-
 std::vector<Bi> AlgorithmItems() {
     std::vector<Bi> items;
     for (const config::ZoneAlgorithm& a : config::ZoneAlgorithms())
@@ -65,49 +48,48 @@ ZonePage::ZonePage(MainWindow& window) : RecordPage(window, kKind) {
     QWidget* page = content();
 
     QGroupBox* zone = AddBox(page, "sGroupBox7", {"Зона", "Zone"});
-    NameLabel(addNameEdit(zone, "sEdit_TextZone", {"Назва зони", "Zone name"}), "sLabel196");
-    type_ = AddList(zone, "sComboBox_TY_SH", {"Тип шлейфу", "Circuit type"});
+    addNameEdit(zone, "sEdit_TextZone", {"Назва зони", "Zone name"}, "sLabel196");
+    type_ = AddList(zone, "sComboBox_TY_SH", {"Тип шлейфу", "Circuit type"}, "sLabel113");
     SetItems(type_, config::Items(config::ValueList::CircuitType));
-    NameLabel(type_, "sLabel113");
-    channel_ = AddList(zone, "sComboBox_PLACE_ZN", {"Номер каналу", "Channel number"});
+    channel_ = AddList(zone, "sComboBox_PLACE_ZN", {"Номер каналу", "Channel number"}, "sLabel15");
     SetNumbers(channel_, 0, kByteValues);
-    NameLabel(channel_, "sLabel15");
     AddNote(zone, "sLabel273",
             {"Канали 1-8 - шлейфи основної плати, канали 8n+1 ... 8n+8 - шлейфи розширювача n. "
              "Клавіатури, безпровідні сповіщувачі і користувачі створюють власні канали.",
              "Channels 1-8 are the loops of the main board, channels 8n+1 ... 8n+8 the loops of "
              "expander n. Keypads, wireless detectors and users create channels of their own."});
-    algorithm_ = AddList(zone, "sComboBox_AlgoritmZone", {"Алгоритм роботи", "Algorithm"});
+    algorithm_ =
+        AddList(zone, "sComboBox_AlgoritmZone", {"Алгоритм роботи", "Algorithm"}, "sLabel12");
     SetItems(algorithm_, AlgorithmItems());
-    NameLabel(algorithm_, "sLabel12");
     // Service information: hidden until Ctrl+T, and the same text in both languages.
     adc_ = new QLabel(zone);
     adc_->setObjectName(QStringLiteral("LblChAdc"));
     adc_->setVisible(false);
-    GridOf(zone)->addWidget(adc_, NextRow(zone), 0, 1, 2);
+    AddWide(zone, adc_);
 
     QWidget* row = AddRow(page, "sPanel_ZoneDetails");
-    groupsBox_ = AddBox(row, "sGroupBox_ZonesToGroup", {"Групи зони", "Zone groups"});
+    QGroupBox* groupsBox = AddBox(row, "sGroupBox_ZonesToGroup", {"Групи зони", "Zone groups"});
+    auto* groupsGrid = qobject_cast<QGridLayout*>(groupsBox->layout());
     for (int g = 0; g < kGroupCount; ++g) {
-        auto* box = new QCheckBox(groupsBox_);
+        auto* box = new QCheckBox(groupsBox);
         box->setObjectName(QLatin1String(kGroupBoxes[g]));
-        GridOf(groupsBox_)->addWidget(box, g % 4, g / 4);
+        groupsGrid->addWidget(box, g % 4, g / 4);
         groups_[static_cast<std::size_t>(g)] = box;
     }
-    AddNote(groupsBox_, "sLabel13",
+    AddNote(groupsBox, "sLabel13",
             {"Зона охороняється, коли на охороні всі її групи (AND).",
              "The zone is guarded only when all of its groups are armed (AND)."});
 
-    codesBox_ = AddBox(row, "sPanel_ZonesCidCodes", {"Коди подій Contact ID", "Contact ID codes"});
+    QGroupBox* codesBox =
+        AddBox(row, "sPanel_ZonesCidCodes", {"Коди подій Contact ID", "Contact ID codes"});
     // Four characters, stored one per hex digit: anything but a hex digit could not be sent.
     auto* code = new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,%1}").arg(kCodeLength)), this);
-    alarm_ = AddEdit(codesBox_, "sEdit_CID_TREVOGA", {"Тривога", "Alarm"}, kCodeLength);
+    alarm_ = AddEdit(codesBox, "sEdit_CID_TREVOGA", {"Тривога", "Alarm"}, kCodeLength, "sLabel16");
     alarm_->setValidator(code);
-    NameLabel(alarm_, "sLabel16");
-    restore_ = AddEdit(codesBox_, "sEdit_CID_RESTORE", {"Відновлення", "Restore"}, kCodeLength);
+    restore_ =
+        AddEdit(codesBox, "sEdit_CID_RESTORE", {"Відновлення", "Restore"}, kCodeLength, "sLabel17");
     restore_->setValidator(code);
-    NameLabel(restore_, "sLabel17");
 
     tour_ = AddBox(row, "sGroupBox_KNS", {"Контроль несення служби", "Guard tour control"});
     tourMinutes_ = AddList(tour_, "sComboBox_KNS_M", {"Час на відмітку, хв", "Check-in time, min"});
@@ -115,7 +97,7 @@ ZonePage::ZonePage(MainWindow& window) : RecordPage(window, kKind) {
     tourSeconds_ = AddList(tour_, "sComboBox_KNS_S", {"Попередження, с", "Warning time, s"});
     SetNumbers(tourSeconds_, 0, kByteValues);
 
-    for (QWidget* box : {static_cast<QWidget*>(groupsBox_), static_cast<QWidget*>(codesBox_),
+    for (QWidget* box : {static_cast<QWidget*>(groupsBox), static_cast<QWidget*>(codesBox),
                          static_cast<QWidget*>(tour_)})
         PackTop(box);
 
@@ -172,8 +154,6 @@ void ZonePage::storeFields(int index, QWidget* changed) {
 
 void ZonePage::applyVisibility() {
     tour_->setVisible(config::UsesGuardTour(algorithmCode_));
-    groupsBox_->setVisible(true);
-    codesBox_->setVisible(true);
 }
 
 }  // namespace quorin::app::editor

@@ -33,9 +33,7 @@ private:
     QGroupBox* tour_ = nullptr;
     QComboBox* tourMinutes_ = nullptr;
     QComboBox* tourSeconds_ = nullptr;
-    QGroupBox* groupsBox_ = nullptr;
     std::array<QAbstractButton*, 8> groups_{};
-    QGroupBox* codesBox_ = nullptr;
     QLineEdit* alarm_ = nullptr;
     QLineEdit* restore_ = nullptr;
     // The record's algorithm code. Kept apart from the list, because a code the list does not
