@@ -25,6 +25,7 @@ struct CliOptions {
     TimingProfile timing = TimingProfile::Fast;
     bool yes = false;
     Language language = Language::Ukrainian;
+    bool languageGiven = false;  // --lang was given (else texts for people follow the locale)
     bool verbose = false;
     bool help = false;
 

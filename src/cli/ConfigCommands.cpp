@@ -1,4 +1,4 @@
-// Configuration commands: read, write, show, diff, clear-memory.
+// Configuration commands: read, write, clear-memory.
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -8,7 +8,6 @@
 #include "cli/ExitCode.h"
 #include "common/Cp1251.h"
 #include "config/ClearMemory.h"
-#include "config/ConfigDescription.h"
 #include "config/ConfigFile.h"
 #include "config/ReadConfiguration.h"
 #include "config/StandardConfiguration.h"
@@ -218,50 +217,6 @@ int RunWrite(CliContext& ctx) {
     if (code == kExitDone && options.verify)
         ctx.Say(QStringLiteral("%1 blocks read back and identical").arg(result.blocksVerified));
     return code;
-}
-
-int RunShow(CliContext& ctx) {
-    const QString file = Positional(ctx, 0);
-    if (file.isEmpty()) {
-        ctx.Say(QStringLiteral("usage: show FILE.zor [--json]"));
-        return kExitBadInput;
-    }
-    const auto loaded = LoadGiven(ctx, file);
-    if (!loaded)
-        return kExitBadInput;
-    const auto values = config::DescribeDocument(loaded->document, ctx.options.language);
-    if (HasFlag(ctx.options.arguments, QStringLiteral("--json"))) {
-        std::fputs(config::DescriptionJson(values).c_str(), stdout);
-        return kExitDone;
-    }
-    for (const config::DescribedValue& v : values) {
-        CliContext::Print(QString::fromStdString(v.entity + ": " + v.field + " = " + v.value));
-    }
-    return kExitDone;
-}
-
-int RunDiff(CliContext& ctx) {
-    const QString a = Positional(ctx, 0);
-    const QString b = Positional(ctx, 1);
-    if (a.isEmpty() || b.isEmpty()) {
-        ctx.Say(QStringLiteral("usage: diff A.zor B.zor [--json]"));
-        return kExitBadInput;
-    }
-    const auto first = LoadGiven(ctx, a);
-    const auto second = LoadGiven(ctx, b);
-    if (!first || !second)
-        return kExitBadInput;
-    const auto differences =
-        config::DiffDocuments(first->document, second->document, ctx.options.language);
-    if (HasFlag(ctx.options.arguments, QStringLiteral("--json"))) {
-        std::fputs(config::DifferencesJson(differences).c_str(), stdout);
-        return kExitDone;
-    }
-    for (const config::Difference& d : differences) {
-        CliContext::Print(QString::fromStdString(d.entity + ": " + d.field + " \"" + d.before +
-                                                 "\" → \"" + d.after + "\""));
-    }
-    return kExitDone;
 }
 
 int RunClearMemory(CliContext& ctx) {
