@@ -26,7 +26,8 @@ foreach(var IN ITEMS PROGRAM NAME VERSION TEMPLATE OUTPUT)
     endif()
 endforeach()
 
-# The window programs make their QApplication before they read the command line.
+# The window programs answer --help without a display; the offscreen platform keeps a build
+# machine's display out of it all the same.
 set(ENV{QT_QPA_PLATFORM} offscreen)
 # A sanitizer build must not append its leak report to the help.
 set(ENV{ASAN_OPTIONS} "detect_leaks=0")

@@ -48,4 +48,24 @@ foreach(script IN ITEMS postinst postrm)
 endforeach()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 
+# What Debian asks of every package besides the programs: the copyright in the machine-readable
+# format and the changelog, compressed as dpkg's tools leave it (gzip -9n: no name, no time, so
+# the package builds the same twice). The changelog's date is the build's (or
+# SOURCE_DATE_EPOCH's).
+if(CPACK_GENERATOR STREQUAL "DEB")
+    set(QUORIN_PACKAGE_CONTACT "${CPACK_PACKAGE_CONTACT}")
+    string(TIMESTAMP QUORIN_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+    set(doc ${PROJECT_BINARY_DIR}/packaging/debian)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/copyright.in ${doc}/copyright @ONLY)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${doc}/changelog @ONLY)
+    add_custom_command(
+        OUTPUT ${doc}/changelog.gz
+        COMMAND gzip -9n -c ${doc}/changelog > ${doc}/changelog.gz
+        DEPENDS ${doc}/changelog
+        VERBATIM)
+    add_custom_target(quorin_package_docs ALL DEPENDS ${doc}/changelog.gz)
+    install(FILES ${doc}/copyright ${doc}/changelog.gz
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
+endif()
+
 include(CPack)

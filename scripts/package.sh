@@ -5,7 +5,8 @@
 #   - its dependencies were computed (Qt 6 and QtKeychain runtime packages) and its maintainer
 #     scripts are there;
 #   - the desktop entries, the file types and the AppStream data validate;
-#   - unpacked, each program prints the package's version.
+#   - lintian, Debian's own checker, finds no error (and no warning: both fail the check);
+#   - unpacked, each program prints the package's version, without a display.
 #   scripts/package.sh [BUILD_DIR]      (default build/pkg; the .deb is left there)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,8 +34,9 @@ expected=(
   $share/applications/quorin-configurator.desktop $share/applications/quorin-bootloader.desktop
   $share/mime/packages/quorin.xml
   $share/metainfo/example.quorin.Studio.metainfo.xml
-  $share/man/man1/quorin.1 $share/man/man1/quorin-panel-sim.1
-  $share/man/man1/quorin-configurator.1 $share/man/man1/quorin-bootloader.1
+  $share/man/man1/quorin.1.gz $share/man/man1/quorin-panel-sim.1.gz
+  $share/man/man1/quorin-configurator.1.gz $share/man/man1/quorin-bootloader.1.gz
+  $share/doc/quorin-studio/copyright $share/doc/quorin-studio/changelog.gz
   $share/bash-completion/completions/quorin
   $share/quorin/1_Start.zor $share/quorin/Skins/Dark.qss $share/quorin/Skins/Light.qss
 )
@@ -70,9 +72,15 @@ xmllint --noout "$unpacked$share/mime/packages/quorin.xml" || fail "the MIME XML
 appstreamcli validate --no-net --explain "$unpacked$share/metainfo/example.quorin.Studio.metainfo.xml" \
   >/dev/null || fail "the AppStream data does not validate"
 
+# As a packager runs it, on the package alone: errors and warnings fail, information is shown.
+lintian_report=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) ||
+  fail "lintian found errors or warnings"
+echo "lintian: ${lintian_report:-no tags}"
+
 version=$(dpkg-deb -f "$deb" Version)
 for program in quorin-configurator quorin-bootloader quorin quorin-panel-sim; do
-  printed=$(QT_QPA_PLATFORM=offscreen "$unpacked/usr/bin/$program" --version 2>/dev/null | head -n 1) || true
+  # No display: the window programs answer --version before they open a window system.
+  printed=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$unpacked/usr/bin/$program" --version 2>/dev/null | head -n 1) || true
   [ "$printed" = "$program $version" ] || fail "$program --version printed \"$printed\", not \"$program $version\""
 done
 

@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core socat xvfb xauth binutils srecord
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   dpkg-dev desktop-file-utils appstream libxml2-utils
+  lintian poppler-utils
 )
 
 sudo_cmd=()

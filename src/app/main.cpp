@@ -21,6 +21,7 @@
 #include "app/MainWindow.h"
 #include "app/SecretStore.h"
 #include "app/Splash.h"
+#include "common/TextOnlyRun.h"
 
 namespace {
 
@@ -41,20 +42,9 @@ bool IsJournalFile(const QString& path) {
     return QFileInfo(path).suffix().compare(QLatin1String("zlg"), Qt::CaseInsensitive) == 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("QUORIN"));
-    QApplication::setApplicationName(QStringLiteral("quorin-configurator"));
-    QApplication::setApplicationVersion(QStringLiteral(QUORIN_VERSION));
-    // Ties the windows to the installed desktop entry (its name and icon on Wayland).
-    QGuiApplication::setDesktopFileName(QStringLiteral("quorin-configurator"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorin-configurator")));
-
-    // The manual page is made from this help (cmake/QuorinManPage.cmake): the exit codes are
-    // written in its form, "Exit codes: 0 ...; 1 ...".
-    QCommandLineParser parser;
+// The manual page is made from this help (cmake/QuorinManPage.cmake): the exit codes are
+// written in its form, "Exit codes: 0 ...; 1 ...". Returns the --demo option.
+QCommandLineOption DescribeCommandLine(QCommandLineParser& parser) {
     parser.setApplicationDescription(QStringLiteral(
         "QUORIN Studio: QUORIN-64 configurator\n\n"
         "Exit codes: 0 the window was closed; 1 a command line it does not understand."));
@@ -69,6 +59,33 @@ int main(int argc, char** argv) {
         QStringLiteral("A configuration file (*.zor, *.ini) to open at start, as \"Open\" does, "
                        "or a journal file (*.zlg) to open on the journal page."),
         QStringLiteral("[file]"));
+    return demo;
+}
+
+void NameProgram() {
+    QCoreApplication::setOrganizationName(QStringLiteral("QUORIN"));
+    QCoreApplication::setApplicationName(QStringLiteral("quorin-configurator"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUORIN_VERSION));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (quorin::AsksOnlyForText(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        NameProgram();
+        QCommandLineParser parser;
+        DescribeCommandLine(parser);
+        parser.process(core);  // prints the help or the version and ends the program
+    }
+    QApplication app(argc, argv);
+    NameProgram();
+    // Ties the windows to the installed desktop entry (its name and icon on Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorin-configurator"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorin-configurator")));
+
+    QCommandLineParser parser;
+    const QCommandLineOption demo = DescribeCommandLine(parser);
     parser.process(app);
     const QStringList files = parser.positionalArguments();
     const QString startFile = files.isEmpty() ? QString() : StartFilePath(files.first());
