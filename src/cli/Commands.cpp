@@ -65,6 +65,15 @@ const Command kCommands[] = {
      "(--names: by component name; --json: both)",
      RunDiff,
      {.flags = "--json --names", .valued = "--lang", .minPositional = 2, .maxPositional = 2}},
+    {"print",
+     "FILE.zor -o SHEET.pdf [--lang uk|en] [--non-default] [--include-codes]",
+     "write the configuration sheet of a file as a PDF on A4 (--non-default: only what differs "
+     "from the standard configuration; --include-codes: users' codes and passwords too)",
+     RunPrint,
+     {.flags = "--non-default --include-codes",
+      .valued = "-o --lang",
+      .minPositional = 1,
+      .maxPositional = 1}},
     {"clear-memory",
      "[--installer-password DIGITS]",
      "zero the panel's memory, keeping its installer password (or the one given)",
@@ -76,12 +85,13 @@ const Command kCommands[] = {
      RunNew,
      {.valued = "-o --output"}},
     {"journal",
-     "[-o FILE.zlg] [--csv FILE [--csv-separator comma|semicolon]] [--json FILE] "
+     "[-o FILE.zlg] [--csv FILE [--csv-separator comma|semicolon]] [--json FILE] [--pdf FILE] "
      "[--categories 1,2,3,4,5,6] | convert FILE.zlg (--csv FILE [--csv-separator "
-     "comma|semicolon] | --json FILE)",
-     "read the event journal newest first (or convert a journal file)",
+     "comma|semicolon] | --json FILE | --pdf FILE)",
+     "read the event journal newest first (or convert a journal file); --pdf: the journal "
+     "report on A4",
      RunJournal,
-     {.valued = "-o --csv --csv-separator --json --categories", .maxPositional = 2}},
+     {.valued = "-o --csv --csv-separator --json --pdf --categories", .maxPositional = 2}},
     {"monitor",
      "[--once] [--json] [--interval MS]",
      "poll the live state and print it (one snapshot with --once); serial port only",

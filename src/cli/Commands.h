@@ -59,6 +59,7 @@ int RunRead(CliContext& ctx);
 int RunWrite(CliContext& ctx);
 int RunShow(CliContext& ctx);
 int RunDiff(CliContext& ctx);
+int RunPrint(CliContext& ctx);
 int RunNew(CliContext& ctx);
 int RunJournal(CliContext& ctx);
 int RunMonitor(CliContext& ctx);

@@ -1,6 +1,7 @@
 // journal, journal convert: the event journal read from the panel, kept in a .zlg file and
 // exported as CSV or JSON.
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -10,6 +11,8 @@
 #include "journal/JournalFile.h"
 #include "journal/ReadJournal.h"
 #include "link/LinkMessages.h"
+#include "report/JournalReport.h"
+#include "report/PanelHeader.h"
 
 namespace quorin::cli {
 
@@ -20,10 +23,14 @@ struct JournalOutputs {
     QString csv;        // --csv
     QString separator;  // --csv-separator; comma when not given
     QString json;       // --json
-    bool any() const { return !zlg.isEmpty() || !csv.isEmpty() || !json.isEmpty(); }
+    QString pdf;        // --pdf: the report, as the journal page prints it
+    bool any() const {
+        return !zlg.isEmpty() || !csv.isEmpty() || !json.isEmpty() || !pdf.isEmpty();
+    }
 };
 
-// Reads "-o FILE", "--csv FILE", "--csv-separator comma|semicolon", "--json FILE" and, for a
+// Reads "-o FILE", "--csv FILE", "--csv-separator comma|semicolon", "--json FILE", "--pdf FILE"
+// and, for a
 // read, "--categories LIST" from args; false with the offending argument in *bad for anything
 // else, a separator of another name included.
 bool ParseOutputs(const QStringList& args, JournalOutputs& out, QString* categories, QString* bad) {
@@ -38,6 +45,8 @@ bool ParseOutputs(const QStringList& args, JournalOutputs& out, QString* categor
             target = &out.separator;
         } else if (arg == QLatin1String("--json")) {
             target = &out.json;
+        } else if (arg == QLatin1String("--pdf")) {
+            target = &out.pdf;
         } else if (categories != nullptr && arg == QLatin1String("--categories")) {
             target = categories;
         }
@@ -66,7 +75,9 @@ bool WriteBytes(const QString& path, const std::string& bytes, QString* error) {
     return true;
 }
 
-bool SaveOutputs(CliContext& ctx, const JournalGrid& grid, const JournalOutputs& out) {
+// source: where the rows came from (the file converted, or the panel's port).
+bool SaveOutputs(CliContext& ctx, const JournalGrid& grid, const JournalOutputs& out,
+                 const QString& source) {
     QString error;
     if (!out.zlg.isEmpty()) {
         std::string why;
@@ -85,6 +96,17 @@ bool SaveOutputs(CliContext& ctx, const JournalGrid& grid, const JournalOutputs&
     if (!out.json.isEmpty() && !WriteBytes(out.json, JournalToJson(grid), &error)) {
         ctx.host.inform(MessageKind::Error, error);
         return false;
+    }
+    if (!out.pdf.isEmpty()) {
+        const Language lang = ctx.options.language;
+        const QList<report::HeaderLine> header{
+            {QString::fromUtf8(Pick(lang, "Джерело", "Source")), source},
+            report::PrintedLine(lang, QDateTime::currentDateTime(), report::PrintingUser())};
+        if (!report::WritePdf(report::JournalReportHtml(grid.Rows(), lang, header),
+                              report::JournalReportTitle(lang), out.pdf, &error)) {
+            ctx.host.inform(MessageKind::Error, error);
+            return false;
+        }
     }
     return true;
 }
@@ -106,10 +128,10 @@ int Convert(CliContext& ctx) {
     JournalOutputs out;
     QString bad;
     if (a.size() < 2 || !ParseOutputs(a.mid(2), out, nullptr, &bad) || !out.zlg.isEmpty() ||
-        (out.csv.isEmpty() && out.json.isEmpty())) {
+        !out.any()) {
         ctx.Say(
             QStringLiteral("usage: journal convert FILE.zlg (--csv FILE [--csv-separator "
-                           "comma|semicolon] | --json FILE)"));
+                           "comma|semicolon] | --json FILE | --pdf FILE)"));
         return kExitBadInput;
     }
     std::string error;
@@ -118,7 +140,7 @@ int Convert(CliContext& ctx) {
         ctx.host.inform(MessageKind::Error, QString::fromStdString(error));
         return kExitBadInput;
     }
-    return SaveOutputs(ctx, *grid, out) ? kExitDone : kExitBadInput;
+    return SaveOutputs(ctx, *grid, out, a[1]) ? kExitDone : kExitBadInput;
 }
 
 }  // namespace
@@ -135,7 +157,8 @@ int RunJournal(CliContext& ctx) {
     if (!ParseOutputs(a, out, &categories, &bad) || !kCategoryList.match(categories).hasMatch()) {
         ctx.Say(
             QStringLiteral("usage: journal [-o FILE.zlg] [--csv FILE [--csv-separator "
-                           "comma|semicolon]] [--json FILE] [--categories 1,2,3,4,5,6]"));
+                           "comma|semicolon]] [--json FILE] [--pdf FILE] [--categories "
+                           "1,2,3,4,5,6]"));
         return kExitBadInput;
     }
     // The categories listed are shown; the others are left out as with a cleared check box.
@@ -152,7 +175,8 @@ int RunJournal(CliContext& ctx) {
         case OperationStatus::Done:
         case OperationStatus::Stopped:
             // A stopped read ended normally with the rows read until then; the read has said so.
-            if (!SaveOutputs(ctx, r.grid, out))
+            if (!SaveOutputs(ctx, r.grid, out,
+                             ctx.options.tcp ? QStringLiteral("GPRS") : ctx.options.port))
                 return kExitBadInput;
             if (!out.any())
                 PrintRows(r.grid);

@@ -1,8 +1,10 @@
 // quorin: the command-line tool over the same core as the configurator.
 
 #include <cstdio>
+#include <memory>
+#include <string_view>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 
 #include "QuorinVersion.h"
@@ -37,10 +39,28 @@ void PrintHelp() {
         "4 a confirmation was declined.\n");
 }
 
+// Reports (print, journal --pdf) are laid out with fonts, which take the GUI library; on its
+// offscreen platform it needs no display. Every other command keeps to the core library.
+bool LaysOutReports(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "print" || arg == "--pdf")
+            return true;
+    }
+    return false;
+}
+
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv) {
+    if (!LaysOutReports(argc, argv))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = MakeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorin"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORIN_VERSION));
     if (QCoreApplication::arguments().mid(1) == QStringList{QStringLiteral("--version")}) {

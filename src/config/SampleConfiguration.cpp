@@ -139,6 +139,12 @@ ConfigDocument SampleConfiguration(ConfigDocument doc) {
     morning.hour = 7;
     morning.minute = 30;
     doc.SetEntry(ArrayId::RAM_SHEDULS, 0, Encode(morning));
+
+    // The monitoring station over GPRS on SIM 1: object number, protocol, access point, server.
+    doc.SetText("EeAdr_NomerObject", "4217");
+    doc.SetIndex("sComboBox_ChProtocol", 9);
+    doc.SetText("AdvEdit_POINT_1", "internet");
+    doc.SetText("AdvEdit_Sim1Serv1", "\"TCP\",\"cms.example.net\",7011");
     return doc;
 }
 

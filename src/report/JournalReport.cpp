@@ -1,0 +1,50 @@
+#include "JournalReport.h"
+
+#include <algorithm>
+
+namespace quorin::report {
+
+namespace {
+
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+constexpr int kCommentColumn = kJournalColumnCount - 1;
+
+}  // namespace
+
+QString JournalReportTitle(Language lang) {
+    return Utf8(Pick(lang, "Журнал подій приладу QUORIN-64", "QUORIN-64 event journal"));
+}
+
+QString JournalReportHtml(std::span<const JournalRow> rows, Language lang,
+                          const QList<HeaderLine>& header) {
+    ReportHtml html(JournalReportTitle(lang));
+    QList<HeaderLine> lines = header;
+    const auto events =
+        std::count_if(rows.begin(), rows.end(), [](const JournalRow& r) { return !r[0].empty(); });
+    lines.append({Utf8(Pick(lang, "Подій", "Events")), QString::number(events)});
+    html.header(lines);
+
+    const bool comments = std::any_of(rows.begin(), rows.end(), [](const JournalRow& r) {
+        return !r[static_cast<std::size_t>(kCommentColumn)].empty();
+    });
+    const int columns = comments ? kJournalColumnCount : kCommentColumn;
+    QStringList headings;
+    for (int c = 0; c < columns; ++c)
+        headings << Utf8(JournalHeading(c, lang));
+    QList<QStringList> cells;
+    for (const JournalRow& row : rows) {
+        if (row[0].empty())
+            continue;
+        QStringList line;
+        for (int c = 0; c < columns; ++c)
+            line << Utf8(row[static_cast<std::size_t>(c)]);
+        cells << line;
+    }
+    html.table(headings, cells);
+    return html.html();
+}
+
+}  // namespace quorin::report
