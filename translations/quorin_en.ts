@@ -88,6 +88,49 @@
     </message>
 </context>
 <context>
+    <name>quorin::app::CompareWindow</name>
+    <message>
+        <source>(немає)</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>Порівняння з файлом</source>
+        <translation>Comparison with a file</translation>
+    </message>
+    <message>
+        <source>Відкрита конфігурація і файл %1 однакові.</source>
+        <translation>The open configuration and the file %1 are the same.</translation>
+    </message>
+    <message>
+        <source>Відмінностей між відкритою конфігурацією і файлом %1: %2. Двічі клацніть рядок, щоб перейти до налаштування.</source>
+        <translation>Differences between the open configuration and the file %1: %2. Double-click a row to go to the setting.</translation>
+    </message>
+    <message>
+        <source>Налаштування</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>Відкрита конфігурація</source>
+        <translation>Open configuration</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Відмінності</source>
+        <translation>Differences</translation>
+    </message>
+    <message>
+        <source>Оновити</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Закрити</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>quorin::app::FirmwarePage</name>
     <message>
         <location filename="../src/app/FirmwarePage.cpp" line="273"/>
@@ -609,6 +652,29 @@ program of the control panel. Do not interrupt the writing!</translation>
     </message>
 </context>
 <context>
+    <name>quorin::app::PaperMenu</name>
+    <message>
+        <source>Порівняти з файлом</source>
+        <translation>Compare with file</translation>
+    </message>
+    <message>
+        <source>Зберегти PDF</source>
+        <translation>Save PDF</translation>
+    </message>
+    <message>
+        <source>Порівняти з файлом…</source>
+        <translation>Compare with file…</translation>
+    </message>
+    <message>
+        <source>Друк конфігурації…</source>
+        <translation>Print the configuration…</translation>
+    </message>
+    <message>
+        <source>Друк журналу…</source>
+        <translation>Print the journal…</translation>
+    </message>
+</context>
+<context>
     <name>quorin::app::RemoteReadWindow</name>
     <message>
         <location filename="../src/app/RemoteReadWindow.cpp" line="54"/>
@@ -619,6 +685,37 @@ program of the control panel. Do not interrupt the writing!</translation>
         <location filename="../src/app/RemoteReadWindow.cpp" line="55"/>
         <source>Зупинити</source>
         <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>quorin::app::SheetOptionsDialog</name>
+    <message>
+        <source>Друк конфігурації</source>
+        <translation>Print the configuration</translation>
+    </message>
+    <message>
+        <source>Лише те, що відрізняється від стандартної конфігурації</source>
+        <translation>Only what differs from the standard configuration</translation>
+    </message>
+    <message>
+        <source>Включити коди і паролі</source>
+        <translation>Include codes and passwords</translation>
+    </message>
+    <message>
+        <source>Аркуш з кодами і паролями відкриває об`єкт: зберігайте його так само надійно, як ключі.</source>
+        <translation>A sheet with codes and passwords opens the site: keep it as safely as the keys.</translation>
+    </message>
+    <message>
+        <source>Перегляд і друк…</source>
+        <translation>Preview and print…</translation>
+    </message>
+    <message>
+        <source>Зберегти PDF…</source>
+        <translation>Save PDF…</translation>
+    </message>
+    <message>
+        <source>Скасувати</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

@@ -49,6 +49,7 @@
 #include "app/MonitorPage.h"
 #include "app/OperationRunner.h"
 #include "app/PageStack.h"
+#include "app/PaperMenu.h"
 #include "app/PasswordReveal.h"
 #include "app/ProgressReport.h"
 #include "app/Prompter.h"
@@ -194,6 +195,7 @@ MainWindow::MainWindow(WindowOptions options, QWidget* parent)
     // The journal, monitoring, firmware and service pages build into their places and wire
     // themselves to the window's requests and menu items.
     new JournalPage(*this, *prompter_);
+    new PaperMenu(*this, *prompter_);
     new MonitorPage(*this);
     new FirmwarePage(*this);
     new ServiceControls(*this);

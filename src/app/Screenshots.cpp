@@ -37,6 +37,11 @@
 #include "sim/PanelJournal.h"
 #include "sim/PanelSession.h"
 
+namespace quorin::app {
+// ScreenshotsPaper.cpp: the compare window.
+bool ShootPaper(MainWindow& window, const QDir& dir, const QString& otherFile);
+}  // namespace quorin::app
+
 namespace {
 
 using namespace quorin;
@@ -216,5 +221,6 @@ int main(int argc, char** argv) {
     window.setLanguage(Language::English);
     ok = ShootEditor(window, dir, QStringLiteral("en")) && ok;
     window.setLanguage(Language::Ukrainian);
+    ok = ShootPaper(window, dir, settingsDir.filePath(QStringLiteral("other.zor"))) && ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,124 @@
+// The File menu's compare window and print entries: the differences between the open
+// configuration and a file, by page and label in both languages, a double click that goes to the
+// setting; the sheet and the journal report the preview is given.
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include "AppTestSupport.h"
+#include "app/CompareWindow.h"
+#include "app/ConfigTree.h"
+#include "app/PaperMenu.h"
+#include "config/ConfigFile.h"
+#include "config/SampleConfiguration.h"
+#include "config/records/NameSlot.h"
+
+namespace quorin::app::test {
+namespace {
+
+class PaperTest : public WindowTest {
+protected:
+    // Opens the configuration in service and writes a copy of it with zone 3 renamed and the
+    // first GPRS local port set; returns the copy's path.
+    QString OpenSampleAndWriteEditedCopy() {
+        const QString sample = dir.filePath(QStringLiteral("sample.zor"));
+        const QString edited = dir.filePath(QStringLiteral("edited.zor"));
+        config::ConfigDocument doc = config::SampleConfiguration(window->document());
+        EXPECT_TRUE(
+            config::SaveConfigurationFile(doc, sample.toStdString(), "13.12.2026", "10:00:00"));
+        doc.SetEntry(config::ArrayId::RAM_ZONES_TEXT, 2, *config::NameSlotFromEditorUtf8("Комора"));
+        doc.SetText("AdvEdit_LocalPortSim1Serv1", "5001");
+        EXPECT_TRUE(
+            config::SaveConfigurationFile(doc, edited.toStdString(), "13.12.2026", "11:00:00"));
+        window->openConfigurationFile(sample);
+        return edited;
+    }
+
+    PaperMenu* paper() const { return window->findChild<PaperMenu*>(); }
+};
+
+QStringList Rows(const QTreeWidget* tree) {
+    QStringList rows;
+    for (int p = 0; p < tree->topLevelItemCount(); ++p) {
+        const QTreeWidgetItem* page = tree->topLevelItem(p);
+        for (int i = 0; i < page->childCount(); ++i) {
+            const QTreeWidgetItem* item = page->child(i);
+            rows << page->text(0) + QStringLiteral(" | ") + item->text(0) + QStringLiteral(" | ") +
+                        item->text(1) + QStringLiteral(" | ") + item->text(2);
+        }
+    }
+    return rows;
+}
+
+TEST_F(PaperTest, CompareWithFileListsTheDifferencesByPageInBothLanguages) {
+    start();
+    const QString edited = OpenSampleAndWriteEditedCopy();
+    prompter.openFile = edited;
+    QAction* compare = window->findChild<QAction*>(QStringLiteral("CompareWithFile"));
+    ASSERT_NE(compare, nullptr);
+    EXPECT_EQ(compare->text(), U("Порівняти з файлом…"));
+    compare->trigger();
+    CompareWindow* w = paper()->compareWindow();
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_EQ(Rows(w->differences()),
+              (QStringList{U("Зона 3 «Комора» | Зона › Назва зони | Кухня | Комора"),
+                           U("Комунікатор › GPRS | SIM 1 › Сервер 1 локальний порт |  | 5001")}));
+    EXPECT_EQ(w->differences()->accessibleName(), U("Відмінності"));
+
+    window->setLanguage(Language::English);
+    EXPECT_EQ(compare->text(), U("Compare with file…"));
+    EXPECT_EQ(w->windowTitle(), U("Comparison with a file"));
+    EXPECT_EQ(Rows(w->differences()),
+              (QStringList{U("Zone 3 \"Комора\" | Zone › Zone name | Кухня | Комора"),
+                           U("Communicator › GPRS | SIM 1 › Server 1 local port |  | 5001")}));
+    EXPECT_EQ(w->differences()->accessibleName(), U("Differences"));
+    EXPECT_EQ(w->differences()->headerItem()->text(1), U("Open configuration"));
+    window->setLanguage(Language::Ukrainian);
+}
+
+TEST_F(PaperTest, ADoubleClickGoesToTheSettingsPageWithItsControlFocused) {
+    start();
+    prompter.openFile = OpenSampleAndWriteEditedCopy();
+    paper()->compareWithFile();
+    CompareWindow* w = paper()->compareWindow();
+    const struct {
+        int page;
+        int node;
+        const char* control;
+    } cases[] = {
+        {0, config::tree::kFirstZone + 2, "sEdit_TextZone"},
+        {1, config::tree::kGprs, "AdvEdit_LocalPortSim1Serv1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        w->goTo(w->differences()->topLevelItem(c.page)->child(0));
+        EXPECT_EQ(window->tree()->selectedPosition(), c.node);
+        QWidget* focused = window->page(MainWindow::Page::Configuration)->focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->objectName(), QLatin1String(c.control));
+    }
+    // After an edit in the window, the window compares again.
+    window->document().SetText("AdvEdit_LocalPortSim1Serv1", "5001");
+    w->refresh();
+    EXPECT_EQ(Rows(w->differences()).size(), 1);
+}
+
+TEST_F(PaperTest, TheSheetAndTheJournalReportTheWindowPrints) {
+    start();
+    OpenSampleAndWriteEditedCopy();
+    const QString sheet = paper()->sheetHtml(false, false);
+    EXPECT_TRUE(sheet.contains(U("Вхідні двері")));
+    EXPECT_TRUE(sheet.contains(U("cms.example.net")));
+    EXPECT_FALSE(sheet.contains(U("2580")));  // the owner's code
+    const QString withCodes = paper()->sheetHtml(false, true);
+    EXPECT_TRUE(withCodes.contains(U("2580")));
+    EXPECT_TRUE(paper()->journalHtml().contains(U("Журнал подій приладу QUORIN-64")));
+    for (QAction* a :
+         {paper()->compareAction(), paper()->printSheetAction(), paper()->printJournalAction()})
+        EXPECT_FALSE(a->text().isEmpty());
+}
+
+}  // namespace
+}  // namespace quorin::app::test
