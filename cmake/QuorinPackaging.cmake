@@ -58,12 +58,9 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     set(doc ${PROJECT_BINARY_DIR}/packaging/debian)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/copyright.in ${doc}/copyright @ONLY)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${doc}/changelog @ONLY)
-    add_custom_command(
-        OUTPUT ${doc}/changelog.gz
-        COMMAND gzip -9n -c ${doc}/changelog > ${doc}/changelog.gz
-        DEPENDS ${doc}/changelog
-        VERBATIM)
-    add_custom_target(quorin_package_docs ALL DEPENDS ${doc}/changelog.gz)
+    # At configure time: the package is made from whichever targets were built.
+    execute_process(COMMAND gzip -9n -c ${doc}/changelog OUTPUT_FILE ${doc}/changelog.gz
+                    COMMAND_ERROR_IS_FATAL ANY)
     install(FILES ${doc}/copyright ${doc}/changelog.gz
             DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
 endif()
