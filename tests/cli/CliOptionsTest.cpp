@@ -117,7 +117,8 @@ TEST(CommandArguments, OnlyWhatTheCommandTakes) {
 }
 
 TEST(CommandArguments, TheUsageLineIsTheTablesUsage) {
-    EXPECT_EQ(UsageLine(Named("show")), "usage: quorin show FILE.zor [--json]");
+    EXPECT_EQ(UsageLine(Named("show")),
+              "usage: quorin show FILE.zor [--lang uk|en] [--names] [--json]");
     EXPECT_EQ(UsageLine(Named("login")), "usage: quorin login");
     EXPECT_TRUE(AsksForHelp({"F.zor", "--help"}));
     EXPECT_FALSE(AsksForHelp({"F.zor"}));
