@@ -112,7 +112,9 @@ constexpr FieldLabel kLabels[] = {
      {"Номер телефону", "Telephone number"}},
     // Notification recipient
     {"EeAdr_PH_USER", kRecipient, {"Тип оповіщення", "Notification type"}},
-    {"AdvEdit_PU", {"Номер телефону", "Phone number"}, {"Номер", "Number"}},
+    {"AdvEdit_PU",
+     {"Номер телефону", "Phone number"},
+     {"Номер (формат A380... або 067...)", "Number (format A380... or 067...)"}},
     {"sCheckBox_ALGR_1..8", {"Тривоги груп", "Group alarms"}, {}, GroupMask},
     {"sCheckBox_GRPOP_1..8", kArming, {"Колонка 1", "Column 1"}, GroupMask},
     {"sCheckBox_GRP_1..8", kArming, {"Колонка 2", "Column 2"}, GroupMask},
@@ -166,6 +168,10 @@ std::optional<FieldLabel> FindFieldLabel(std::string_view field) {
             return l;
     }
     return std::nullopt;
+}
+
+std::span<const FieldLabel> AllFieldLabels() {
+    return kLabels;
 }
 
 }  // namespace quorin::config

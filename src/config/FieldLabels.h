@@ -5,6 +5,7 @@
 // the editor shows it (a tick as a word, a group number with the group's name). Texts UTF-8.
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "config/SettingsCatalogue.h"
@@ -30,5 +31,7 @@ struct FieldLabel {
 
 // nullopt for a name no record page shows.
 std::optional<FieldLabel> FindFieldLabel(std::string_view field);
+// Every record field the pages show.
+std::span<const FieldLabel> AllFieldLabels();
 
 }  // namespace quorin::config
