@@ -157,7 +157,7 @@ TEST_F(ServerFixture, ALateAnswerIsNotTakenForTheNextOne) {
             std::this_thread::sleep_for(500ms);  // past the 300 ms the request waits
             return std::vector<std::string>{ReadAnswer("4C41544521")};  // "LATE!"
         }
-        return std::vector<std::string>{ReadAnswer("4E4F5721")};  // "NOW!"
+        return std::vector<std::string>{ReadAnswer("4E4F572121")};  // "NOW!!"
     });
     ASSERT_TRUE(link.server().waitForPanel(kConnectWait));
     ExchangeTiming timing = link.exchange().timing();
@@ -169,7 +169,7 @@ TEST_F(ServerFixture, ALateAnswerIsNotTakenForTheNextOne) {
 
     ASSERT_EQ(link.exchange().BeginOperation(1), OperationStatus::Done);
     ASSERT_TRUE(link.exchange().ReadExchange("000A050880"));
-    EXPECT_EQ(link.state().AnswerText, ReadAnswer("4E4F5721"));
+    EXPECT_EQ(link.state().AnswerText, ReadAnswer("4E4F572121"));
 }
 
 // Sends text from its own thread (after a pause), so that a blocked send never holds up the
