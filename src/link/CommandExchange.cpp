@@ -152,6 +152,7 @@ bool CommandExchange::Transact(const std::string& request, Acceptance acceptance
     for (int attempt = 1; attempt <= timing_.attempts && !transportBroke_; ++attempt) {
         if (trace_)
             trace_('>', request);
+        TakeInPending();
         Lamps(true, false);
         if (transport_ != nullptr && transport_->isReady() && transport_->write(request)) {
             ++copies;
@@ -203,13 +204,16 @@ bool CommandExchange::Transact(const std::string& request, Acceptance acceptance
         if (classic)
             Pause(kClassicBetweenAttempts);
     }
+    const int earlier = request == lastRequest_ ? unanswered_ : 0;
     lastRequest_ = request;
-    unanswered_ = accepted ? copies - 1 : copies;
+    unanswered_ = earlier + copies - (accepted ? 1 : 0);
     return accepted;
 }
 
 bool CommandExchange::InStep(const std::string& request) {
-    if (unanswered_ == 0 || transport_ == nullptr)
+    // Copies of the very same request are answered alike (a key sent again after its exchange
+    // failed): any of their answers will do.
+    if (unanswered_ == 0 || transport_ == nullptr || request == lastRequest_)
         return true;
     Absorb();
     // Answers of another form cannot be taken for this request's, and the panel answers in
@@ -219,12 +223,21 @@ bool CommandExchange::InStep(const std::string& request) {
     return Resync();
 }
 
-void CommandExchange::Absorb() {
+void CommandExchange::TakeInPending() {
+    if (transport_ == nullptr)
+        return;
     // Bounded: a peer that streams without a pause must not hold the exchange here.
     for (int i = 0; i < 64 && inbox_.size() < kMaxReplyLength; ++i) {
         if (!transport_->readSome(inbox_, milliseconds(0)))
             break;
     }
+    // Whatever is left beyond that bound is a flood, not answers: the transport drops it (and
+    // the remote server cuts off a peer that keeps sending).
+    transport_->discardInput();
+}
+
+void CommandExchange::Absorb() {
+    TakeInPending();
     const auto now = Clock::now();
     while (unanswered_ > 0 && Collect(lastRequest_, Acceptance::Ordinary, now, now).accepted)
         --unanswered_;

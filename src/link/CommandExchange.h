@@ -111,6 +111,9 @@ private:
     bool Resync();
     // Takes in the text that has already arrived, counting the answers to the last request.
     void Absorb();
+    // Moves what has arrived into the inbox, up to a reply's bound, and lets the transport drop
+    // the rest; done before every copy of a request is sent.
+    void TakeInPending();
     // Reads until an answer that belongs to request is taken or the deadline passes; frames
     // that do not belong to it are dropped and the read goes on.
     Gathered Collect(const std::string& request, Acceptance acceptance, Clock::time_point deadline,
