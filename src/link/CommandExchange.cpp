@@ -146,6 +146,8 @@ bool CommandExchange::Exchange(Acceptance acceptance, int readLength) {
 bool CommandExchange::Transact(const std::string& request, Acceptance acceptance, int readLength) {
     const bool classic = timing_.profile == TimingProfile::Classic;
     const bool tcp = OverTcp();
+    // Copies of this very request still unanswered from the exchange before.
+    const int earlier = request == lastRequest_ ? unanswered_ : 0;
     int copies = 0;
     bool accepted = false;
     auto lastHeard = Clock::now();
@@ -188,7 +190,7 @@ bool CommandExchange::Transact(const std::string& request, Acceptance acceptance
         }
         if (got.accepted) {
             // Only an answer to a single copy tells the round trip (Karn).
-            if (!classic && copies == 1)
+            if (!classic && copies == 1 && earlier == 0)
                 answerTimeout_.sample(
                     std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent));
             accepted = true;
@@ -204,7 +206,6 @@ bool CommandExchange::Transact(const std::string& request, Acceptance acceptance
         if (classic)
             Pause(kClassicBetweenAttempts);
     }
-    const int earlier = request == lastRequest_ ? unanswered_ : 0;
     lastRequest_ = request;
     unanswered_ = earlier + copies - (accepted ? 1 : 0);
     return accepted;
@@ -286,8 +287,8 @@ CommandExchange::Gathered CommandExchange::Collect(const std::string& request,
                                : classic ? milliseconds(kTcpPollInterval)
                                          : milliseconds(100);
     int shownPoll = 0;
-    // However many frames a peer streams, one wait reads no more than a reply's bound of them.
-    const std::size_t before = inbox_.size();
+    // However many frames a peer streams, one wait holds and reads no more than a reply's bound
+    // of text, what was already waiting included.
     std::size_t taken = 0;
     Gathered got;
     while (true) {
@@ -316,7 +317,7 @@ CommandExchange::Gathered CommandExchange::Collect(const std::string& request,
             return got;
         }
         const milliseconds remaining = TimeUntil(deadline);
-        if (remaining.count() == 0 || taken + inbox_.size() > before + kMaxReplyLength)
+        if (remaining.count() == 0 || taken + inbox_.size() > kMaxReplyLength)
             return got;
         if (transport_->readSome(inbox_, std::min(remaining, slice))) {
             got.heard = true;

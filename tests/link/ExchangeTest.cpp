@@ -114,9 +114,10 @@ TEST_F(ExchangeFixture, OnlyAnswersToAFirstAttemptMeasureTheLinkAndEachOperation
     // The answer came after a retry: it may be the late answer of the first attempt.
     EXPECT_FALSE(exchange.answerTimeout().measured());
 
-    port.script({BuildFrame("00000A4142")});  // the resync the unanswered copy calls for
+    // Another block: the resync the unanswered copy calls for, then the read.
+    port.script({BuildFrame("00000A4142")});
     port.script({BuildFrame("00000A41")});
-    ASSERT_TRUE(exchange.ReadExchange(kRead));
+    ASSERT_TRUE(exchange.ReadExchange("000A010881"));
     EXPECT_TRUE(exchange.answerTimeout().measured());
 
     ASSERT_EQ(exchange.BeginOperation(10), OperationStatus::Done);

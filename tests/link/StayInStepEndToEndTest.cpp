@@ -48,7 +48,7 @@ constexpr auto kPanelCallsIn = 20s;  // the simulator's start and its 1 s reconn
 constexpr int kUnpromptedEvery = 7;
 constexpr int kDropEvery = 25;
 constexpr int kStepLatencyMs = 150;
-constexpr int kFramesAfterStep = 60;  // a step late in the operation keeps the row short
+constexpr int kFramesAfterStep = 25;  // a step late in the operation keeps the row short
 
 const config::WriteHead kHead{{2026, 12, 13, 15, 0, 0}, "STEP/quorin"};
 
@@ -236,7 +236,7 @@ const Row kRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Links, StayInStep, ::testing::ValuesIn(kRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace quorin
