@@ -146,8 +146,6 @@ bool CommandExchange::Exchange(Acceptance acceptance, int readLength) {
 bool CommandExchange::Transact(const std::string& request, Acceptance acceptance, int readLength) {
     const bool classic = timing_.profile == TimingProfile::Classic;
     const bool tcp = OverTcp();
-    // Copies of this very request still unanswered from the exchange before.
-    const int earlier = request == lastRequest_ ? unanswered_ : 0;
     int copies = 0;
     bool accepted = false;
     auto lastHeard = Clock::now();
@@ -190,7 +188,7 @@ bool CommandExchange::Transact(const std::string& request, Acceptance acceptance
         }
         if (got.accepted) {
             // Only an answer to a single copy tells the round trip (Karn).
-            if (!classic && copies == 1 && earlier == 0)
+            if (!classic && copies == 1)
                 answerTimeout_.sample(
                     std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent));
             accepted = true;
@@ -207,14 +205,14 @@ bool CommandExchange::Transact(const std::string& request, Acceptance acceptance
             Pause(kClassicBetweenAttempts);
     }
     lastRequest_ = request;
-    unanswered_ = earlier + copies - (accepted ? 1 : 0);
+    unanswered_ = copies - (accepted ? 1 : 0);
     return accepted;
 }
 
 bool CommandExchange::InStep(const std::string& request) {
-    // Copies of the very same request are answered alike (a key sent again after its exchange
-    // failed): any of their answers will do.
-    if (unanswered_ == 0 || transport_ == nullptr || request == lastRequest_)
+    // Even the very same request sent again needs this: its old copies' answers may be old news
+    // (a journal pointer read in the operation before).
+    if (unanswered_ == 0 || transport_ == nullptr)
         return true;
     Absorb();
     // Answers of another form cannot be taken for this request's, and the panel answers in

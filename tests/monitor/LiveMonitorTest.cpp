@@ -205,9 +205,11 @@ TEST(LiveMonitor, AKeyIsSentTwiceThenDropped) {
     port.script({});                    // first exchange: silence
     port.script({});                    // second exchange: silence
     monitor.tick();
+    // The second exchange first brings the panel back in step (the first key's copy may still
+    // be answered); silent, it fails there, and the key is not sent blind.
     ASSERT_EQ(port.writes.size(), 3u);
     EXPECT_EQ(port.writes[1], keyFrame);
-    EXPECT_EQ(port.writes[2], keyFrame);
+    EXPECT_EQ(port.writes[2], BuildFrame("000A010000"));
     EXPECT_EQ(out.failed, std::vector<std::uint8_t>{0x0A});
     EXPECT_TRUE(out.sent.empty());
     EXPECT_TRUE(out.tones.empty());
@@ -251,8 +253,9 @@ TEST(LiveMonitor, AKeyThatFailsIsDroppedWithTheKeysBehindItAndNeverSentLater) {
     monitor.pressKey(5);
     monitor.pressKey(*RemoteKeyCode("#"));
     port.script({});
-    // An answer to another command does not count as the key's acknowledgement.
-    port.script({BuildFrame("00000A00")});
+    // An answer to another command counts neither as the key's acknowledgement nor as the
+    // resync's answer.
+    port.script({BuildFrame("00000A0000")});
     monitor.tick();
     EXPECT_EQ(out.failed, std::vector<std::uint8_t>{5});
     EXPECT_EQ(host.count(LinkMessage(LinkText::WriteFailure, Language::Ukrainian)), 2);
