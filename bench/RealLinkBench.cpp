@@ -1,9 +1,9 @@
 // Full configuration reads and writes over links like the ones panels in the field are reached
 // by: a GPRS modem that cuts answers into several TCP segments, answers lost on the way, a dead
-// panel, and a 300 ms round trip where only a changed zone name needs to go out. Prints the
-// figures and the targets beside them; nothing here is asserted.
+// panel, a link that stalls for 4 s, and a 300 ms round trip where only a changed zone name needs
+// to go out. Prints the figures and the targets beside them; nothing here is asserted.
 //
-//   build/release/bench/real_link_bench [split] [lost] [delta]     (no argument: all three)
+//   build/release/bench/real_link_bench [split] [lost] [stall] [delta]   (no argument: all four)
 //
 // The one-zone change writes the full configuration once at 300 ms a frame: about four minutes.
 
@@ -44,6 +44,8 @@ constexpr int kDropEvery = 25;
 constexpr int kLossyLatencyMs = 20;
 constexpr int kDeadAtFrame = 10;  // the login and the first header reads still answered
 constexpr int kSlowLatencyMs = 300;
+constexpr int kStallMs = 4000;
+constexpr int kStallAtFrame = 300;  // mid-way through a read and a write
 
 const config::WriteHead kHead{{2026, 12, 13, 12, 0, 0}, "BENCH/quorin"};
 
@@ -206,6 +208,7 @@ struct Summary {
     std::optional<Figure> ptyRead, ptyWrite, splitRead, splitWrite, tcpRead, splitReadDelayedAck;
     std::optional<Figure> cleanRead, lossyRead, deadRead;
     std::optional<Figure> fullWrite, deltaWrite;
+    std::optional<Figure> steadyRead, stalledRead, steadyWrite, stalledWrite;
     std::optional<std::string> memoryComparison;
 };
 
@@ -275,6 +278,36 @@ void MeasureLost(BenchHost& host, const QString& sim, Summary& out) {
             if (out.deadRead->ok)
                 std::printf("  (the read of a dead panel reported success)\n");
             std::fflush(stdout);
+        }
+    }
+}
+
+void MeasureStall(BenchHost& host, const QString& sim, Summary& out) {
+    const QStringList link = Option("--latency", kLossyLatencyMs) + kWire;
+    const QStringList stall = Option("--stall-at", kStallAtFrame) + Option("--stall-ms", kStallMs);
+    std::printf(
+        "\na stall: TCP, %d ms before each answer, %d baud; once, at frame %d, everything is "
+        "held for %d ms and every copy received meanwhile is answered after it\n",
+        kLossyLatencyMs, kBaud, kStallAtFrame, kStallMs);
+    {
+        TcpPanel tcp(host, sim, link);
+        if (tcp.connected())
+            Row("full read, steady link", *(out.steadyRead = ReadAll(tcp.link())));
+        if (tcp.connected()) {
+            Row("full write, steady link",
+                *(out.steadyWrite = WriteAll(tcp.link(), config::ConfigDocument{})));
+        }
+    }
+    {
+        TcpPanel tcp(host, sim, link + stall);
+        if (tcp.connected())
+            Row("full read, one 4 s stall", *(out.stalledRead = ReadAll(tcp.link())));
+    }
+    {
+        TcpPanel tcp(host, sim, link + stall);
+        if (tcp.connected()) {
+            Row("full write, one 4 s stall",
+                *(out.stalledWrite = WriteAll(tcp.link(), config::ConfigDocument{})));
         }
     }
 }
@@ -417,7 +450,22 @@ void PrintTargets(const Summary& s) {
     if (s.deadRead) {
         // A dead panel must be reported as a failure: a "success" has no figure.
         Target("dead panel over TCP reported after",
-               s.deadRead->ok ? std::nullopt : std::optional<double>(s.deadRead->seconds), "s", 30);
+               s.deadRead->ok ? std::nullopt : std::optional<double>(s.deadRead->seconds), "s", 60);
+    }
+    const auto beyondStall = [](const std::optional<Figure>& stalled,
+                                const std::optional<Figure>& steady) -> std::optional<double> {
+        if (!stalled || !steady || !stalled->ok || !steady->ok)
+            return std::nullopt;
+        return stalled->seconds - steady->seconds - kStallMs / 1000.0;
+    };
+    if (s.stalledRead) {
+        const auto read = beyondStall(s.stalledRead, s.steadyRead);
+        const auto write = beyondStall(s.stalledWrite, s.steadyWrite);
+        std::printf("  %-52s %8s   (time beyond the stall itself)\n", "4 s stall, over TCP:", "");
+        std::printf("  %-52s %8.2fs   ratio %.2fx\n", "  full read", read.value_or(-1),
+                    Ratio(s.stalledRead, s.steadyRead).value_or(-1));
+        std::printf("  %-52s %8.2fs   ratio %.2fx\n", "  full write", write.value_or(-1),
+                    Ratio(s.stalledWrite, s.steadyWrite).value_or(-1));
     }
     if (s.deltaWrite) {
         Target("one zone renamed at 300 ms, with changes-from", Seconds(s.deltaWrite), "s", 10);
@@ -446,6 +494,8 @@ int main(int argc, char** argv) {
         MeasureSplit(host, sim, dir, summary);
     if (wanted("lost"))
         MeasureLost(host, sim, summary);
+    if (wanted("stall"))
+        MeasureStall(host, sim, summary);
     if (wanted("delta"))
         MeasureDelta(host, sim, dir, summary);
     PrintTargets(summary);

@@ -535,6 +535,11 @@ program of the control panel. Do not interrupt the writing!</translation>
         <translation>State is old: the panel does not answer</translation>
     </message>
     <message>
+        <location filename="../src/app/MonitorPage.cpp" line="345"/>
+        <source>Клавішу «%1» не передано і не буде передано: прилад не відповідає</source>
+        <translation>Key “%1” was not sent and will not be: the panel does not answer</translation>
+    </message>
+    <message>
         <location filename="../src/app/MonitorPage.cpp" line="358"/>
         <source>Живлення та зв`язок</source>
         <translation>Power and communication</translation>

@@ -188,6 +188,11 @@ MonitorPage::MonitorPage(MainWindow& window)
             keysLayout->addWidget(button, r, c);
         }
     }
+    keyDropped_ = NewLabel(keyboard_, QStringLiteral("Label_KeyDropped"), QString());
+    keyDropped_->setStyleSheet(QStringLiteral("color: #C00000;"));
+    keyDropped_->setWordWrap(true);
+    keyDropped_->hide();
+    keysLayout->addWidget(keyDropped_, 4, 0, 1, 4);
 
     auto* left = new QVBoxLayout;
     left->addWidget(stateBox_);
@@ -257,7 +262,13 @@ void MonitorPage::startMonitor() {
         });
     };
     events.keySent = [this, onWindow](std::uint8_t key) {
-        onWindow([this, key] { emit keySent(key); });
+        onWindow([this, key] {
+            keyDropped_->hide();
+            emit keySent(key);
+        });
+    };
+    events.keyFailed = [this, onWindow](std::uint8_t key) {
+        onWindow([this, key] { showKeyDropped(key); });
     };
     events.stale = [this, onWindow](bool stale) { onWindow([this, stale] { showStale(stale); }); };
     events.stopped = [this, onWindow] {
@@ -335,6 +346,14 @@ void MonitorPage::showStale(bool stale) {
     stale_->setVisible(stale);
 }
 
+void MonitorPage::showKeyDropped(std::uint8_t key) {
+    droppedKey_ = key;
+    keyDropped_->setText(tr("Клавішу «%1» не передано і не буде передано: прилад не відповідає")
+                             .arg(Utf8(RemoteKeyCaption(key))));
+    keyDropped_->setAccessibleName(keyDropped_->text());
+    keyDropped_->show();
+}
+
 void MonitorPage::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
@@ -343,6 +362,8 @@ void MonitorPage::changeEvent(QEvent* event) {
 
 void MonitorPage::retranslate() {
     stale_->setText(tr("Стан застарів: прилад не відповідає"));
+    if (droppedKey_ != kNoKey)
+        showKeyDropped(droppedKey_);
     stateBox_->setTitle(tr("Живлення та зв`язок"));
     outputsBox_->setTitle(tr("Виходи"));
     groupsBox_->setTitle(tr("Групи"));

@@ -51,6 +51,8 @@ private:
     void stopMonitor();
     void pressKey(std::uint8_t code);
     void showStale(bool stale);
+    // A key the panel did not take: it is dropped, and the keypad says so.
+    void showKeyDropped(std::uint8_t key);
     void retranslate();
 
     MainWindow& window_;
@@ -58,6 +60,8 @@ private:
     QCheckBox* run_ = nullptr;
     QLabel* device_ = nullptr;
     QLabel* stale_ = nullptr;
+    QLabel* keyDropped_ = nullptr;
+    std::uint8_t droppedKey_ = 0xFF;  // kNoKey
     QLabel* voltage_ = nullptr;
     QLabel* battery_ = nullptr;
     QLabel* sim_ = nullptr;

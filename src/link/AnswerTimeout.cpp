@@ -13,11 +13,11 @@ void AnswerTimeout::reset() {
     backoff_ = 1;
 }
 
-milliseconds AnswerTimeout::wait(milliseconds bound) const {
+milliseconds AnswerTimeout::wait(milliseconds bound, milliseconds floor) const {
     if (!measured_)
         return bound;
     const auto estimate = std::chrono::ceil<milliseconds>(srtt_ + 4 * rttvar_);
-    return std::min(bound, std::max(kFloor, estimate) * backoff_);
+    return std::min(bound, std::max(floor, estimate) * backoff_);
 }
 
 void AnswerTimeout::sample(microseconds roundTrip) {

@@ -6,28 +6,33 @@
 #include "common/HexText.h"
 #include "link/FrameCodec.h"
 #include "link/LinkMessages.h"
+#include "link/Opcodes.h"
 #include "link/ReplyRead.h"
 
 namespace quorin {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 void Pause(milliseconds delay) {
     std::this_thread::sleep_for(delay);
 }
 
-milliseconds Remaining(Clock::time_point deadline) {
-    return std::max(milliseconds(0),
-                    std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
-}
-
 }  // namespace
 
 CommandExchange::CommandExchange(OperationHost& host, ExchangeTiming timing, Language lang)
     : host_(host), timing_(timing), lang_(lang) {}
+
+void CommandExchange::setTransport(Transport* transport) {
+    if (transport != transport_) {
+        // Another link: nothing said on the old one belongs to the next request.
+        inbox_.clear();
+        lastRequest_.clear();
+        unanswered_ = 0;
+    }
+    transport_ = transport;
+}
 
 bool CommandExchange::LinkReady() const {
     return transport_ != nullptr &&
@@ -109,41 +114,15 @@ bool CommandExchange::Exchange(Acceptance acceptance, int readLength) {
         return false;
     }
     const bool classic = timing_.profile == TimingProfile::Classic;
-    bool accepted = false;
-    for (int attempt = 1; attempt <= timing_.attempts && !transportBroke_; ++attempt) {
-        state_.AnswerText.clear();
-        if (trace_)
-            trace_('>', state_.RequestText);
-        Attempt(readLength);
-        const bool timedOut = attemptTimedOut_;
-        if (trace_ && !state_.AnswerText.empty())
-            trace_('<', state_.AnswerText);
-        if (!state_.AnswerText.empty()) {
-            Lamps(false, true);
-            if (classic)
-                Pause(kClassicAfterTextDelay);
-        }
-        state_.AnswerText = CleanAnswer(state_.AnswerText);
-        if (Accepted(acceptance)) {
-            // Only an answer to a single attempt tells the round trip (a retry's answer may be
-            // the late one of an earlier attempt).
-            if (!classic && attempt == 1)
-                answerTimeout_.sample(attemptRoundTrip_);
-            SetProgress(progressValue_ + 1);
-            if (classic && acceptance == Acceptance::Ordinary)
-                Pause(kClassicAfterAcceptDelay);
-            accepted = true;
-            break;
-        }
-        if (!classic && timedOut)
-            answerTimeout_.silent();
-        // Retrying a silent panel for minutes after the installer asked to stop helps nobody.
-        if (host_.stopRequested())
-            break;
-        if (classic)
-            Pause(kClassicBetweenAttempts);
-    }
-    if (!accepted) {
+    const std::string request = state_.RequestText;
+    const bool accepted = InStep(request) && Transact(request, acceptance, readLength);
+    if (accepted) {
+        state_.RequestText = request;
+        SetProgress(progressValue_ + 1);
+        if (classic && acceptance == Acceptance::Ordinary)
+            Pause(kClassicAfterAcceptDelay);
+    } else {
+        state_.RequestText = request;
         const bool stopped = host_.stopRequested() && !transportBroke_;
         EndOperation();
         if (transportBroke_) {
@@ -164,138 +143,214 @@ bool CommandExchange::Exchange(Acceptance acceptance, int readLength) {
     return !state_.LinkFailed;
 }
 
-bool CommandExchange::Accepted(Acceptance acceptance) const {
-    return acceptance == Acceptance::Ordinary
-               ? AnswerMatches(state_.AnswerText, state_.RequestText)
-               : AnswerMatchesStrict(state_.AnswerText, state_.RequestText);
+bool CommandExchange::Transact(const std::string& request, Acceptance acceptance, int readLength) {
+    const bool classic = timing_.profile == TimingProfile::Classic;
+    const bool tcp = OverTcp();
+    int copies = 0;
+    bool accepted = false;
+    auto lastHeard = Clock::now();
+    for (int attempt = 1; attempt <= timing_.attempts && !transportBroke_; ++attempt) {
+        if (trace_)
+            trace_('>', request);
+        TakeInPending();
+        Lamps(true, false);
+        if (transport_ != nullptr && transport_->isReady() && transport_->write(request)) {
+            ++copies;
+        } else if (!tcp && transport_ != nullptr) {
+            transportBroke_ = true;  // the serial port is gone: attempts would be wasted
+            break;
+        }
+        // (Over TCP a peer that has left makes every attempt come back empty at once.)
+        const auto sent = Clock::now();
+        auto deadline = sent + AnswerWait();
+        if (classic && !tcp) {
+            for (int i = 0; i < 3; ++i)
+                Pause(kClassicSettleDelay);
+            // The port's read time-outs: 1 ms per character asked for, and 1 ms in all.
+            deadline = Clock::now() + kClassicCharTimeout * (readLength + 1);
+        }
+        if (!classic && tcp)
+            deadline = std::min(deadline, lastHeard + timing_.tcpSilenceLimit);
+        Lamps(false, false);
+        Gathered got;
+        if (copies > 0 || !inbox_.empty())
+            got = Collect(request, acceptance, deadline, sent);
+        // Over TCP nothing is lost on the way: once an answer has begun to arrive, waiting for
+        // the rest of it always beats sending the request again.
+        if (!got.accepted && tcp && !classic && inbox_.find('p') != std::string::npos) {
+            const auto rest = std::min(sent + AnswerBound(), lastHeard + timing_.tcpSilenceLimit);
+            got = Collect(request, acceptance, std::max(rest, Clock::now()), sent);
+        }
+        if (got.heard) {
+            lastHeard = Clock::now();
+            if (classic)
+                Pause(kClassicAfterTextDelay);
+        }
+        if (got.accepted) {
+            // Only an answer to a single copy tells the round trip (Karn).
+            if (!classic && copies == 1)
+                answerTimeout_.sample(
+                    std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent));
+            accepted = true;
+            break;
+        }
+        if (!classic && !got.frames)
+            answerTimeout_.silent();
+        // Retrying a silent panel for minutes after the installer asked to stop helps nobody.
+        if (host_.stopRequested())
+            break;
+        if (!classic && tcp && Clock::now() - lastHeard >= timing_.tcpSilenceLimit)
+            break;
+        if (classic)
+            Pause(kClassicBetweenAttempts);
+    }
+    lastRequest_ = request;
+    unanswered_ = copies - (accepted ? 1 : 0);
+    return accepted;
+}
+
+bool CommandExchange::InStep(const std::string& request) {
+    // Even the very same request sent again needs this: its old copies' answers may be old news
+    // (a journal pointer read in the operation before).
+    if (unanswered_ == 0 || transport_ == nullptr)
+        return true;
+    Absorb();
+    // Answers of another form cannot be taken for this request's, and the panel answers in
+    // order: once this request is answered, the older copies are done with.
+    if (unanswered_ == 0 || !SameAnswerShape(lastRequest_, request))
+        return true;
+    return Resync();
+}
+
+void CommandExchange::TakeInPending() {
+    if (transport_ == nullptr)
+        return;
+    // Bounded: a peer that streams without a pause must not hold the exchange here.
+    for (int i = 0; i < 64 && inbox_.size() < kMaxReplyLength; ++i) {
+        if (!transport_->readSome(inbox_, milliseconds(0)))
+            break;
+    }
+    // Whatever is left beyond that bound is a flood, not answers: the transport drops it (and
+    // the remote server cuts off a peer that keeps sending).
+    transport_->discardInput();
+}
+
+void CommandExchange::Absorb() {
+    TakeInPending();
+    const auto now = Clock::now();
+    while (unanswered_ > 0 && Collect(lastRequest_, Acceptance::Ordinary, now, now).accepted)
+        --unanswered_;
+}
+
+namespace {
+
+// A memory read of one byte at the start of memory (two when the late answers are one-byte
+// reads): harmless, and its answer has a form of its own.
+std::string ResyncPayload(std::string_view lateRequest) {
+    const std::string oneByte = "000A010000";
+    return SameAnswerShape(lateRequest, BuildFrame(oneByte)) ? "000A020000" : oneByte;
+}
+
+bool IsModuleRequest(std::string_view request) {
+    const auto op = Mid(request, 4, 2);
+    return op == HexByte(opcode::kModuleReadRegister) ||
+           op == HexByte(opcode::kModuleWriteRegister);
+}
+
+}  // namespace
+
+bool CommandExchange::Resync() {
+    if (IsModuleRequest(lastRequest_)) {
+        // An expander module has no memory to read: its late answers are waited for instead,
+        // as long as the link may take to answer.
+        const auto deadline = Clock::now() + AnswerBound();
+        while (unanswered_ > 0 &&
+               Collect(lastRequest_, Acceptance::Ordinary, deadline, Clock::now()).accepted)
+            --unanswered_;
+        return true;
+    }
+    const std::string probe = BuildFrame(ResyncPayload(lastRequest_));
+    return Transact(probe, Acceptance::Ordinary, kReadExchangeReadLength);
+}
+
+CommandExchange::Gathered CommandExchange::Collect(const std::string& request,
+                                                   Acceptance acceptance,
+                                                   Clock::time_point deadline,
+                                                   Clock::time_point sent) {
+    const bool tcp = OverTcp();
+    const bool classic = timing_.profile == TimingProfile::Classic;
+    // The wait counter counts in the classic 10 ms polls; the fast wait shows it at most ten
+    // times a second.
+    const milliseconds slice = !tcp      ? milliseconds::max()
+                               : classic ? milliseconds(kTcpPollInterval)
+                                         : milliseconds(100);
+    int shownPoll = 0;
+    // However many frames a peer streams, one wait holds and reads no more than a reply's bound
+    // of text, what was already waiting included.
+    std::size_t taken = 0;
+    Gathered got;
+    while (true) {
+        while (true) {
+            const std::size_t size = inbox_.size();
+            auto frame = TakeFrame(inbox_, static_cast<std::size_t>(kMaxGarbageBeforeFrame));
+            taken += size - inbox_.size();
+            if (!frame)
+                break;
+            if (frame->empty())
+                continue;
+            got.frames = true;
+            if (trace_)
+                trace_('<', *frame);
+            state_.AnswerText = std::move(*frame);
+            if (Accepted(acceptance, request)) {
+                got.accepted = true;
+                return got;
+            }
+        }
+        if (transport_ == nullptr)
+            return got;
+        if (!transport_->isReady()) {
+            if (!tcp)
+                transportBroke_ = true;
+            return got;
+        }
+        const milliseconds remaining = TimeUntil(deadline);
+        if (remaining.count() == 0 || taken + inbox_.size() > kMaxReplyLength)
+            return got;
+        if (transport_->readSome(inbox_, std::min(remaining, slice))) {
+            got.heard = true;
+            Lamps(false, true);
+        }
+        if (tcp) {
+            const int poll = static_cast<int>((Clock::now() - sent) / kTcpPollInterval) + 1;
+            if (classic || poll / 10 != shownPoll / 10) {
+                shownPoll = poll;
+                Lamps(false, got.heard, std::min(poll, kTcpPollCount));
+            }
+        }
+    }
+}
+
+bool CommandExchange::Accepted(Acceptance acceptance, const std::string& request) const {
+    const std::string& answer = state_.AnswerText;
+    const bool matches = acceptance == Acceptance::Ordinary ? AnswerMatches(answer, request)
+                                                            : AnswerMatchesStrict(answer, request);
+    return matches && AnswerFitsRequest(answer, request);
+}
+
+bool CommandExchange::OverTcp() const {
+    return transport_ != nullptr && transport_->kind() == LinkKind::Tcp;
 }
 
 std::chrono::milliseconds CommandExchange::AnswerBound() const {
-    const bool tcp = transport_ != nullptr && transport_->kind() == LinkKind::Tcp;
-    return tcp ? timing_.tcpAnswerTimeout : timing_.serialAnswerTimeout;
+    return OverTcp() ? timing_.tcpAnswerTimeout : timing_.serialAnswerTimeout;
 }
 
 std::chrono::milliseconds CommandExchange::AnswerWait() const {
     if (timing_.profile == TimingProfile::Classic)
         return AnswerBound();
-    return answerTimeout_.wait(AnswerBound());
-}
-
-void CommandExchange::Attempt(int readLength) {
-    attemptTimedOut_ = false;
-    attemptRoundTrip_ = {};
-    if (transport_ == nullptr)
-        return;
-    if (transport_->kind() == LinkKind::Tcp) {
-        AttemptTcp();
-    } else if (timing_.profile == TimingProfile::Classic) {
-        AttemptSerialClassic(readLength);
-    } else {
-        AttemptSerialFast();
-    }
-}
-
-void CommandExchange::AttemptSerialFast() {
-    // Text left over from an earlier attempt can only be a late or unprompted frame.
-    transport_->discardInput();
-    carry_.clear();
-    Lamps(true, false);
-    if (!transport_->write(state_.RequestText)) {
-        transportBroke_ = true;
-        return;
-    }
-    Lamps(false, false);
-    std::string received;
-    const auto sent = Clock::now();
-    const auto deadline = sent + AnswerWait();
-    bool whole = false;
-    while (true) {
-        const auto remaining = Remaining(deadline);
-        if (remaining.count() == 0 || !transport_->readSome(received, remaining))
-            break;
-        if (HoldsCompleteFrame(CleanAnswer(received))) {
-            whole = true;
-            break;
-        }
-        if (received.size() > static_cast<std::size_t>(kMaxGarbageBeforeFrame))
-            break;
-    }
-    attemptTimedOut_ = !whole;
-    attemptRoundTrip_ = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent);
-    if (!transport_->isReady())
-        transportBroke_ = true;
-    state_.AnswerText = std::move(received);
-}
-
-void CommandExchange::AttemptSerialClassic(int readLength) {
-    Lamps(true, false);
-    if (!transport_->write(state_.RequestText)) {
-        transportBroke_ = true;
-        return;
-    }
-    for (int i = 0; i < 3; ++i)
-        Pause(kClassicSettleDelay);
-    Lamps(false, false);
-    // The port's read time-outs: 1 ms per requested character plus 1 ms in all, and 1 ms of
-    // silence between characters ends the read early.
-    std::string received = std::move(carry_);
-    carry_.clear();
-    const auto length = static_cast<std::size_t>(readLength);
-    const auto deadline = Clock::now() + kClassicCharTimeout * (readLength + 1);
-    while (received.size() < length) {
-        auto wait = Remaining(deadline);
-        if (wait.count() == 0)
-            break;
-        if (!received.empty())
-            wait = std::min(wait, milliseconds(kClassicCharTimeout));
-        if (!transport_->readSome(received, wait))
-            break;
-    }
-    if (received.size() > length) {
-        carry_ = received.substr(length);
-        received.resize(length);
-    }
-    if (!transport_->isReady())
-        transportBroke_ = true;
-    state_.AnswerText = std::move(received);
-}
-
-void CommandExchange::AttemptTcp() {
-    transport_->discardInput();
-    if (!transport_->isReady())
-        return;
-    Lamps(true, false);
-    if (!transport_->write(state_.RequestText))
-        return;  // the peer left: the attempt gets nothing
-    Lamps(false, false);
-    const bool classic = timing_.profile == TimingProfile::Classic;
-    const auto start = Clock::now();
-    ReplyRule rule;
-    rule.deadline = start + AnswerWait();
-    rule.maxLength = static_cast<std::size_t>(kMaxGarbageBeforeFrame);
-    if (classic) {
-        // The classic wait polls every 10 ms and takes the text once it ends with ";".
-        rule.whole = EndsWithSemicolon;
-        rule.slice = kTcpPollInterval;
-    } else {
-        rule.whole = [](std::string_view text) { return HoldsCompleteFrame(CleanAnswer(text)); };
-        rule.slice = milliseconds(100);
-    }
-    // The wait counter counts in the classic 10 ms polls; the fast wait shows it at most ten
-    // times a second.
-    int shownPoll = 0;
-    rule.between = [&] {
-        const int poll = static_cast<int>((Clock::now() - start) / kTcpPollInterval) + 1;
-        if (classic || poll / 10 != shownPoll / 10) {
-            shownPoll = poll;
-            Lamps(false, false, std::min(poll, kTcpPollCount));
-        }
-    };
-    std::string received;
-    const ReplyEnd end = ReadReply(*transport_, received, rule);
-    attemptTimedOut_ = end == ReplyEnd::TimedOut;
-    attemptRoundTrip_ = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
-    state_.AnswerText = std::move(received);
+    return answerTimeout_.wait(AnswerBound(),
+                               OverTcp() ? timing_.tcpAnswerFloor : timing_.serialAnswerFloor);
 }
 
 bool CommandExchange::SendWait(int tries) {
@@ -303,6 +358,7 @@ bool CommandExchange::SendWait(int tries) {
         if (transport_ == nullptr)
             return false;
         transport_->discardInput();
+        inbox_.clear();
         if (!transport_->isReady())
             return false;
         if (!transport_->write(state_.RequestText))

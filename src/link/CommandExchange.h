@@ -31,7 +31,7 @@ public:
     CommandExchange(OperationHost& host, ExchangeTiming timing = {},
                     Language lang = Language::Ukrainian);
 
-    void setTransport(Transport* transport) { transport_ = transport; }
+    void setTransport(Transport* transport);
     Transport* transport() const { return transport_; }
     void setTiming(ExchangeTiming timing) { timing_ = timing; }
     const ExchangeTiming& timing() const { return timing_; }
@@ -45,6 +45,8 @@ public:
 
     // The fast timing's answer wait as the link has shown itself in this operation.
     const AnswerTimeout& answerTimeout() const { return answerTimeout_; }
+    // Copies of the last request sent that have had no answer yet (their answers may still come).
+    int unansweredCopies() const { return unanswered_; }
 
     LinkState& state() { return state_; }
     const LinkState& state() const { return state_; }
@@ -88,15 +90,37 @@ public:
     bool SendWait(int tries);
 
 private:
+    using Clock = std::chrono::steady_clock;
     enum class Acceptance { Ordinary, Strict };
+    // What one wait for an answer brought.
+    struct Gathered {
+        bool accepted = false;  // an answer that belongs to the request is in AnswerText
+        bool heard = false;     // any text arrived
+        bool frames = false;    // a whole frame arrived (accepted or not)
+    };
+
     bool Exchange(Acceptance acceptance, int readLength);
-    // One attempt: sends RequestText and leaves the cleaned answer in AnswerText.
-    void Attempt(int readLength);
-    void AttemptSerialFast();
-    void AttemptSerialClassic(int readLength);
-    void AttemptTcp();
-    bool Accepted(Acceptance acceptance) const;
+    // Sends request until an answer that belongs to it is taken (AnswerText) or the attempts run
+    // out; counts the copies left unanswered.
+    bool Transact(const std::string& request, Acceptance acceptance, int readLength);
+    // Before request goes out: the late answers to copies of the last request are absorbed, and
+    // when they could be mistaken for answers to this one the panel is brought back in step.
+    bool InStep(const std::string& request);
+    // A request whose answer cannot be mistaken for the last one's, answered: the panel answers
+    // in order, so nothing sent before it can arrive after its answer.
+    bool Resync();
+    // Takes in the text that has already arrived, counting the answers to the last request.
+    void Absorb();
+    // Moves what has arrived into the inbox, up to a reply's bound, and lets the transport drop
+    // the rest; done before every copy of a request is sent.
+    void TakeInPending();
+    // Reads until an answer that belongs to request is taken or the deadline passes; frames
+    // that do not belong to it are dropped and the read goes on.
+    Gathered Collect(const std::string& request, Acceptance acceptance, Clock::time_point deadline,
+                     Clock::time_point sent);
+    bool Accepted(Acceptance acceptance, const std::string& request) const;
     void ReportLinkError();
+    bool OverTcp() const;
     // The longest the current link may take to answer.
     std::chrono::milliseconds AnswerBound() const;
     // The fast timing's wait for this attempt; the classic one always waits the bound.
@@ -108,16 +132,16 @@ private:
     Language lang_;
     Transport* transport_ = nullptr;
     LinkState state_;
-    std::string
-        carry_;  // classic serial reads: text beyond the read length, kept for the next read
+    // Text received and not yet taken as a frame: what came after an accepted answer is kept
+    // for the next exchange, which sorts it out (late answers, unprompted frames).
+    std::string inbox_;
+    // The last request sent and how many of its copies have had no answer yet.
+    std::string lastRequest_;
+    int unanswered_ = 0;
     int progressValue_ = 0;
     int progressMaximum_ = 0;
     bool transportBroke_ = false;
     AnswerTimeout answerTimeout_;
-    // The last attempt: whether its wait ran out without a whole answer, and how long the
-    // answer took from the end of the request.
-    bool attemptTimedOut_ = false;
-    std::chrono::microseconds attemptRoundTrip_{0};
     LinkLamps lastLamps_;
     FrameTrace trace_;
 };

@@ -1,6 +1,7 @@
 #include "FrameCodec.h"
 
 #include "common/HexText.h"
+#include "link/Opcodes.h"
 
 namespace quorin {
 
@@ -71,6 +72,60 @@ int AnswerDataByteCount(std::string_view answer) {
 
 bool HoldsCompleteFrame(std::string_view cleaned) {
     return cleaned.size() >= 5 && cleaned.front() == 'p' && cleaned.back() == ';';
+}
+
+namespace {
+
+std::string_view Opcode(std::string_view frame, long position) {
+    return Mid(frame, position, 2);
+}
+
+// The byte count a memory read request asks for, or nullopt for any other request.
+std::optional<int> MemoryReadLength(std::string_view requestFrame) {
+    if (Opcode(requestFrame, 4) != HexByte(opcode::kMemoryRead))
+        return std::nullopt;
+    const auto count = ParseHexByte(requestFrame, 6);
+    return count ? std::optional<int>(*count) : std::nullopt;
+}
+
+}  // namespace
+
+bool IsUnpromptedFrame(std::string_view frame) {
+    const auto op = Opcode(frame, 6);
+    return op == HexByte(opcode::kTouchMemoryReport) || op == HexByte(opcode::kWirelessReport);
+}
+
+bool AnswerFitsRequest(std::string_view answer, std::string_view requestFrame) {
+    if (IsUnpromptedFrame(answer))
+        return false;
+    const auto count = MemoryReadLength(requestFrame);
+    return !count || answer.size() == static_cast<std::size_t>(10 + 2 * *count);
+}
+
+bool SameAnswerShape(std::string_view requestFrame, std::string_view otherFrame) {
+    return Opcode(requestFrame, 4) == Opcode(otherFrame, 4) &&
+           MemoryReadLength(requestFrame) == MemoryReadLength(otherFrame);
+}
+
+std::optional<std::string> TakeFrame(std::string& text, std::size_t maxNoise) {
+    const auto end = text.find(';');
+    if (end == std::string::npos) {
+        if (text.size() > maxNoise) {
+            const auto start = text.rfind('p');
+            text.erase(0, start == std::string::npos ? text.size() : start);
+            if (text.size() > maxNoise)
+                text.clear();
+        }
+        return std::nullopt;
+    }
+    const auto start = text.rfind('p', end);
+    std::optional<std::string> frame;
+    if (start != std::string::npos)
+        frame = text.substr(start, end + 1 - start);
+    else
+        frame = std::string();  // noise closed by a ";": no frame, but consumed
+    text.erase(0, end + 1);
+    return frame;
 }
 
 }  // namespace quorin

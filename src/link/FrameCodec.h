@@ -3,6 +3,8 @@
 // Answers: "p" + four digits ("0000") + echoed opcode + data bytes + checksum + ";".
 // Pure functions over ASCII text; positions are 1-based.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,5 +39,25 @@ int AnswerDataByteCount(std::string_view answer);
 
 // Whether cleaned text holds a whole frame: starts with "p" and ends with ";".
 bool HoldsCompleteFrame(std::string_view cleaned);
+
+// The shape every answer to the request has beyond the acceptance tests: a memory read (0x0A)
+// is answered with exactly the bytes it asked for (10 + 2n characters), and a frame the panel
+// sends of its own accord (0x47, 0x48) answers nothing. Two answers of one request differ only
+// in content, so an answer late from an earlier request passes this test only when that
+// request had the same shape (see SameAnswerShape).
+bool AnswerFitsRequest(std::string_view answer, std::string_view requestFrame);
+
+// Whether answers to the two request frames could be told apart by their form alone: same
+// opcode, and for memory reads the same length.
+bool SameAnswerShape(std::string_view requestFrame, std::string_view otherFrame);
+
+// Whether the frame is one the panel sends unprompted (touch-memory key, wireless report).
+bool IsUnpromptedFrame(std::string_view frame);
+
+// Takes the first whole frame out of received text: from the last "p" before the first ";" up to
+// and including that ";" (a frame holds no other "p"). The frame and the noise before it are
+// removed from text. nullopt while no ";" has arrived; text without a frame start that grows
+// beyond maxNoise characters is dropped.
+std::optional<std::string> TakeFrame(std::string& text, std::size_t maxNoise);
 
 }  // namespace quorin

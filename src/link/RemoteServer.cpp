@@ -4,8 +4,10 @@
 
 #include <QLoggingCategory>
 
+#include "link/FrameCodec.h"
 #include "link/LinkMessages.h"
 #include "link/TcpAcknowledge.h"
+#include "link/TcpKeepAlive.h"
 
 namespace quorin {
 
@@ -58,6 +60,8 @@ bool TcpPeerTransport::readSome(std::string& out, std::chrono::milliseconds time
 
 RemoteServer::RemoteServer(QObject* parent) : QObject(parent) {
     connect(&server_, &QTcpServer::newConnection, this, &RemoteServer::acceptPanel);
+    graceTimer_.setSingleShot(true);
+    connect(&graceTimer_, &QTimer::timeout, this, &RemoteServer::openToNextCaller);
 }
 
 RemoteServer::~RemoteServer() {
@@ -105,6 +109,7 @@ bool RemoteServer::listen() {
 }
 
 void RemoteServer::stop() {
+    graceTimer_.stop();
     if (panel_) {
         QTcpSocket* socket = panel_;
         panel_ = nullptr;
@@ -139,15 +144,61 @@ bool RemoteServer::waitForPanel(std::chrono::milliseconds timeout) {
     return hasPanel();
 }
 
+qintptr RemoteServer::panelSocketDescriptor() const {
+    return panel_ ? panel_->socketDescriptor() : -1;
+}
+
+void RemoteServer::openToNextCaller() {
+    if (!panel_ || panelSpoke_ || server_.isListening())
+        return;
+    if (reading_ > 0) {
+        graceTimer_.start(silentPeerGrace_);  // an exchange is under way: not now
+        return;
+    }
+    qCInfo(lcServer) << "the caller has said nothing; listening for the next one";
+    if (!listen())
+        qCWarning(lcServer) << "cannot listen again:" << server_.errorString();
+}
+
+void RemoteServer::noteSpoken(const QByteArray& data) {
+    if (panelSpoke_)
+        return;
+    spokenScan_.append(data.constData(), static_cast<std::size_t>(data.size()));
+    constexpr std::size_t kLongestFrame = 512;
+    while (auto frame = TakeFrame(spokenScan_, kLongestFrame)) {
+        if (AnswerChecksumOk(*frame)) {
+            panelSpoke_ = true;
+            spokenScan_.clear();
+            graceTimer_.stop();
+            // A panel after all: one at a time again.
+            server_.close();
+            return;
+        }
+    }
+}
+
 void RemoteServer::acceptPanel() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        if (panel_) {
+        if (panel_ && (panelSpoke_ || reading_ > 0)) {
             // Only one panel at a time; a caller that slipped in before the listener closed.
             socket->abort();
             socket->deleteLater();
             continue;
         }
+        if (panel_) {
+            // The listener is open again only for a caller that never said a word: the new
+            // caller takes its place.
+            qCInfo(lcServer) << "a silent caller gives way to" << socket->peerAddress().toString();
+            QTcpSocket* silent = panel_;
+            panel_ = nullptr;
+            silent->disconnect(this);
+            silent->abort();
+            silent->deleteLater();
+        }
         panel_ = socket;
+        panelSpoke_ = false;
+        spokenScan_.clear();
+        graceTimer_.start(silentPeerGrace_);
         received_.clear();
         idleBytes_ = 0;
         sinceRequest_ = 0;
@@ -157,6 +208,8 @@ void RemoteServer::acceptPanel() {
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         if (acknowledgeAtOnce_)
             AcknowledgeEverySegment(socket->socketDescriptor());
+        if (!SetKeepAlive(socket->socketDescriptor(), kPeerKeepAlive))
+            qCWarning(lcServer) << "keepalive timers not set; a vanished panel is found late";
         connect(socket, &QTcpSocket::readyRead, this, &RemoteServer::onReadyRead);
         connect(socket, &QTcpSocket::disconnected, this, &RemoteServer::panelLeft);
         // Closing the listener makes a second caller see "connection refused" at once.
@@ -192,6 +245,7 @@ void RemoteServer::collect() {
     if (!panel_)
         return;
     const QByteArray data = panel_->readAll();
+    noteSpoken(data);
     notePeak(received_.size() + static_cast<std::size_t>(data.size()));
     received_.append(data.constData(), static_cast<std::size_t>(data.size()));
     sinceRequest_ += static_cast<std::size_t>(data.size());
@@ -203,6 +257,7 @@ void RemoteServer::dropIdleInput() {
     if (!panel_)
         return;
     const QByteArray data = panel_->readAll();
+    noteSpoken(data);
     notePeak(static_cast<std::size_t>(data.size()));
     const auto now = std::chrono::steady_clock::now();
     if (now - idleWindowStart_ > kIdleFloodWindow) {
@@ -254,6 +309,7 @@ void RemoteServer::panelLeft() {
     panel_ = nullptr;
     socket->disconnect(this);
     socket->deleteLater();
+    graceTimer_.stop();
     received_.clear();
     peerCount_ = 0;
     {
@@ -261,7 +317,7 @@ void RemoteServer::panelLeft() {
         panelAddress_.clear();
     }
     qCInfo(lcServer) << "panel disconnected";
-    if (running_ && !listen()) {
+    if (running_ && !server_.isListening() && !listen()) {
         // Still running would wait for a panel that can never call.
         const QString error =
             LinkMessage(LinkText::ServerBindFailed, lang_) + server_.errorString();

@@ -2,6 +2,12 @@
 // The remote programming server: a panel sent an SMS connects here over GPRS, and every exchange
 // goes over that connection instead of the serial port. One binding, one panel: while a panel is
 // connected the listening socket is closed, so a second caller is refused at once.
+//
+// A caller that has said nothing (not one frame) since it connected may not be a panel at all (a
+// port scanner), or may be the panel's own connection left half-open when its GPRS session
+// dropped without a FIN. Held like that for kSilentPeerGrace while no exchange runs, it gives way:
+// the server listens again, and the next caller takes its place. Keepalive probes with short
+// timers end a vanished peer's connection as well (TcpKeepAlive).
 // Lives on the link thread; the status is readable from any thread.
 
 #include <atomic>
@@ -14,6 +20,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include "common/Language.h"
 #include "link/Transport.h"
@@ -25,6 +32,11 @@ namespace quorin {
 // requests, or this much within kIdleFloodWindow while no exchange is reading, is not a panel.
 inline constexpr std::size_t kTcpReceiveLimit = 64 * 1024;
 inline constexpr std::chrono::milliseconds kIdleFloodWindow{1000};
+/// How long a caller that has sent no frame since it connected holds the server before the next
+/// caller may take its place. A panel that has called in is asked its first question within
+/// seconds of the installer seeing "Підключився"; a panel calling again after its GPRS session
+/// dropped gets through on its first redial after this.
+inline constexpr std::chrono::milliseconds kSilentPeerGrace{10000};
 
 class RemoteServer;
 
@@ -73,6 +85,14 @@ public:
     std::size_t peakHeld() const { return peakHeld_; }
     int floodsCut() const { return floodsCut_; }
 
+    // How long a silent caller holds the server before another may take its place (tests
+    // shorten it).
+    void setSilentPeerGrace(std::chrono::milliseconds grace) { silentPeerGrace_ = grace; }
+    // Whether the connected peer has sent a whole frame since it connected.
+    bool panelHasSpoken() const { return panelSpoke_; }
+    // The connected peer's socket, for reading its options back; -1 without a peer.
+    qintptr panelSocketDescriptor() const;
+
     // Whether the panel's data is acknowledged at once (the default); off only to measure what
     // the delayed acknowledgement costs.
     void setAcknowledgeAtOnce(bool atOnce) { acknowledgeAtOnce_ = atOnce; }
@@ -107,9 +127,18 @@ private:
     void rearmAcknowledgement();
     void panelLeft();
     bool listen();
+    // Notes whether the text the peer sent holds a whole frame: then it is a panel, and keeps
+    // the server to itself.
+    void noteSpoken(const QByteArray& data);
+    // The silent caller's grace has passed: listen again, so the next caller may take its place.
+    void openToNextCaller();
 
     QTcpServer server_;
     QPointer<QTcpSocket> panel_;
+    bool panelSpoke_ = false;
+    std::string spokenScan_;  // the peer's text since its last frame end, while it has not spoken
+    std::chrono::milliseconds silentPeerGrace_ = kSilentPeerGrace;
+    QTimer graceTimer_;
     std::string received_;  // TcpReceiveBuffer
     int reading_ = 0;
     std::size_t sinceRequest_ = 0;  // taken in since the input was last emptied

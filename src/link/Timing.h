@@ -19,7 +19,20 @@ inline constexpr int kReadExchangeReadLength = 140;   ///< characters; a 64-byte
 inline constexpr int kWriteExchangeReadLength = 180;  ///< characters
 
 inline constexpr auto kSerialAnswerTimeout = 250ms;  ///< fast profile: wait for a whole answer
-inline constexpr int kTcpPollCount = 600;            ///< polls of 10 ms for a remote answer
+/// Fast profile, least wait for an answer once the link is measured. Serial: the virtual panel's
+/// slowest answer at 115200 baud, wire time included, takes under 20 ms (config_bench); 100 ms
+/// leaves five times that for a real panel's memory writes and a USB adapter's latency timer.
+inline constexpr auto kSerialAnswerFloor = 100ms;
+/// TCP: a segment lost on the GPRS path is sent again by the modem no sooner than its smallest
+/// retransmission time-out (200 ms on Linux, 300 ms on Windows); a copy of the request sent
+/// before that only adds a duplicate answer to absorb.
+inline constexpr auto kTcpAnswerFloor = 300ms;
+/// Fast profile over TCP: a panel that has sent nothing at all for this long is reported dead,
+/// whatever attempts are left. Longer than a GPRS stall with TCP's own back-off on top of it
+/// (8-10 s of stall become 12-25 s of silence), short enough to report a dead panel within a
+/// minute.
+inline constexpr auto kTcpSilenceLimit = 40s;
+inline constexpr int kTcpPollCount = 600;  ///< polls of 10 ms for a remote answer
 inline constexpr auto kTcpPollInterval = 10ms;
 inline constexpr auto kTcpAnswerTimeout = kTcpPollInterval * kTcpPollCount;  ///< 6 s
 inline constexpr int kMaxGarbageBeforeFrame = 4096;  ///< characters read without a frame end
@@ -41,6 +54,9 @@ struct ExchangeTiming {
     int attempts = kExchangeAttempts;
     std::chrono::milliseconds serialAnswerTimeout = kSerialAnswerTimeout;
     std::chrono::milliseconds tcpAnswerTimeout = kTcpAnswerTimeout;
+    std::chrono::milliseconds serialAnswerFloor = kSerialAnswerFloor;
+    std::chrono::milliseconds tcpAnswerFloor = kTcpAnswerFloor;
+    std::chrono::milliseconds tcpSilenceLimit = kTcpSilenceLimit;
 };
 
 }  // namespace quorin

@@ -239,6 +239,10 @@ void LiveMonitor::sendKey(std::uint8_t key) {
     if (!sent)
         sent = exchange.WriteExchange(frame);
     if (!sent) {
+        {
+            const std::lock_guard lock(keysMutex_);
+            keys_.clear();
+        }
         nextInterval_ = kMonitorAgainInterval;
         if (events_.keyFailed)
             events_.keyFailed(key);

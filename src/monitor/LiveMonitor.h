@@ -10,8 +10,10 @@
 //
 // Monitoring works only over the serial port. Each tick is either a poll or the sending of the
 // first waiting key; a tick that falls due while another runs is skipped. Keys wait in the order
-// pressed: a code like "1234#" typed faster than the panel takes keys arrives whole. The loop ends
-// with stop() or when it sees the host's stop request (Esc).
+// pressed: a code like "1234#" typed faster than the panel takes keys arrives whole. A key the
+// panel does not take is dropped, with the keys typed behind it: sent later, when the panel is
+// back, a stale "#" could arm or disarm a group nobody meant to touch. The loop ends with stop()
+// or when it sees the host's stop request (Esc).
 
 #include <atomic>
 #include <chrono>
@@ -62,8 +64,8 @@ struct MonitorEvents {
     // A key was taken by the panel: the short tone, then the key itself.
     std::function<void(int hertz, std::chrono::milliseconds duration)> tone;
     std::function<void(std::uint8_t key)> keySent;
-    // Both exchanges of a key failed (each has shown its message); the key stays first in the
-    // queue and the next tick tries again.
+    // Both exchanges of a key failed (each has shown its message); the key and those waiting
+    // behind it are dropped, never sent later.
     std::function<void(std::uint8_t key)> keyFailed;
     // true once polls have brought no valid block for kMonitorStaleAfter; false at the next one.
     std::function<void(bool stale)> stale;

@@ -1,6 +1,7 @@
 #include "FaultInjector.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "common/HexText.h"
 #include "link/FrameCodec.h"
@@ -43,11 +44,37 @@ bool FaultInjector::dropsLinkAt(int frame) const {
     return options_.disconnectAt > 0 && frame == options_.disconnectAt;
 }
 
+std::string FaultInjector::unpromptedFrame() {
+    static const char* const kTouchMemory =
+        "000047"
+        "0123456789AB";
+    static const char* const kWireless[] = {
+        "000048"
+        "00"
+        "05",
+        "000048"
+        "01"
+        "0305",
+        "000048"
+        "02"
+        "30",
+        "000048"
+        "03"
+        "3830363731323334353637",
+    };
+    const int n = unpromptedSent_++;
+    return BuildFrame(n % 2 == 0
+                          ? kTouchMemory
+                          : kWireless[static_cast<std::size_t>(n / 2) % std::size(kWireless)]);
+}
+
 std::vector<std::string> FaultInjector::deliver(int frame, std::string answer) {
     if (options_.stopAckingAt > 0 && frame >= options_.stopAckingAt)
         return {};
+    const std::string own = Hits(options_.unpromptedEvery, frame) ? unpromptedFrame() : "";
     if (Hits(options_.dropEvery, frame))
-        return {};
+        return own.empty() ? std::vector<std::string>{} : std::vector<std::string>{own};
+    answer = own + answer;
     if (Hits(options_.corruptEvery, frame))
         answer = CorruptChecksum(std::move(answer));
     if (Hits(options_.wrongOpcodeEvery, frame))

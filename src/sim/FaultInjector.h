@@ -17,7 +17,12 @@ struct FaultOptions {
     int wrongOpcodeEvery = 0;  // another opcode echoed (checksum right) to every Nth frame
     int stopAckingAt = 0;      // no answers from frame N on
     int disconnectAt = 0;      // the link drops when frame N arrives
-    std::uint32_t seed = 1;    // noise and split points are random but repeatable
+    int unpromptedEvery = 0;   // a frame of the panel's own (0x47, 0x48) before every Nth answer
+    // Once, at frame N: all input and answers are held for stallMs before frame N is answered,
+    // then everything received meanwhile is answered in order (a GPRS link that stalls).
+    int stallAt = 0;
+    int stallMs = 0;
+    std::uint32_t seed = 1;  // noise and split points are random but repeatable
 };
 
 class FaultInjector {
@@ -32,8 +37,17 @@ public:
     bool dropsLinkAt(int frame) const;
 
     // The pieces that carry the answer to frame number `frame` to the peer, in order; empty
-    // when the answer is lost.
+    // when the answer is lost (a frame of the panel's own may still go out).
     std::vector<std::string> deliver(int frame, std::string answer);
+
+    // How long the link holds everything before frame number `frame` is answered.
+    int stallBefore(int frame) const {
+        return options_.stallAt > 0 && frame == options_.stallAt ? options_.stallMs : 0;
+    }
+
+    // The next frame the panel sends of its own accord: a touch-memory key and a wireless
+    // report (sub-codes 00-03 in turn), alternately.
+    std::string unpromptedFrame();
 
     const FaultOptions& options() const { return options_; }
 
@@ -44,6 +58,7 @@ private:
 
     FaultOptions options_;
     std::mt19937 random_;
+    int unpromptedSent_ = 0;
 };
 
 }  // namespace quorin::sim

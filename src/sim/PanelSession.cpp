@@ -95,17 +95,18 @@ void PanelSession::panelAnswers(std::string_view bytes, std::vector<TimedAnswer>
             disconnected_ = true;
             break;
         }
+        const std::chrono::milliseconds stall(injector_.stallBefore(framesReceived_));
         auto answer = engine_.answer(frame);
-        if (!answer)
-            continue;
-        auto delivered = injector_.deliver(framesReceived_, std::move(*answer));
-        if (delivered.empty())
+        auto delivered = answer ? injector_.deliver(framesReceived_, std::move(*answer))
+                                : std::vector<std::string>{};
+        if (delivered.empty() && stall.count() == 0)
             continue;
         std::string sent;
         for (const auto& piece : delivered)
             sent += piece;
-        log(FrameDirection::Sent, sent);
-        answers.push_back({std::move(delivered), std::chrono::milliseconds(0)});
+        if (!sent.empty())
+            log(FrameDirection::Sent, sent);
+        answers.push_back({std::move(delivered), stall, framesReceived_});
     }
 }
 

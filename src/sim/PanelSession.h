@@ -34,6 +34,7 @@ public:
     struct TimedAnswer {
         std::vector<std::string> pieces;
         std::chrono::milliseconds delay{0};
+        int frame = 0;  // the panel frame answered (counted from 1); 0 for the bootloader
     };
     std::vector<TimedAnswer> receiveTimed(std::string_view bytes);
 

@@ -67,7 +67,8 @@ Timing:
   --baud N sends each answer at the wire rate of N baud, 10 bits a character; the pieces of an
   answer are handed to the link as their characters become due.
   --latency-ms MS (or --latency MS) waits MS milliseconds before each answer, like a panel
-  behind a slow radio link.
+  behind a slow radio link. --latency-step-at N --latency-step-ms MS waits MS instead from
+  frame N on (a round trip that steps up, as when the link falls back to 2G).
   Over TCP the panel's modem runs Nagle's algorithm (TCP_NODELAY is not set): once part of an
   answer is on its way, the rest is held until the server acknowledges that part. A server
   that delays its acknowledgements stalls every answer that leaves in more than one piece
@@ -83,6 +84,11 @@ Faults (received frames are counted from 1):
   --stop-acking-at N  no answer from frame N on
   --disconnect-at N   the link drops when frame N arrives (a pseudo-terminal hangs up and the
                       program ends; a TCP connection is cut)
+  --unprompted-every N  a frame of the panel's own (0x47 touch-memory key, 0x48 wireless
+                      report) goes out before the answers to frames N, 2N, ...
+  --stall-at N --stall-ms MS  once: all input and answers are held for MS milliseconds before
+                      frame N is answered, then everything received meanwhile is answered, in
+                      order, copies included (a GPRS link that stalls)
 
 Exit codes: 0 done (signal, or link ended without --reconnect); 1 the link could not be
 created or the first connection failed; 2 bad command line or unusable file.)";
@@ -103,6 +109,11 @@ struct Names {
     static inline const QString baud = QStringLiteral("baud");
     static inline const QString latency = QStringLiteral("latency-ms");
     static inline const QString latencyShort = QStringLiteral("latency");
+    static inline const QString latencyStepAt = QStringLiteral("latency-step-at");
+    static inline const QString latencyStepMs = QStringLiteral("latency-step-ms");
+    static inline const QString unpromptedEvery = QStringLiteral("unprompted-every");
+    static inline const QString stallAt = QStringLiteral("stall-at");
+    static inline const QString stallMs = QStringLiteral("stall-ms");
     static inline const QString noise = QStringLiteral("noise");
     static inline const QString split = QStringLiteral("split");
     static inline const QString dropEvery = QStringLiteral("drop-every");
@@ -148,6 +159,8 @@ void AddOptions(QCommandLineParser& parser) {
         O(Names::baud, "Emulate the wire time of 10 bits per character at N baud (0 = off).", "N"),
         O({Names::latency, Names::latencyShort},
           "Delay before each answer, in milliseconds (the link's round trip).", "MS"),
+        O(Names::latencyStepAt, "From frame N on, wait --latency-step-ms before each answer.", "N"),
+        O(Names::latencyStepMs, "The delay before each answer from --latency-step-at on.", "MS"),
         O(Names::noise, "Fault: stray characters and CR LF before every answer."),
         O(Names::split, "Fault: every answer in 2 or 3 pieces (pseudo-terminal or TCP)."),
         O(Names::dropEvery, "Fault: no answer to every Nth frame.", "N"),
@@ -155,6 +168,10 @@ void AddOptions(QCommandLineParser& parser) {
         O(Names::wrongOpcodeEvery, "Fault: another opcode echoed to every Nth frame.", "N"),
         O(Names::stopAckingAt, "Fault: no answers from frame N on.", "N"),
         O(Names::disconnectAt, "Fault: the link drops when frame N arrives.", "N"),
+        O(Names::unpromptedEvery, "Fault: a 0x47 or 0x48 frame before every Nth answer.", "N"),
+        O(Names::stallAt, "Fault: once, hold everything for --stall-ms before answering frame N.",
+          "N"),
+        O(Names::stallMs, "Fault: how long the stall at --stall-at lasts, in milliseconds.", "MS"),
         O(Names::transcript, "Write one JSON line per frame received and sent.", "FILE"),
         O(Names::flashOut, "Save the bootloader's flash memory after every leave command.", "FILE"),
         O(Names::bootBlocksPerPage, "Bootloader: blocks in one erase page (default 16).", "N"),
@@ -300,15 +317,29 @@ bool ReadPanelOptions(const QCommandLineParser& parser, PanelOptions& panel, QSt
     return ReadBootloader(parser, panel, error);
 }
 
+constexpr int kMaxFrame = 1'000'000'000;
+
+// An option that names a frame and its partner that says how long: neither means anything alone.
+bool ReadPair(const QCommandLineParser& parser, const QString& at, const QString& ms, int& frame,
+              int& millis, QString& error) {
+    if (parser.isSet(at) != parser.isSet(ms)) {
+        error = QStringLiteral("--%1 and --%2 go together").arg(at, ms);
+        return false;
+    }
+    return ReadInt(parser, at, 1, kMaxFrame, frame, error) &&
+           ReadInt(parser, ms, 0, kMaxLatencyMs, millis, error);
+}
+
 bool ReadFaults(const QCommandLineParser& parser, FaultOptions& faults, QString& error) {
-    constexpr int kMaxFrame = 1'000'000'000;
     faults.noise = parser.isSet(Names::noise);
     faults.split = parser.isSet(Names::split);
     return ReadInt(parser, Names::dropEvery, 0, kMaxFrame, faults.dropEvery, error) &&
            ReadInt(parser, Names::corruptEvery, 0, kMaxFrame, faults.corruptEvery, error) &&
            ReadInt(parser, Names::wrongOpcodeEvery, 0, kMaxFrame, faults.wrongOpcodeEvery, error) &&
            ReadInt(parser, Names::stopAckingAt, 0, kMaxFrame, faults.stopAckingAt, error) &&
-           ReadInt(parser, Names::disconnectAt, 0, kMaxFrame, faults.disconnectAt, error);
+           ReadInt(parser, Names::disconnectAt, 0, kMaxFrame, faults.disconnectAt, error) &&
+           ReadInt(parser, Names::unpromptedEvery, 0, kMaxFrame, faults.unpromptedEvery, error) &&
+           ReadPair(parser, Names::stallAt, Names::stallMs, faults.stallAt, faults.stallMs, error);
 }
 
 }  // namespace
@@ -374,6 +405,8 @@ SimCommandLine ParseSimCommandLine(const QStringList& arguments) {
 
     if (!ReadInt(parser, Names::baud, 0, kMaxBaud, options.baud, error) ||
         !ReadInt(parser, Names::latency, 0, kMaxLatencyMs, options.latencyMs, error) ||
+        !ReadPair(parser, Names::latencyStepAt, Names::latencyStepMs, options.latencyStepAt,
+                  options.latencyStepMs, error) ||
         !ReadPanelOptions(parser, options.panel, error) ||
         !ReadFaults(parser, options.faults, error)) {
         return fail(error);

@@ -20,6 +20,8 @@ struct SimOptions {
     QString flashOutPath;  // --flash-out: the bootloader's flash, saved after every leave command
     int baud = 0;          // 0 = no wire timing
     int latencyMs = 0;
+    int latencyStepAt = 0;  // from this frame on the delay before each answer is latencyStepMs
+    int latencyStepMs = 0;
     PanelOptions panel;
     FaultOptions faults;
 };

@@ -92,8 +92,11 @@ void SimRunner::onBytes(std::string_view bytes) {
 
 bool SimRunner::deliver(const std::vector<PanelSession::TimedAnswer>& answers) {
     const auto sink = [this](std::string_view text) { return writeToLink(text); };
-    for (const auto& [pieces, late] : answers) {
-        const auto wait = std::chrono::milliseconds(options_.latencyMs) + late;
+    for (const auto& [pieces, late, frame] : answers) {
+        // The round trip steps (a fall back to 2G) from the frame --latency-step-at names on.
+        const bool stepped = options_.latencyStepAt > 0 && frame >= options_.latencyStepAt;
+        const auto wait =
+            std::chrono::milliseconds(stepped ? options_.latencyStepMs : options_.latencyMs) + late;
         if (wait.count() > 0)
             std::this_thread::sleep_for(wait);
         for (std::size_t i = 0; i < pieces.size(); ++i) {

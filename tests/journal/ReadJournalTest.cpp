@@ -272,7 +272,8 @@ TEST(ReadJournal, ADamagedRecordEndsTheReadWithAMessage) {
     port.script({BuildFrame("00000A3F30")});
     port.script(
         {BuildFrame("00000A"
-                    "020325140731000012341130010030")});  // 15 bytes
+                    "0203251407310000123411300100G030")});  // 16 bytes, one not hex
+    // (An answer with fewer bytes than the read asked for is no answer: the exchange retries.)
     port.script(
         {BuildFrame("00000A"
                     "02032514073100001234113001003000")});

@@ -15,7 +15,7 @@ namespace {
 using test::RecordingHost;
 using test::ScriptedTransport;
 
-constexpr char kRead[] = "000A400880";
+constexpr char kRead[] = "000A010880";  // answered with one byte
 
 struct ExchangeFixture : ::testing::Test {
     ExchangeFixture() {
@@ -41,7 +41,7 @@ TEST_F(ExchangeFixture, AnswerInSecondAttemptAdvancesProgressOnce) {
     port.script({BuildFrame("00000A41")});
     ASSERT_TRUE(exchange.ReadExchange(kRead));
     EXPECT_EQ(port.writes.size(), 2u);
-    EXPECT_EQ(port.writes[0], "p000A40088005;");
+    EXPECT_EQ(port.writes[0], BuildFrame(kRead));
     EXPECT_EQ(host.progressValue, 1);
     EXPECT_EQ(exchange.state().AnswerText, BuildFrame("00000A41"));
 }
@@ -79,7 +79,7 @@ TEST_F(ExchangeFixture, FortyRefusalsReportOnceAndLeaveTheLinkFailedAndIdle) {
 }
 
 TEST_F(ExchangeFixture, SplitAnswerIsJoined) {
-    const std::string answer = BuildFrame("00000A414243");
+    const std::string answer = BuildFrame("00000A41");
     port.script({"\r\n" + answer.substr(0, 5), answer.substr(5, 4), answer.substr(9)});
     ASSERT_TRUE(exchange.ReadExchange(kRead));
     EXPECT_EQ(port.writes.size(), 1u);
@@ -114,8 +114,10 @@ TEST_F(ExchangeFixture, OnlyAnswersToAFirstAttemptMeasureTheLinkAndEachOperation
     // The answer came after a retry: it may be the late answer of the first attempt.
     EXPECT_FALSE(exchange.answerTimeout().measured());
 
+    // Another block: the resync the unanswered copy calls for, then the read.
+    port.script({BuildFrame("00000A4142")});
     port.script({BuildFrame("00000A41")});
-    ASSERT_TRUE(exchange.ReadExchange(kRead));
+    ASSERT_TRUE(exchange.ReadExchange("000A010881"));
     EXPECT_TRUE(exchange.answerTimeout().measured());
 
     ASSERT_EQ(exchange.BeginOperation(10), OperationStatus::Done);
@@ -154,6 +156,106 @@ TEST(ExchangeTcp, NoPeerFailsAllAttemptsAtOnceWithTheMessage) {
     EXPECT_EQ(host.count(LinkMessage(LinkText::ReadFailure, Language::Ukrainian)), 1);
 }
 
+// Every answer belongs to its request: frames that are not the answer never end an attempt, and
+// late answers to unanswered copies of the last request are absorbed or fenced off by a resync
+// before a request whose answers would look the same goes out.
+struct InStepCase {
+    const char* name;
+    std::vector<std::vector<std::string>> script;  // per write, the chunks that come back
+    std::vector<std::string> expectedWrites;       // payloads, in order
+    std::string expectedData;                      // what the second read returns
+};
+
+TEST(ExchangeInStep, AnswersAreTakenOnlyByTheirOwnRequest) {
+    const std::string a = "000A010880", b = "000A010881";
+    const std::string answerA = BuildFrame("00000A41"), answerB = BuildFrame("00000A42");
+    const std::string unprompted = BuildFrame("0000470123456789");
+    const std::string probe = "000A020000";
+    const std::string probeAnswer = BuildFrame("00000A0000");
+    const InStepCase cases[] = {
+        {"a clean link sends each request once", {{answerA}, {answerB}}, {a, b}, "42"},
+        {"an unprompted frame before the answer is passed over",
+         {{unprompted + answerA}, {unprompted, answerB}},
+         {a, b},
+         "42"},
+        // Refused, it proves nothing about the copy it came for: that copy counts as unanswered.
+        {"a read answer of the wrong length is refused",
+         {{BuildFrame("00000A4142")}, {answerA}, {probeAnswer}, {answerB}},
+         {a, a, probe, b},
+         "42"},
+        {"the late answer of an unanswered copy is fenced off by a resync",
+         {{}, {answerA}, {answerA, probeAnswer}, {answerB}},
+         {a, a, probe, b},
+         "42"},
+        {"late answers that have all arrived need no resync",
+         {{}, {answerA, answerA}, {answerB}},
+         {a, a, b},
+         "42"},
+        {"an answer to another request's shape needs no resync",
+         {{}, {answerA}, {answerA, BuildFrame("00000A4243")}},
+         {a, a, "000A020881"},
+         "4243"},
+    };
+    for (const InStepCase& c : cases) {
+        RecordingHost host;
+        ScriptedTransport port;
+        CommandExchange exchange{host};
+        ExchangeTiming timing;
+        timing.serialAnswerTimeout = std::chrono::milliseconds(5);
+        exchange.setTiming(timing);
+        exchange.setTransport(&port);
+        for (const auto& chunks : c.script)
+            port.script(chunks);
+        ASSERT_EQ(exchange.BeginOperation(2), OperationStatus::Done);
+        const std::string second = c.expectedWrites.back();
+        EXPECT_EQ(exchange.ReadHexBlock(a, 1), "41") << c.name;
+        EXPECT_EQ(exchange.ReadHexBlock(second, 2), c.expectedData) << c.name;
+        std::vector<std::string> expected;
+        for (const auto& payload : c.expectedWrites)
+            expected.push_back(BuildFrame(payload));
+        EXPECT_EQ(port.writes, expected) << c.name;
+        EXPECT_EQ(host.progressValue, 2) << c.name;
+        EXPECT_TRUE(host.messages.empty()) << c.name;
+    }
+}
+
+TEST(ExchangeInStep, AResyncThatIsNeverAnsweredFailsTheExchangeWithItsMessage) {
+    RecordingHost host;
+    ScriptedTransport port;
+    CommandExchange exchange{host};
+    ExchangeTiming timing;
+    timing.serialAnswerTimeout = std::chrono::milliseconds(2);
+    timing.attempts = 3;
+    exchange.setTiming(timing);
+    exchange.setTransport(&port);
+    port.script({});
+    port.script({BuildFrame("00000B")});
+    ASSERT_EQ(exchange.BeginOperation(2), OperationStatus::Done);
+    ASSERT_TRUE(exchange.WriteExchange(BuildFrame("000B08800102")));
+    EXPECT_EQ(exchange.unansweredCopies(), 1);
+    EXPECT_FALSE(exchange.WriteExchange(BuildFrame("000B08820304")));
+    EXPECT_EQ(host.count(LinkMessage(LinkText::WriteFailure, Language::Ukrainian)), 1);
+    // Only the resync went out, never the second write while the first was out of step.
+    for (std::size_t i = 2; i < port.writes.size(); ++i)
+        EXPECT_EQ(port.writes[i], BuildFrame("000A010000")) << i;
+}
+
+TEST(ExchangeTcp, SilenceBeyondTheLimitReportsADeadPanelBeforeTheAttemptsRunOut) {
+    RecordingHost host;
+    ScriptedTransport peer(LinkKind::Tcp);
+    CommandExchange exchange(host);
+    ExchangeTiming timing;
+    timing.tcpAnswerTimeout = std::chrono::milliseconds(20);
+    timing.tcpAnswerFloor = std::chrono::milliseconds(1);
+    timing.tcpSilenceLimit = std::chrono::milliseconds(60);
+    exchange.setTiming(timing);
+    exchange.setTransport(&peer);
+    ASSERT_EQ(exchange.BeginOperation(1), OperationStatus::Done);
+    EXPECT_FALSE(exchange.ReadExchange(kRead));
+    EXPECT_LT(peer.writes.size(), static_cast<std::size_t>(kExchangeAttempts));
+    EXPECT_EQ(host.count(LinkMessage(LinkText::ReadFailure, Language::Ukrainian)), 1);
+}
+
 TEST(ExchangeMessages, FailureTextsFollowTheLanguage) {
     EXPECT_EQ(LinkMessage(LinkText::ReadFailure, Language::English),
               "Error reading !\nNeed to check:\n- power supply;\n- communication cable.");
@@ -166,12 +268,12 @@ TEST(ExchangeMessages, FailureTextsFollowTheLanguage) {
 }
 
 TEST_F(ExchangeFixture, BlockReads) {
-    // Asked for 32 bytes, the answer carries 16: those 16 and never the checksum.
+    // Asked for 32 bytes of a 16-byte read: those 16 and never the checksum.
     const std::string sixteen = "000102030405060708090A0B0C0D0E0F";
     port.script({BuildFrame("00000A" + sixteen)});
-    EXPECT_EQ(exchange.ReadHexBlock("000A200880", 32), sixteen);
+    EXPECT_EQ(exchange.ReadHexBlock("000A100880", 32), sixteen);
 
-    port.script({BuildFrame("00000A414200434400000000000000000000000000000000000000000000000000")});
+    port.script({BuildFrame("00000A4142004344" + std::string(54, '0'))});
     EXPECT_EQ(exchange.ReadTextBlock("000A202010"), "AB");
 }
 

@@ -7,6 +7,7 @@
 #include <QTcpServer>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "../support/FakePanelClient.h"
@@ -14,6 +15,7 @@
 #include "link/FrameCodec.h"
 #include "link/LinkMessages.h"
 #include "link/LinkSession.h"
+#include "link/TcpKeepAlive.h"
 
 namespace quorin {
 namespace {
@@ -157,7 +159,7 @@ TEST_F(ServerFixture, ALateAnswerIsNotTakenForTheNextOne) {
             std::this_thread::sleep_for(500ms);  // past the 300 ms the request waits
             return std::vector<std::string>{ReadAnswer("4C41544521")};  // "LATE!"
         }
-        return std::vector<std::string>{ReadAnswer("4E4F5721")};  // "NOW!"
+        return std::vector<std::string>{ReadAnswer("4E4F572121")};  // "NOW!!"
     });
     ASSERT_TRUE(link.server().waitForPanel(kConnectWait));
     ExchangeTiming timing = link.exchange().timing();
@@ -169,7 +171,89 @@ TEST_F(ServerFixture, ALateAnswerIsNotTakenForTheNextOne) {
 
     ASSERT_EQ(link.exchange().BeginOperation(1), OperationStatus::Done);
     ASSERT_TRUE(link.exchange().ReadExchange("000A050880"));
-    EXPECT_EQ(link.state().AnswerText, ReadAnswer("4E4F5721"));
+    EXPECT_EQ(link.state().AnswerText, ReadAnswer("4E4F572121"));
+}
+
+// A raw connection that never reads nor writes: from the server's side a peer whose GPRS session
+// dropped without a FIN looks the same (loopback cannot make a peer vanish).
+struct HalfOpenPeer {
+    explicit HalfOpenPeer(std::uint16_t port) {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(port);
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    }
+    ~HalfOpenPeer() { ::close(fd); }
+    int fd = -1;
+    bool connected = false;
+};
+
+struct SquatterCase {
+    const char* name;
+    bool halfOpen;
+    bool trickle;  // one stray byte a second, never a frame
+};
+
+// Whoever holds the server first without a word, the panel calling after it is served once the
+// silent caller's grace has passed, and then holds the server alone.
+TEST_F(ServerFixture, ASilentCallerGivesWayToThePanel) {
+    constexpr auto kGrace = 500ms;
+    const SquatterCase cases[] = {
+        {"idle peer", false, false},
+        {"half-open peer", true, false},
+        {"a byte a second", false, true},
+    };
+    for (const SquatterCase& c : cases) {
+        link.server().setSilentPeerGrace(kGrace);
+        std::optional<HalfOpenPeer> halfOpen;
+        std::optional<FakePanelClient> squatter;
+        if (c.halfOpen) {
+            halfOpen.emplace(port);
+            ASSERT_TRUE(halfOpen->connected) << c.name;
+        } else {
+            squatter.emplace(port, [](const std::string&) { return std::vector<std::string>{}; });
+        }
+        ASSERT_TRUE(link.server().waitForPanel(kConnectWait)) << c.name;
+        EXPECT_FALSE(link.server().panelHasSpoken()) << c.name;
+        int calls = 0;
+        const auto counter = QObject::connect(&link.server(), &RemoteServer::panelConnected,
+                                              [&calls](const QString&) { ++calls; });
+#if defined(Q_OS_LINUX)
+        EXPECT_EQ(ReadKeepAlive(link.server().panelSocketDescriptor()), kPeerKeepAlive) << c.name;
+#endif
+        std::atomic<bool> trickling{c.trickle};
+        std::thread trickle([&] {
+            while (trickling) {
+                squatter->send("x");
+                std::this_thread::sleep_for(1s);
+            }
+        });
+        // The panel calls again and again, as a real one redials, until the server takes it.
+        std::optional<FakePanelClient> panel;
+        const auto start = std::chrono::steady_clock::now();
+        const bool taken = RunEventsUntil([&] {
+            if (!panel || !panel->connected())
+                panel.emplace(port, AnswerInPieces);
+            return calls == 1 && link.server().hasPanel();
+        });
+        QObject::disconnect(counter);
+        const bool served = taken && link.exchange().ReadExchange("000A030880");
+        const auto took = std::chrono::steady_clock::now() - start;
+        trickling = false;
+        trickle.join();
+        ASSERT_TRUE(served) << c.name;
+        EXPECT_LT(took, kGrace + 5s) << c.name;
+        EXPECT_EQ(link.state().AnswerText, BuildFrame("00000A414243")) << c.name;
+        EXPECT_TRUE(link.server().panelHasSpoken()) << c.name;
+
+        // Now the panel holds the server: the next caller is refused at once.
+        FakePanelClient intruder(port, AnswerInPieces);
+        EXPECT_FALSE(intruder.connected()) << c.name;
+        panel.reset();
+        ASSERT_TRUE(RunEventsUntil([&] { return !link.server().hasPanel(); })) << c.name;
+    }
 }
 
 // Sends text from its own thread (after a pause), so that a blocked send never holds up the

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "../support/RecordingHost.h"
+#include "common/HexText.h"
 #include "link/FrameCodec.h"
 #include "link/LinkSession.h"
 #include "link/SerialPortList.h"
@@ -75,12 +76,17 @@ private:
             pending.append(buf, static_cast<std::size_t>(n));
             std::size_t end;
             while ((end = pending.find(';')) != std::string::npos) {
+                const std::string request = pending.substr(0, end + 1);
                 pending.erase(0, end + 1);
                 if (silentFor > 0) {
                     --silentFor;
                     continue;
                 }
-                const std::string answer = "\r\n" + BuildFrame("00000A414243");
+                // "ABC" and then zeros, as many bytes as the read asks for.
+                const auto count = static_cast<std::size_t>(ParseHexByte(request, 6).value_or(3));
+                std::string data = "414243";
+                data.resize(2 * count, '0');
+                const std::string answer = "\r\n" + BuildFrame("00000A" + data);
                 (void)!::write(master_, answer.data(), answer.size());
             }
         }

@@ -183,8 +183,8 @@ TEST(LiveMonitor, OnlyAnAnswerOf144Or154CharactersIsDecoded) {
 }
 
 // A pending key goes with the write exchange; when it fails, once more; when that fails too, the
-// key stays pending and the next tick (1 ms later) tries again.
-TEST(LiveMonitor, AKeyIsSentTwiceThenRetriedNextTick) {
+// key is dropped, and the next tick (1 ms later) polls.
+TEST(LiveMonitor, AKeyIsSentTwiceThenDropped) {
     RecordingHost host;
     LinkSettings settings;
     settings.timing.attempts = 1;
@@ -205,20 +205,28 @@ TEST(LiveMonitor, AKeyIsSentTwiceThenRetriedNextTick) {
     port.script({});                    // first exchange: silence
     port.script({});                    // second exchange: silence
     monitor.tick();
+    // The second exchange first brings the panel back in step (the first key's copy may still
+    // be answered); silent, it fails there, and the key is not sent blind.
     ASSERT_EQ(port.writes.size(), 3u);
     EXPECT_EQ(port.writes[1], keyFrame);
-    EXPECT_EQ(port.writes[2], keyFrame);
+    EXPECT_EQ(port.writes[2], BuildFrame("000A010000"));
     EXPECT_EQ(out.failed, std::vector<std::uint8_t>{0x0A});
     EXPECT_TRUE(out.sent.empty());
     EXPECT_TRUE(out.tones.empty());
-    EXPECT_EQ(monitor.pendingKey(), 0x0A);
+    // Dropped, never sent later: the next tick polls.
+    EXPECT_EQ(monitor.pendingKey(), kNoKey);
     EXPECT_EQ(monitor.nextInterval(), kMonitorAgainInterval);
     EXPECT_EQ(host.count(LinkMessage(LinkText::WriteFailure, Language::Ukrainian)), 2);
-
-    port.script({BuildFrame("00000E")});
     monitor.tick();
     ASSERT_EQ(port.writes.size(), 4u);
-    EXPECT_EQ(port.writes[3], keyFrame);
+    EXPECT_EQ(port.writes[3], kStatusRequest);
+
+    // Pressed again, and taken this time.
+    monitor.pressKey(*RemoteKeyCode("#"));
+    port.script({BuildFrame("00000E")});
+    monitor.tick();
+    ASSERT_EQ(port.writes.size(), 5u);
+    EXPECT_EQ(port.writes[4], keyFrame);
     EXPECT_EQ(out.sent, std::vector<std::uint8_t>{0x0A});
     ASSERT_EQ(out.tones.size(), 1u);
     EXPECT_EQ(out.tones[0].first, 600);
@@ -226,13 +234,9 @@ TEST(LiveMonitor, AKeyIsSentTwiceThenRetriedNextTick) {
     EXPECT_EQ(monitor.pendingKey(), kNoKey);
     EXPECT_EQ(monitor.nextInterval(), kMonitorAgainInterval);
     EXPECT_FALSE(link.state().LinkBusy);
-
-    monitor.tick();  // polling again
-    ASSERT_EQ(port.writes.size(), 5u);
-    EXPECT_EQ(port.writes[4], kStatusRequest);
 }
 
-TEST(LiveMonitor, AKeyTakenAtTheSecondExchangeIsSent) {
+TEST(LiveMonitor, AKeyThatFailsIsDroppedWithTheKeysBehindItAndNeverSentLater) {
     RecordingHost host;
     LinkSettings settings;
     settings.timing.attempts = 1;
@@ -247,18 +251,22 @@ TEST(LiveMonitor, AKeyTakenAtTheSecondExchangeIsSent) {
     ASSERT_EQ(monitor.start(), MonitorStart::Running);
     host.messages.clear();
     monitor.pressKey(5);
+    monitor.pressKey(*RemoteKeyCode("#"));
     port.script({});
-    // An answer to another command does not count as the key's acknowledgement.
-    port.script({BuildFrame("00000A00")});
+    // An answer to another command counts neither as the key's acknowledgement nor as the
+    // resync's answer.
+    port.script({BuildFrame("00000A0000")});
     monitor.tick();
-    EXPECT_EQ(out.failed.size(), 1u);
+    EXPECT_EQ(out.failed, std::vector<std::uint8_t>{5});
     EXPECT_EQ(host.count(LinkMessage(LinkText::WriteFailure, Language::Ukrainian)), 2);
+    EXPECT_EQ(monitor.pendingKey(), kNoKey);
 
-    port.script({});
-    port.script({"~~" + BuildFrame("00000E") + "\r\n"});
+    // The panel is back: the next tick polls, and neither key is ever sent.
+    const std::size_t written = port.writes.size();
     monitor.tick();
-    EXPECT_EQ(out.sent, std::vector<std::uint8_t>{5});
-    EXPECT_EQ(host.count(LinkMessage(LinkText::WriteFailure, Language::Ukrainian)), 3);
+    ASSERT_EQ(port.writes.size(), written + 1);
+    EXPECT_EQ(port.writes.back(), kStatusRequest);
+    EXPECT_TRUE(out.sent.empty());
 }
 
 // A key pressed while another is on its way is not lost: it waits for the next tick.

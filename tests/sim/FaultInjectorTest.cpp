@@ -149,6 +149,36 @@ TEST(FaultInjector, DisconnectHitsOnlyItsFrame) {
     EXPECT_FALSE(FaultInjector().dropsLinkAt(1));
 }
 
+TEST(FaultInjector, UnpromptedFramesGoOutBeforeEveryNthAnswerEvenALostOne) {
+    FaultInjector injector(Faults([](FaultOptions& o) {
+        o.unpromptedEvery = 2;
+        o.dropEvery = 4;
+    }));
+    std::set<std::string> opcodes;
+    for (int frame = 1; frame <= 8; ++frame) {
+        std::string text = Join(injector.deliver(frame, kAnswer));
+        const auto own = TakeFrame(text, 1000);
+        ASSERT_TRUE(own.has_value()) << frame;
+        if (frame % 2 == 1) {
+            EXPECT_EQ(*own, kAnswer) << frame;
+            continue;
+        }
+        EXPECT_TRUE(AnswerChecksumOk(*own) && IsUnpromptedFrame(*own)) << *own;
+        opcodes.insert(own->substr(5, 2));
+        EXPECT_EQ(text, frame % 4 == 0 ? "" : kAnswer) << frame;
+    }
+    EXPECT_EQ(opcodes, (std::set<std::string>{"47", "48"}));
+}
+
+TEST(FaultInjector, TheStallHoldsOnlyItsFrame) {
+    FaultInjector injector(Faults([](FaultOptions& o) {
+        o.stallAt = 3;
+        o.stallMs = 4000;
+    }));
+    for (int frame = 1; frame <= kFrames; ++frame)
+        EXPECT_EQ(injector.stallBefore(frame), frame == 3 ? 4000 : 0) << frame;
+}
+
 TEST(FaultInjector, SameSeedSameFaults) {
     const auto options = Faults([](FaultOptions& o) { o.noise = o.split = true; });
     FaultInjector a(options);
