@@ -86,6 +86,18 @@ bool TooLarge(const std::filesystem::path& path, std::string* error) {
     return true;
 }
 
+// The network name is "name","key" in double quotes, as the panel takes it. Files have always
+// kept it as the edit held it and the loader has put the quotes that the reader removes back on,
+// also around a name that had none. A name that is in double quotes in the file is therefore
+// taken as it stands, so a value of two quote characters stays one; an empty one stays empty.
+std::optional<std::string> NetworkName(const std::optional<std::string>& trimmed) {
+    if (!trimmed || trimmed->empty())
+        return trimmed;
+    if (trimmed->size() >= 2 && trimmed->front() == '"' && trimmed->back() == '"')
+        return trimmed;
+    return '"' + IniFile::AsRead(*trimmed) + '"';
+}
+
 class Loader {
 public:
     Loader(const IniFile& ini, LoadedConfiguration& out) : ini_(ini), out_(out) {}
@@ -160,9 +172,9 @@ private:
                 continue;
             const SettingId id{static_cast<std::uint16_t>(i)};
             const std::string_view key = FileKey(s);
-            // The network name keeps its quotes: it is "name","key" as the panel takes it.
             const auto value =
-                s.name == kSsidSetting ? ini_.FindQuoted(s.name, key) : ini_.Find(s.name, key);
+                s.name == kSsidSetting ? NetworkName(ini_.FindQuoted(s.name, key))
+                                       : ini_.Find(s.name, key);
             switch (s.kind) {
                 case SettingKind::Text:
                 case SettingKind::Caption:
@@ -302,8 +314,8 @@ std::string HeaderText(const PanelImage& memory, std::string_view setting) {
 }
 
 // A text as the file keeps it, so that reading it gives it back: blanks at either end and
-// outer quotes are protected by one pair of double quotes. The network name is read with its
-// quotes (they are part of the value the panel takes), so it is written as it stands.
+// outer quotes are protected by one pair of double quotes. The network name is written as it
+// stands: the loader keeps its double quotes (and adds them to a name without).
 std::string FileText(const SettingInfo& s, std::string_view text) {
     if (s.name == kSsidSetting)
         return OneLine(text);
