@@ -35,11 +35,25 @@ struct Command {
 constexpr std::uint16_t kStampAddress = 0x2000;
 constexpr std::size_t kStampBytes = 6;
 
-std::string MarkPayload() {
+std::string StampData(const QDateTime& when) {
+    const DateTime stamp{when.date().year(), when.date().month(),  when.date().day(),
+                         when.time().hour(), when.time().minute(), when.time().second()};
+    return EncodeDateTime(stamp);
+}
+
+// Sets the panel's last-write date to now, or to the next second when the panel shows this one
+// already (a write a moment ago): the date must change for the mark to be seen.
+bool MarkPanel(CommandExchange& ex, const LinkState& state) {
+    if (!ex.ReadExchange("000A" + HexByte(static_cast<std::uint8_t>(kStampBytes)) + HexWord(kStampAddress)))
+        return false;
     const QDateTime now = QDateTime::currentDateTime();
-    const DateTime stamp{now.date().year(), now.date().month(), now.date().day(),
-                         now.time().hour(), now.time().minute(), now.time().second()};
-    return "000B" + HexWord(kStampAddress) + EncodeDateTime(stamp);
+    std::string stamp = StampData(now);
+    // The data bytes start at position 8 of the answer.
+    const std::string_view answer = state.AnswerText;
+    const auto bytes = static_cast<std::size_t>(AnswerDataByteCount(answer));
+    if (bytes == kStampBytes && answer.substr(7, 2 * bytes) == stamp)
+        stamp = StampData(now.addSecs(1));
+    return ex.WriteExchange(BuildFrame("000B" + HexWord(kStampAddress) + stamp));
 }
 
 // A raw write into the stamp itself is the installer's own mark and stays as typed.
@@ -54,7 +68,7 @@ bool TouchesStamp(std::string_view address, std::string_view data) {
 // Steps 3 to 5 of the common pattern, after the link check and the confirmation.
 OperationStatus Send(LinkSession& link, const Command& command) {
     CommandExchange& ex = link.exchange();
-    const OperationStatus begun = ex.BeginOperation(command.marksPanel ? 2 : 1);
+    const OperationStatus begun = ex.BeginOperation(command.marksPanel ? 3 : 1);
     if (begun != OperationStatus::Done)
         return begun;
     const bool ok = command.exchange == Exchange::Read
@@ -62,7 +76,7 @@ OperationStatus Send(LinkSession& link, const Command& command) {
                         : ex.WriteExchange(BuildFrame(command.payload));
     if (!ok)
         return ex.FailureStatus();
-    if (command.marksPanel && !ex.WriteExchange(BuildFrame(MarkPayload())))
+    if (command.marksPanel && !MarkPanel(ex, link.state()))
         return ex.FailureStatus();
     ex.SetProgress(0);
     if (command.endBeforeMessage)

@@ -39,13 +39,14 @@ struct CommandCase {
 };
 
 // The command's frame, and for a command that changes configuration memory the date stamp
-// after it.
+// read and set after it.
 void ExpectPayloads(const CommandCase& c, const std::vector<std::string>& payloads) {
-    ASSERT_EQ(payloads.size(), c.marks ? 2u : 1u) << c.name;
+    ASSERT_EQ(payloads.size(), c.marks ? 3u : 1u) << c.name;
     EXPECT_EQ(payloads[0], c.payload) << c.name;
     if (c.marks) {
-        EXPECT_EQ(payloads[1].substr(0, 8), "000B2000") << c.name;
-        EXPECT_EQ(payloads[1].size(), 8u + 12u) << c.name;
+        EXPECT_EQ(payloads[1], "000A062000") << c.name;
+        EXPECT_EQ(payloads[2].substr(0, 8), "000B2000") << c.name;
+        EXPECT_EQ(payloads[2].size(), 8u + 12u) << c.name;
     }
 }
 
@@ -162,6 +163,18 @@ TEST(ServiceCommands, DeleteAllDetectorsClearsTheWirelessRecordsOnlyOnSuccess) {
     }
 }
 
+TEST(ServiceCommands, ARawWriteAlwaysChangesThePanelsLastWriteDate) {
+    PanelLink p;
+    for (int i = 0; i < 3; ++i) {
+        const std::string before = p.panel.memory().read(0x2000, 6);
+        ASSERT_EQ(ServiceWrite(p.link, "0100", "0100"), OperationStatus::Done);
+        EXPECT_NE(p.panel.memory().read(0x2000, 6), before) << i;
+    }
+    // A write into the date itself is left as typed.
+    ASSERT_EQ(ServiceWrite(p.link, "2000", "010203040506"), OperationStatus::Done);
+    EXPECT_EQ(p.panel.memory().read(0x2000, 6), std::string("\x01\x02\x03\x04\x05\x06"));
+}
+
 TEST(ServiceCommands, DeleteDetectorChecksTheIdAfterTheConfirmation) {
     struct Case {
         const char* id;
@@ -186,7 +199,7 @@ TEST(ServiceCommands, DeleteDetectorChecksTheIdAfterTheConfirmation) {
         EXPECT_EQ(p.host.texts(), QStringList{c.message}) << c.id;
         const std::vector<std::string> payloads = p.payloads();
         // A deleted detector's record changes: the panel's last-write date follows.
-        ASSERT_EQ(payloads.size(), c.sent.size() + (c.sent.empty() ? 0 : 1)) << c.id;
+        ASSERT_EQ(payloads.size(), c.sent.size() + (c.sent.empty() ? 0 : 2)) << c.id;
         EXPECT_TRUE(std::equal(c.sent.begin(), c.sent.end(), payloads.begin())) << c.id;
     }
     // Declined: the ID is not even looked at.
