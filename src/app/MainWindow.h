@@ -180,8 +180,7 @@ private:
     // After a refused password: the whole login password selected, ready to be typed again.
     void focusLoginPassword();
     // What a finished write tells about the panel's memory.
-    void followWrite(const config::WriteResult& result,
-                     const config::Selection& selection);
+    void followWrite(const config::WriteResult& result, const config::Selection& selection);
     void showLoadWarnings(const std::vector<config::LoadWarning>& warnings);
     QList<config::StandardLocation> standardLocations() const;
     QString text(std::string_view uk, std::string_view en) const;

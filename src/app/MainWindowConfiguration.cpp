@@ -322,6 +322,9 @@ void MainWindow::writeConfiguration() {
             config::WriteOptions options;
             options.changesFrom = changesFrom ? &*changesFrom : nullptr;
             options.verify = verify;
+            // Which panel it is, so that what the write leaves is a baseline the next write
+            // can check, also when nothing was read before.
+            options.readIdentity = true;
             return config::WriteConfiguration(session, snapshot, chosen, head, options);
         },
         [this, chosen](config::WriteResult result) {
@@ -359,6 +362,8 @@ void MainWindow::followWrite(const config::WriteResult& result,
         // The panel holds what was sent: the next write may send what changes after it.
         if (!baseline_)
             baseline_ = config::PanelBaseline{};
+        for (const config::PanelImage::Run& run : result.probed.Runs())
+            baseline_->memory.Put(run.address, run.bytes);
         config::RecordWrite(*baseline_, result.written, selection);
         return;
     }

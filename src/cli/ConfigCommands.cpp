@@ -252,7 +252,8 @@ int RunWrite(CliContext& ctx) {
         ctx.Say(QStringLiteral("%1 blocks read back and identical").arg(result.blocksVerified));
     if (code == kExitDone && saveBase) {
         // FILE now says what the panel holds: it is the base of the next write of changes.
-        config::PanelBaseline after = changesFrom != nullptr ? *changesFrom : config::PanelBaseline{};
+        config::PanelBaseline after =
+            changesFrom != nullptr ? *changesFrom : config::PanelBaseline{};
         for (const config::PanelImage::Run& run : result.probed.Runs())
             after.memory.Put(run.address, run.bytes);
         config::RecordWrite(after, result.written, *selection);

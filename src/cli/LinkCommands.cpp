@@ -130,8 +130,8 @@ int RunMem(CliContext& ctx) {
             return connected;
         // As the service page's write: the panel's last-write date follows, so that a file read
         // before is not taken for what the panel holds.
-        const OperationStatus status = ctx.link->call(
-            [&](LinkSession& s) { return ServiceWrite(s, address, data); });
+        const OperationStatus status =
+            ctx.link->call([&](LinkSession& s) { return ServiceWrite(s, address, data); });
         return FinishOperation(ctx, status);
     }
     ctx.Say(QStringLiteral("usage: mem read ADDR COUNT | mem write ADDR HEXDATA"));

@@ -172,9 +172,8 @@ private:
                 continue;
             const SettingId id{static_cast<std::uint16_t>(i)};
             const std::string_view key = FileKey(s);
-            const auto value =
-                s.name == kSsidSetting ? NetworkName(ini_.FindQuoted(s.name, key))
-                                       : ini_.Find(s.name, key);
+            const auto value = s.name == kSsidSetting ? NetworkName(ini_.FindQuoted(s.name, key))
+                                                      : ini_.Find(s.name, key);
             switch (s.kind) {
                 case SettingKind::Text:
                 case SettingKind::Caption:
@@ -286,9 +285,8 @@ std::optional<Selection> SectionsOf(std::string_view text) {
         const std::size_t comma = text.find(',');
         const std::string_view name = text.substr(0, comma);
         const auto groups = AllDataGroups();
-        const auto it = std::find_if(groups.begin(), groups.end(), [name](const DataGroupInfo& g) {
-            return g.checkBox == name;
-        });
+        const auto it = std::find_if(groups.begin(), groups.end(),
+                                     [name](const DataGroupInfo& g) { return g.checkBox == name; });
         if (it == groups.end())
             return std::nullopt;
         sections.SetTicked(it->id, true);
@@ -302,8 +300,7 @@ std::string HeaderText(const PanelImage& memory, std::string_view setting) {
     for (const MemoryBlock& block : AllBlocks()) {
         if (block.group || block.label != setting)
             continue;
-        const auto bytes =
-            memory.Bytes(block.address, static_cast<std::size_t>(block.readBytes));
+        const auto bytes = memory.Bytes(block.address, static_cast<std::size_t>(block.readBytes));
         if (!bytes)
             return {};
         ConfigDocument doc;

@@ -102,9 +102,8 @@ std::optional<VerifyMismatch> Compare(const WriteFrame& frame, std::size_t offse
         // Compared as byte values: a panel may answer in either letter case.
         const std::optional<std::uint8_t> sentValue = ParseHexByte(sentByte);
         if (!sentValue || sentValue != ParseHexByte(storedByte)) {
-            return VerifyMismatch{block.label, block.treeNode,
-                                  static_cast<int>(offset + i / 2) + 1, std::string(sentByte),
-                                  std::string(storedByte)};
+            return VerifyMismatch{block.label, block.treeNode, static_cast<int>(offset + i / 2) + 1,
+                                  std::string(sentByte), std::string(storedByte)};
         }
     }
     return std::nullopt;
@@ -154,18 +153,17 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
     }
     result.blocksUnchanged = build.unchanged;
 
-    const std::vector<const MemoryBlock*> probe = options.changesFrom != nullptr ||
-                                                          options.readIdentity
-                                                      ? ProbeBlocks()
-                                                      : std::vector<const MemoryBlock*>{};
+    const std::vector<const MemoryBlock*> probe =
+        options.changesFrom != nullptr || options.readIdentity ? ProbeBlocks()
+                                                               : std::vector<const MemoryBlock*>{};
     // Every frame, the probe's reads and the read-backs.
     int readBacks = 0;
     if (options.verify) {
         for (const WriteFrame& frame : build.frames)
             readBacks += ReadBackCount(frame);
     }
-    result.status = ex.BeginOperation(static_cast<int>(build.frames.size() + probe.size()) +
-                                      readBacks);
+    result.status =
+        ex.BeginOperation(static_cast<int>(build.frames.size() + probe.size()) + readBacks);
     if (result.status != OperationStatus::Done)
         return result;
     const LoginOutcome login = LoginToDevice(link, LoginMode::Panel);
@@ -218,9 +216,9 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
                         result.status = ex.FailureStatus();
                         return result;
                     }
-                    auto mismatch = differs ? std::nullopt
-                                            : Compare(sent, offset,
-                                                      AnswerData(link.state().AnswerText));
+                    auto mismatch =
+                        differs ? std::nullopt
+                                : Compare(sent, offset, AnswerData(link.state().AnswerText));
                     if (mismatch) {
                         result.mismatches.push_back(std::move(*mismatch));
                         differs = true;

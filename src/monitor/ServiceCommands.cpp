@@ -44,7 +44,8 @@ std::string StampData(const QDateTime& when) {
 // Sets the panel's last-write date to now, or to the next second when the panel shows this one
 // already (a write a moment ago): the date must change for the mark to be seen.
 bool MarkPanel(CommandExchange& ex, const LinkState& state) {
-    if (!ex.ReadExchange("000A" + HexByte(static_cast<std::uint8_t>(kStampBytes)) + HexWord(kStampAddress)))
+    if (!ex.ReadExchange("000A" + HexByte(static_cast<std::uint8_t>(kStampBytes)) +
+                         HexWord(kStampAddress)))
         return false;
     const QDateTime now = QDateTime::currentDateTime();
     std::string stamp = StampData(now);

@@ -77,8 +77,8 @@ void PanelServices::Enrol(PanelMemory& memory) {
          at += kRecordSize) {
         if (memory.read(at, kRecordSize) != std::string(kRecordSize, '\0'))
             continue;
-        const std::string id = "5A0E1D" + HexByte(static_cast<std::uint8_t>(detectors_.size())) +
-                               "0001";
+        const std::string id =
+            "5A0E1D" + HexByte(static_cast<std::uint8_t>(detectors_.size())) + "0001";
         detectors_.push_back(id);
         memory.write(at, '\x01' + *HexToBytes(id) + std::string(kRecordSize - 7, '\0'));
         return;

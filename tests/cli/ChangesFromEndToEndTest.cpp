@@ -71,10 +71,10 @@ public:
         }
         endpoint_ = QStringLiteral("127.0.0.1:%1").arg(FreePort());
         // The panel keeps calling; every command of the tool is one call.
-        caller_.start(QStringLiteral(QUORIN_SIM_PATH),
-                      QStringList{QStringLiteral("--connect"), endpoint_,
-                                  QStringLiteral("--reconnect")} +
-                          common);
+        caller_.start(
+            QStringLiteral(QUORIN_SIM_PATH),
+            QStringList{QStringLiteral("--connect"), endpoint_, QStringLiteral("--reconnect")} +
+                common);
         ok_ = caller_.waitForStarted();
     }
     ~Panel() {
@@ -91,8 +91,8 @@ public:
         const QStringList link =
             link_ == Link::Pty
                 ? QStringList{QStringLiteral("--port"), sim_.path()}
-                : QStringList{QStringLiteral("--tcp"), endpoint_, QStringLiteral("--connect-timeout"),
-                              QStringLiteral("30")};
+                : QStringList{QStringLiteral("--tcp"), endpoint_,
+                              QStringLiteral("--connect-timeout"), QStringLiteral("30")};
         return Quorin(link + QStringList{QStringLiteral("-y")} + args);
     }
     QByteArray memory() const { return ReadAll(memory_); }

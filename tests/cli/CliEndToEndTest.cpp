@@ -155,8 +155,8 @@ TEST_F(PtyFixture, ChangesFromABaseSendOnlyWhatDiffersAndAStaleBaseIsRefused) {
     EXPECT_LT(frames, 20);
     EXPECT_TRUE(dry.err.contains(QStringLiteral("blocks unchanged, not sent")));
 
-    const CliRun w = Quorin(port() + QStringList{"write", sent, "--changes-from", base,
-                                                 "--verify", "--save-base"});
+    const CliRun w = Quorin(
+        port() + QStringList{"write", sent, "--changes-from", base, "--verify", "--save-base"});
     ASSERT_EQ(w.exitCode, 0) << w.err.toStdString();
     EXPECT_TRUE(w.err.contains(QStringLiteral("%1 frames written").arg(frames)))
         << w.err.toStdString();
@@ -177,7 +177,8 @@ TEST_F(PtyFixture, ChangesFromABaseSendOnlyWhatDiffersAndAStaleBaseIsRefused) {
               0);
     const CliRun other = Quorin(port() + QStringList{"write", sent, "--changes-from", sent});
     EXPECT_EQ(other.exitCode, 1);
-    EXPECT_TRUE(other.err.contains(QString::fromUtf8("Панель змінилася після останнього читання (")))
+    EXPECT_TRUE(
+        other.err.contains(QString::fromUtf8("Панель змінилася після останнього читання (")))
         << other.err.toStdString();
     EXPECT_TRUE(other.err.contains(QStringLiteral("IMEI)"))) << other.err.toStdString();
 

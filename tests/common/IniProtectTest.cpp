@@ -28,9 +28,12 @@ std::string ReadBytes(const fs::path& path) {
 
 TEST(IniProtect, EveryValueReadsBackAsSaved) {
     const std::string values[] = {
-        "plain",     " LOMBEX ",   "   VN-DISP-72   ", "IMEI: ", "\"quoted\"", "'single'",
-        "\"\"",      "''",         "\"",               "'",      "\"a\",\"b\"", "",
-        "\"x\"y\"",  " \"in\" ",   "Sixteen chars!!!", "a\tb\t", "\"mixed'",  "\t",
+        "plain",    " LOMBEX ",    "   VN-DISP-72   ",
+        "IMEI: ",   "\"quoted\"",  "'single'",
+        "\"\"",     "''",          "\"",
+        "'",        "\"a\",\"b\"", "",
+        "\"x\"y\"", " \"in\" ",    "Sixteen chars!!!",
+        "a\tb\t",   "\"mixed'",    "\t",
     };
     for (const std::string& value : values) {
         const std::string saved = IniFile::Protected(value);

@@ -30,7 +30,8 @@ TEST(PanelImage, OnlyBytesPutAreKnown) {
     EXPECT_EQ(image.KnownCount(), 6u);
     image.Forget(0x1001, 2);
     EXPECT_EQ(image.KnownCount(), 4u);
-    EXPECT_EQ(image.Runs(), (std::vector<PanelImage::Run>{{0x1000, "H"}, {0x1003, std::string("l\0\xFF", 3)}}));
+    EXPECT_EQ(image.Runs(),
+              (std::vector<PanelImage::Run>{{0x1000, "H"}, {0x1003, std::string("l\0\xFF", 3)}}));
 }
 
 TEST(PanelImage, BytesBeyondTheMemoryAreDropped) {
@@ -60,12 +61,22 @@ TEST(PanelImage, ACompactFormItDidNotWriteIsRefused) {
     const std::string cases[] = {
         "",
         "QPI2",
-        std::string("QPI1\x00\x10\x00", 7),                     // a header cut short
-        std::string("QPI1\x00\x10\x00\x04" "abc", 11),          // bytes cut short
-        std::string("QPI1\x7F\xFE\x00\x04" "abcd", 12),         // past the end
-        std::string("QPI1\x00\x10\x00\x00", 8),                 // an empty run
-        std::string("QPI1\x00\x10\x00\x02" "ab\x00\x11\x00\x01" "c", 15),  // overlapping
-        std::string("QPI1\x00\x10\x00\x02" "ab\x00\x12\x00\x01" "c", 15),  // adjoining
+        std::string("QPI1\x00\x10\x00", 7),  // a header cut short
+        std::string("QPI1\x00\x10\x00\x04"
+                    "abc",
+                    11),  // bytes cut short
+        std::string("QPI1\x7F\xFE\x00\x04"
+                    "abcd",
+                    12),                         // past the end
+        std::string("QPI1\x00\x10\x00\x00", 8),  // an empty run
+        std::string("QPI1\x00\x10\x00\x02"
+                    "ab\x00\x11\x00\x01"
+                    "c",
+                    15),  // overlapping
+        std::string("QPI1\x00\x10\x00\x02"
+                    "ab\x00\x12\x00\x01"
+                    "c",
+                    15),  // adjoining
     };
     for (const std::string& form : cases)
         EXPECT_EQ(PanelImage::Deserialize(form), std::nullopt) << form.size();

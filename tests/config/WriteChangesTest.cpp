@@ -219,8 +219,8 @@ TEST(WriteVerify, TheNetworkNameIsReadBackOverAllItsWrittenBytesNotOnlyTheReadsT
     ConfigDocument doc;
     doc.SetText("EeAdr_PassInstalator", "123456");
     doc.SetText("EeAdr_WiFi_SSID", ssid);
-    const WriteResult w = WriteConfiguration(faulty.link, doc, Selection::All(), kHead,
-                                             WriteOptions{.verify = true});
+    const WriteResult w =
+        WriteConfiguration(faulty.link, doc, Selection::All(), kHead, WriteOptions{.verify = true});
     EXPECT_EQ(w.status, OperationStatus::Failed);
     ASSERT_EQ(w.mismatches.size(), 1u);
     EXPECT_EQ(w.mismatches[0].field, "EeAdr_WiFi_SSID");
@@ -295,8 +295,7 @@ Start TakeBaseline(Panel& panel, Source source) {
         }
         case Source::FileFullRead:
         case Source::FilePartialRead: {
-            const Selection chosen =
-                source == Source::FileFullRead ? Selection::All() : users;
+            const Selection chosen = source == Source::FileFullRead ? Selection::All() : users;
             const ReadResult r = ReadConfiguration(panel.link, ConfigDocument{}, chosen);
             EXPECT_EQ(r.status, OperationStatus::Done);
             const PanelBaseline provenance = BaselineOf(r.received, chosen);
@@ -382,8 +381,9 @@ TEST(WriteChanges, EveryBaselineSourceAfterEveryChangeIsRefusedOrLeavesWhatAFull
     for (const BaselineCase& c : cases) {
         SCOPED_TRACE(Name(c));
         Panel panel;
-        ASSERT_EQ(WriteConfiguration(panel.link, Installed(), Selection::All(), kEarlierHead).status,
-                  OperationStatus::Done);
+        ASSERT_EQ(
+            WriteConfiguration(panel.link, Installed(), Selection::All(), kEarlierHead).status,
+            OperationStatus::Done);
         Start start = TakeBaseline(panel, c.source);
         Happen(panel, c.since, start, c.source);
         start.document.SetEntry(ArrayId::RAM_ZONES_TEXT, 2, "Front door");
@@ -444,9 +444,9 @@ TEST(WriteChanges, AValueTheReadDoesNotTakeIsSentBecauseThePanelsBytesAreCompare
     auto [doc, baseline] = panel.read();
     const WriteBuild build = BuildWriteFrames(doc, Selection::All(), kHead, &baseline);
     ASSERT_TRUE(build.ok());
-    const bool sent = std::any_of(build.frames.begin(), build.frames.end(), [](const WriteFrame& f) {
-        return f.block != nullptr && f.block->address == 0x00D3;
-    });
+    const bool sent = std::any_of(
+        build.frames.begin(), build.frames.end(),
+        [](const WriteFrame& f) { return f.block != nullptr && f.block->address == 0x00D3; });
     EXPECT_TRUE(sent);
 }
 
