@@ -198,10 +198,9 @@ TEST_F(Panel, ClockZoneResistanceAndDetectors) {
         }
         commands << frame;
     }
-    EXPECT_EQ(commands,
-              (QStringList{Frame("004F02032514073140"), Frame("003E0C6D"), Frame("003E0000"),
-                           Frame("004E024F2A19000001"), Frame("004E044F2A191400"), Frame("004E03"),
-                           Frame("004E01")}));
+    EXPECT_EQ(commands, (QStringList{Frame("004F02032514073140"), Frame("003E0C6D"),
+                                     Frame("003E0000"), Frame("004E024F2A19000001"),
+                                     Frame("004E044F2A191400"), Frame("004E03"), Frame("004E01")}));
     EXPECT_EQ(marks, 3);
     // The references are kept in the zone records (the last "all" wins over zone 12's value),
     // and the monitor shows them.
