@@ -184,9 +184,9 @@ int RunWrite(CliContext& ctx) {
     const auto selection = ParseSections(ctx);
     const auto at = ParseAt(ctx);
     if (file.isEmpty()) {
-        ctx.Say(
-            QStringLiteral("usage: write FILE.zor [--sections LIST] [--changes-from BASE.zor] "
-                           "[--verify] [--dry-run [--at TIME]]"));
+        ctx.Say(QStringLiteral(
+            "usage: write FILE.zor [--sections LIST] [--changes-from BASE.zor] [--save-base] "
+            "[--verify] [--dry-run [--at TIME]]"));
         return kExitBadInput;
     }
     if (!selection || !at)
