@@ -34,23 +34,27 @@ const std::string& NamedInMessage(const LoadWarning& w) {
     return w.section;
 }
 
-// A value as a file gives it back (a record, a name, a text, an event code): a value ends at a NUL,
-// keeps no line break and no outer blanks or outer pair of quotes.
+// A value as a file gives it back (a record, a name, a text, an event code): a value ends at a
+// NUL and keeps no line break; blanks and quotes are kept (the save protects them).
 std::string AsStored(const std::string& text) {
     std::string value = text.substr(0, text.find('\0'));
     for (char& c : value) {
         if (c == '\r' || c == '\n')
             c = ' ';
     }
-    IniFile ini;
-    ini.Set("s", "k", value);
-    return IniFile::FromBytes(ini.ToBytes()).Get("s", "k");
+    return value;
 }
 
-// b came back from a file holding a: it is a as stored. (Storing b again is no test: a value of
-// quotes only loses one pair at each pass.)
+// b came back from a file holding a.
 bool SameAsStored(const std::string& a, const std::string& b) {
-    return a == b || AsStored(a) == b || AsStored(a) == AsStored(b);
+    return AsStored(a) == AsStored(b);
+}
+
+// The network name keeps its double quotes and gets them when it has none; its outer blanks are
+// not kept.
+bool SameNetworkName(const std::string& a, const std::string& b) {
+    const std::string stored = IniFile::AsRead(AsStored(a));
+    return AsStored(b) == stored || AsStored(b) == '"' + IniFile::AsRead(stored) + '"';
 }
 
 // The first value in which two documents differ, named for the report; empty when none does.
@@ -66,8 +70,10 @@ std::string FirstDifference(const ConfigDocument& a, const ConfigDocument& b) {
     const auto settings = AllSettings();
     for (std::size_t i = 0; i < settings.size(); ++i) {
         const SettingId id{static_cast<std::uint16_t>(i)};
-        if (!SameAsStored(a.Text(id), b.Text(id)) || a.Index(id) != b.Index(id) ||
-            a.Checked(id) != b.Checked(id)) {
+        const bool sameText = settings[i].name == "EeAdr_WiFi_SSID"
+                                  ? SameNetworkName(a.Text(id), b.Text(id))
+                                  : SameAsStored(a.Text(id), b.Text(id));
+        if (!sameText || a.Index(id) != b.Index(id) || a.Checked(id) != b.Checked(id)) {
             return std::string(settings[i].name) + ": " + a.Text(id) + " / " + b.Text(id);
         }
     }
@@ -79,9 +85,10 @@ std::string FirstDifference(const ConfigDocument& a, const ConfigDocument& b) {
     return {};
 }
 
-// Texts and names come back as a file holds them (see AsStored); every other value comes back
-// exactly, and from the first save on the file is a fixed point: what was loaded from a save
-// comes back exactly and saves to the same bytes.
+// Texts and names come back exactly (up to a NUL, line breaks as blanks; the network name as
+// SameNetworkName says); every other value comes back exactly, and from the first save on the
+// file is a fixed point: what was loaded from a save comes back exactly and saves to the same
+// bytes.
 std::string CheckSaveAndLoad(const LoadedConfiguration& loaded) {
     const std::string saved = ConfigurationBytes(loaded.document, kSaveDate, kSaveTime);
     const LoadedConfiguration again = LoadConfigurationBytes(saved);
@@ -97,10 +104,7 @@ std::string CheckSaveAndLoad(const LoadedConfiguration& loaded) {
     if (const std::string difference = FirstDifference(again.document, third.document);
         !difference.empty())
         return "a document loaded from a save does not come back: " + difference;
-    // A value of quotes only loses one pair at every load (the files' own rule), so only a
-    // document that came back exactly must save to the same bytes.
-    if (third.document == again.document &&
-        ConfigurationBytes(third.document, kSaveDate, kSaveTime) != resaved)
+    if (ConfigurationBytes(third.document, kSaveDate, kSaveTime) != resaved)
         return "saving what was loaded from a save gives other bytes";
     return {};
 }

@@ -317,6 +317,8 @@ void MonitorPage::stopMonitor() {
 }
 
 void MonitorPage::pressKey(std::uint8_t code) {
+    // The keypad's menus can change settings in the panel's memory.
+    window_.forgetPanelBaseline();
     window_.operations().post([side = link_, code](LinkSession&) {
         if (side->monitor)
             side->monitor->pressKey(code);

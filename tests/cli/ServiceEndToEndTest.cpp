@@ -185,10 +185,23 @@ TEST_F(Panel, ClockZoneResistanceAndDetectors) {
     ASSERT_EQ(all.exitCode, 0);
     EXPECT_TRUE(all.err.contains(QString::fromUtf8("Сповіщувачі видалено!")));
 
-    EXPECT_EQ(received(),
-              (QStringList{Frame("004F02032514073140"), Frame("003E0C6D"), Frame("003E0000"),
-                           Frame("004E024F2A19000001"), Frame("004E044F2A191400"), Frame("004E03"),
-                           Frame("004E01")}));
+    // Deleting and adding detectors change the wireless records: each is followed by the read
+    // and the new value of the panel's last-write date.
+    QStringList commands;
+    int marks = 0;
+    for (const QString& frame : received()) {
+        if (frame == Frame("000A062000"))
+            continue;
+        if (frame.startsWith(QStringLiteral("p000B2000"))) {
+            ++marks;
+            continue;
+        }
+        commands << frame;
+    }
+    EXPECT_EQ(commands, (QStringList{Frame("004F02032514073140"), Frame("003E0C6D"),
+                                     Frame("003E0000"), Frame("004E024F2A19000001"),
+                                     Frame("004E044F2A191400"), Frame("004E03"), Frame("004E01")}));
+    EXPECT_EQ(marks, 3);
     // The references are kept in the zone records (the last "all" wins over zone 12's value),
     // and the monitor shows them.
     EXPECT_EQ(run({"mem", "read", "040F", "01"}).out.trimmed(), "76");

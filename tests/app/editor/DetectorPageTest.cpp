@@ -9,7 +9,9 @@
 #include <QStandardItemModel>
 
 #include "EditorTestSupport.h"
+#include "app/DemoPanel.h"
 #include "link/FrameCodec.h"
+#include "sim/PanelSession.h"
 
 namespace quorin::app::test {
 namespace {
@@ -203,11 +205,39 @@ protected:
         openDemoPort();
         useSystem(2);
         prompter.clear();
+        // The frames the panel gets, collected on the link thread.
+        DemoPanel* demo = window->demoPanel();
+        window->operations().link().call([this, demo](LinkSession&) {
+            demo->panel().setTranscriptHook([this](sim::FrameDirection d, std::string_view f) {
+                if (d == sim::FrameDirection::Received)
+                    received_.emplace_back(f);
+            });
+            return 0;
+        });
+    }
+    void TearDown() override {
+        DemoPanel* demo = window->demoPanel();
+        window->operations().link().call([demo](LinkSession&) {
+            demo->panel().setTranscriptHook({});
+            return 0;
+        });
+        WindowTest::TearDown();
     }
     std::string lastRequest() {
         return window->operations().link().call(
             [](LinkSession& s) { return s.state().RequestText; });
     }
+    // The frames received since the last look.
+    std::vector<std::string> received() {
+        return window->operations().link().call([this](LinkSession&) {
+            std::vector<std::string> frames;
+            frames.swap(received_);
+            return frames;
+        });
+    }
+
+private:
+    std::vector<std::string> received_;  // touched on the link thread only
 };
 
 TEST_F(DetectorCommandTest, EraseAllClearsEveryDetectorRecordAndShowsIt) {
@@ -254,7 +284,12 @@ TEST_F(DetectorCommandTest, DeleteSendsTheWholeIdAndResetsTheDetectorItWasAskedF
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(prompter.questions, QStringList{U("Видалити сповіщувач 4F2A19000000?")});
     EXPECT_TRUE(prompter.shown(U("Сповіщувач видалено!")));
-    EXPECT_EQ(lastRequest(), BuildFrame("004E024F2A19000000"));
+    // The command, then the panel's last-write date: the detector's record has changed.
+    const std::vector<std::string> frames = received();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0], BuildFrame("004E024F2A19000000"));
+    EXPECT_EQ(frames[1], BuildFrame("000A062000"));
+    EXPECT_EQ(frames[2].substr(0, 9), "p000B2000");
     EXPECT_EQ(child<QLineEdit>("sEdit_SENSOR_ID")->text(), QStringLiteral("000000000000"));
     EXPECT_EQ(entry(ArrayId::RAM_WIRELESS, 0), "01" + std::string(30, '0'));
 
