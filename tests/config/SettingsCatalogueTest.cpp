@@ -213,7 +213,7 @@ TEST(SettingsCatalogue, BuiltInExampleValues) {
     const auto def = [](std::string_view name) { return DefaultText(Setting(*FindSetting(name))); };
     for (int p = 0; p < 4; ++p) {
         const std::string picture = def("EeAdr_Zastavka_" + std::to_string(p));
-        EXPECT_EQ(picture.size(), 254u);
+        EXPECT_EQ(picture.size(), 256u);
         EXPECT_TRUE(IsHexText(picture));
     }
     EXPECT_EQ(def("EeAdr_LCD_ROW_1"), Cp(" LOMBEX Безпека "));
