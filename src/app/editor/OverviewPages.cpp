@@ -16,6 +16,7 @@
 #include "app/MainWindow.h"
 #include "app/PageStack.h"
 #include "app/editor/Bilingual.h"
+#include "app/editor/FieldCheck.h"
 #include "app/editor/Form.h"
 #include "app/editor/OverviewScreensaver.h"
 #include "app/editor/ZonePanels.h"
@@ -143,6 +144,8 @@ QWidget* NewField(const config::SettingInfo& info, QWidget* parent) {
     }
     if (field != nullptr)
         field->setObjectName(Name(info.name));
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        CheckNamedField(edit);
     return field;
 }
 
