@@ -39,14 +39,14 @@ constexpr ListItem kWirelessSystemItems[] = {
 
 constexpr ListItem kKeypadTypeItems[] = {
     {"0 - не використовується;", "0 - not used;"},
-    {"1 - KD-E164 (СА-6 KLED);", "1 - KD-E164 (СА-6 KLED);"},
-    {"2 - СА-10 KLED;", "2 - СА-10 KLED;"},
+    {"1 - KD-E164 (СА-6 KLED);", "1 - KD-E164 (CA-6 KLED);"},
+    {"2 - СА-10 KLED;", "2 - CA-10 KLED;"},
     {"3 - K-12V (YEL-CLK, GRN-TM);", "3 - K-12V (YEL-CLK, GRN-TM);"},
     {"4 - +++", "4 - +++"},
 };
 
 constexpr ListItem kKeypadLineItems[] = {
-    {"0 - не використовується (режим ТМ)", "0 - not used (mode ТМ)"},
+    {"0 - не використовується (режим ТМ)", "0 - not used (TM mode)"},
     {"1 - Група 1", "1 - Group 1"},
     {"2 - Група 1, 2", "2 - Group 1, 2"},
     {"3 - Група 1, 2, 3", "3 - Group 1, 2, 3"},

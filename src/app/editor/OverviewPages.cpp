@@ -167,6 +167,15 @@ QWidget* NewLine(QGroupBox* box, QLabel* label) {
     return line;
 }
 
+// A code column of "CID in CH" is as wide as its edit needs and as its heading is in either
+// language, so that a heading never runs into the next; heading and edits share the width.
+int PartWidth(const QWidget* w, const CodePart& part) {
+    const QFontMetrics metrics = w->fontMetrics();
+    const int heading = std::max(metrics.horizontalAdvance(Utf8(part.heading.uk)),
+                                 metrics.horizontalAdvance(Utf8(part.heading.en)));
+    return std::max(WidthFor(w, part.length), heading + metrics.averageCharWidth());
+}
+
 // The headings over the code edits and the channel lists of "CID in CH".
 void AddEventHeadings(QGroupBox* box) {
     auto* headings = new QWidget(box);
@@ -175,7 +184,7 @@ void AddEventHeadings(QGroupBox* box) {
     layout->setContentsMargins(0, 0, 0, 0);
     for (const CodePart& part : kCodeParts) {
         QLabel* heading = NewLabel(headings, part.headingName, part.heading);
-        heading->setFixedWidth(WidthFor(heading, part.length));
+        heading->setFixedWidth(PartWidth(heading, part));
         layout->addWidget(heading);
     }
     layout->addWidget(NewLabel(headings, "sLabel27", {"Канал", "Channel"}));
@@ -196,7 +205,7 @@ void AddEventCodes(std::string_view setting, QWidget* line, QLabel* lineLabel) {
         edit->setObjectName(
             QStringLiteral("sEdit%1").arg(kFirstEventEdit + 3 * (k - 1) + static_cast<int>(p)));
         edit->setMaxLength(kCodeParts[p].length);
-        edit->setFixedWidth(WidthFor(edit, kCodeParts[p].length));
+        edit->setFixedWidth(PartWidth(edit, kCodeParts[p]));
         AddToLine(line, edit);
         if (lineLabel != nullptr)
             edit->setProperty(kLineLabel, QVariant::fromValue<QObject*>(lineLabel));
