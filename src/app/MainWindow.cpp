@@ -224,6 +224,8 @@ void MainWindow::buildWindow() {
         scroll->setObjectName(QLatin1String(name));
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        // A page's frame is no place to stop at: Tab goes from control to control.
+        scroll->setFocusPolicy(Qt::NoFocus);
         tabs_->addTab(scroll, QString());
     }
 

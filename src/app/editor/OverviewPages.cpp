@@ -46,6 +46,8 @@ constexpr const char* kAddressParts[] = {"INT", "GW", "MS"};
 
 // Controls of the English-hidden X4 box that are not settings.
 constexpr const char* kHiddenExtras[] = {"sLabel318", "sComboBox1"};
+// The boxes of the two SIM cards hold the same fields under the same labels.
+constexpr const char* kSimBoxes[] = {"sGroupBox_Sim1", "sGroupBox_Sim2"};
 
 // What the X4 connector carries, as the settings say (display only).
 constexpr Bi kX4Items[] = {
@@ -433,6 +435,20 @@ void OverviewPages::retranslate() {
     for (const char* name : kHiddenExtras) {
         if (auto* w = find<QWidget>(name))
             w->setVisible(!english);
+    }
+    // A screen reader tells the two cards' fields apart: each is announced with its card.
+    for (const char* name : kSimBoxes) {
+        auto* box = find<QGroupBox>(name);
+        if (box == nullptr)
+            continue;
+        const QString card =
+            box->title().remove(QLatin1Char('&')).simplified() + QStringLiteral(": ");
+        for (QWidget* w : box->findChildren<QWidget*>()) {
+            const bool field =
+                qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QComboBox*>(w) != nullptr;
+            if (field && !w->accessibleName().isEmpty() && !w->accessibleName().startsWith(card))
+                w->setAccessibleName(card + w->accessibleName());
+        }
     }
 }
 
