@@ -73,6 +73,15 @@ TEST_F(EditorTest, FieldsKeepOnlyWhatThePanelCanHold) {
     }
 }
 
+TEST_F(EditorTest, AFieldsHintIsInTheLanguageShown) {
+    window->setLanguage(Language::English);
+    select(kAdditional);
+    auto* port = window->findChild<QLineEdit*>(QStringLiteral("ETH_PORT_2"));
+    port->clear();
+    QTest::keyClicks(port, QStringLiteral("99999"));
+    EXPECT_EQ(FieldProblem(port), QStringLiteral("Port: a number from 0 to 65535"));
+}
+
 // What the write refuses is what the fields refuse: a whole value typed passes the write's
 // checks, and what a field marks, the write names.
 TEST_F(EditorTest, WhatAFieldAcceptsTheWriteTakes) {
