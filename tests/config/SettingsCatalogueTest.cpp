@@ -175,7 +175,7 @@ TEST(SettingsCatalogue, ListItemTexts) {
         {"EeAdr_TypeWireless", 5, 4, "4 - aSMOKE", "4 - aSMOKE"},
         {"EeAdr_TypeKeybord", 5, 3, "3 - K-12V (YEL-CLK, GRN-TM);", "3 - K-12V (YEL-CLK, GRN-TM);"},
         {"EeAdr_TypeKeybord", 5, 0, "0 - не використовується;", "0 - not used;"},
-        {"EeAdr_QtyLinds", 5, 0, "0 - не використовується (режим ТМ)", "0 - not used (mode ТМ)"},
+        {"EeAdr_QtyLinds", 5, 0, "0 - не використовується (режим ТМ)", "0 - not used (TM mode)"},
         {"EeAdr_QtyLinds", 5, 4, "4 - Група 1, 2, 3, 4", "4 - Group 1, 2, 3, 4"},
         {"sComboBox_ChProtocol", 11, 0, "0 - ", "0 - "},
         {"sComboBox_Ch2Protocol", 11, 10, "10 - SIA DC-09 (ADM-CID)", "10 - SIA DC-09 (ADM-CID)"},
