@@ -526,6 +526,21 @@ program of the control panel. Do not interrupt the writing!</translation>
         <source>Дійсно бажаєте вийти?</source>
         <translation>Are you sure?</translation>
     </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp"/>
+        <source>Триває запис конфігурації. Якщо його зупинити, панель залишиться записаною частково, і її доведеться записати знову. Зупинити запис і вийти?</source>
+        <translation>A configuration write is under way. If it is stopped, the panel is left partly written and must be written again. Stop the write and exit?</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp"/>
+        <source>Триває очищення пам&apos;яті панелі. Якщо його зупинити, пам&apos;ять залишиться очищеною частково. Зупинити очищення і вийти?</source>
+        <translation>The panel&apos;s memory is being cleared. If this is stopped, the memory is left partly cleared. Stop clearing and exit?</translation>
+    </message>
+    <message>
+        <location filename="../src/app/MainWindow.cpp"/>
+        <source>Триває обмін з панеллю. Зупинити його і вийти?</source>
+        <translation>An exchange with the panel is under way. Stop it and exit?</translation>
+    </message>
 </context>
 <context>
     <name>quorin::app::MonitorPage</name>
@@ -759,6 +774,39 @@ program of the control panel. Do not interrupt the writing!</translation>
         <location filename="../src/app/ServiceControls.cpp" line="197"/>
         <source>Записати</source>
         <translation>Write</translation>
+    </message>
+</context>
+<context>
+    <name>quorin::app::editor::FieldCheck</name>
+    <message>
+        <location filename="../src/app/editor/FieldCheck.cpp"/>
+        <source>Порт: число від 0 до 65535</source>
+        <translation>Port: a number from 0 to 65535</translation>
+    </message>
+    <message>
+        <location filename="../src/app/editor/FieldCheck.cpp"/>
+        <source>Порт: число від 0 до 65535 або нічого</source>
+        <translation>Port: a number from 0 to 65535, or nothing</translation>
+    </message>
+    <message>
+        <location filename="../src/app/editor/FieldCheck.cpp"/>
+        <source>Номер об&apos;єкта: 4 або 6 шістнадцяткових цифр (0-9, A-F)</source>
+        <translation>Object number: 4 or 6 hexadecimal digits (0-9, A-F)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/editor/FieldCheck.cpp"/>
+        <source>Година: дві цифри, від 00 до 23</source>
+        <translation>Hour: two digits, 00 to 23</translation>
+    </message>
+    <message>
+        <location filename="../src/app/editor/FieldCheck.cpp"/>
+        <source>Хвилина: дві цифри, від 00 до 59</source>
+        <translation>Minute: two digits, 00 to 59</translation>
+    </message>
+    <message>
+        <location filename="../src/app/editor/FieldCheck.cpp"/>
+        <source>Код події Contact ID: 4 шістнадцяткові цифри (0-9, A-F)</source>
+        <translation>Contact ID event code: 4 hexadecimal digits (0-9, A-F)</translation>
     </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include "app/ClickableLabel.h"
+#include "app/editor/FieldCheck.h"
 #include "link/LinkMessages.h"
 
 namespace quorin::app {
@@ -73,6 +74,7 @@ LinkControls::LinkControls(QLabel* portLabel, QWidget* parent)
     portServerLabel_->setBuddy(portServer_);
     portServer_->setToolTip(
         QStringLiteral("Порт програмування, повинен бути дозволеним в роутері та компьютері"));
+    editor::CheckField(portServer_, editor::FieldRule::Port);
     server_ = new QPushButton(QStringLiteral("ON"), this);
     server_->setObjectName(QStringLiteral("sButton_ServerStart"));
     server_->setToolTip(Uk(LinkText::SmsFormat));

@@ -226,6 +226,8 @@ void MainWindow::buildWindow() {
         scroll->setObjectName(QLatin1String(name));
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        // A page's frame is no place to stop at: Tab goes from control to control.
+        scroll->setFocusPolicy(Qt::NoFocus);
         tabs_->addTab(scroll, QString());
     }
 
@@ -427,6 +429,9 @@ void MainWindow::connectControls() {
         progressReport_->end();
         // However it ended, a stop or a failure included, the bar starts from empty again.
         showProgress(0, progress_->maximum());
+        // A close asked for during the operation happens once its last message was read.
+        if (closePending_)
+            QMetaObject::invokeMethod(this, &MainWindow::closeWhenIdle, Qt::QueuedConnection);
     });
 
     housekeeping_.setObjectName(QStringLiteral("TimerProceses"));
@@ -1080,6 +1085,21 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         closeWhenIdle();
         return;
     }
+    if (runner_->busy()) {
+        // Leaving in the middle of an exchange would leave the panel as far as it had got: the
+        // installer decides, knowing what a stop leaves behind, and the window goes only once
+        // the operation has ended.
+        if (!askQuestion(stopToExitQuestion()) ||
+            (hasUnsavedChanges() && !confirmUnsavedChanges())) {
+            event->ignore();
+            return;
+        }
+        closePending_ = true;
+        requestStop();
+        event->ignore();
+        closeWhenIdle();
+        return;
+    }
     // Unsaved edits bring their own question in place of the exit question.
     if (hasUnsavedChanges() ? !confirmUnsavedChanges()
                             : !askQuestion(tr("Дійсно бажаєте вийти?"))) {
@@ -1088,6 +1108,19 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     host_->requestStop();
     event->accept();
+}
+
+QString MainWindow::stopToExitQuestion() const {
+    const std::optional<ProgressOperation> running = progressReport_->running();
+    if (running == ProgressOperation::WriteConfiguration)
+        return tr(
+            "Триває запис конфігурації. Якщо його зупинити, панель залишиться записаною "
+            "частково, і її доведеться записати знову. Зупинити запис і вийти?");
+    if (running == ProgressOperation::ClearMemory)
+        return tr(
+            "Триває очищення пам'яті панелі. Якщо його зупинити, пам'ять залишиться "
+            "очищеною частково. Зупинити очищення і вийти?");
+    return tr("Триває обмін з панеллю. Зупинити його і вийти?");
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

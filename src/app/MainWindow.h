@@ -112,6 +112,8 @@ public:
     bool saveConfiguration();
     void readConfiguration();
     void writeConfiguration();
+    // Shows every fault that stops a write, each by its page and label; false when there is none.
+    bool refuseWrite(const std::vector<config::WriteFault>& faults);
     void clearMemory();
     void requestStop();
     void togglePort();
@@ -195,6 +197,8 @@ private:
     void refuseStop();
     // Closes the window that was asked to close during such an operation, once it has ended.
     void closeWhenIdle();
+    // Whether to stop the operation under way and exit: what a stop leaves in the panel.
+    QString stopToExitQuestion() const;
 
     WindowOptions options_;
     std::unique_ptr<Prompter> ownPrompter_;

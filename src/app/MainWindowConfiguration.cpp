@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QSysInfo>
 #include <QTabWidget>
+#include <QTreeWidgetItem>
 
 #include "app/ConfigTree.h"
 #include "app/DocumentBinding.h"
@@ -79,6 +80,28 @@ void FocusFaultControl(PageStack& pages, editor::EventCodesPanel& events,
     control->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(control))
         edit->selectAll();
+}
+
+// Where the installer finds a fault's field: the tree's path to its page, then the field's own
+// label ("Комунікатор › GPRS › Об'єкт №:"), in the language shown.
+QString FaultPlace(const ConfigTree& tree, PageStack& pages, const config::WriteFault& fault,
+                   const QString& eventRowPattern) {
+    QStringList path;
+    for (const QTreeWidgetItem* item = tree.node(fault.treeNode); item != nullptr;
+         item = item->parent())
+        path.prepend(item->text(0));
+    QString label;
+    if (QWidget* content = pages.content(PageStack::PageName(fault.treeNode))) {
+        if (auto* control = content->findChild<QWidget*>(FaultControlName(fault)))
+            label = control->accessibleName();
+    }
+    if (const auto row = editor::EventCodesPanel::FaultRow(fault.field))
+        label = eventRowPattern.arg(*row);
+    if (!label.isEmpty())
+        path << label;
+    if (path.isEmpty())
+        path << QString::fromStdString(fault.field);
+    return path.join(QStringLiteral(" › "));
 }
 
 std::string AuthorText() {
@@ -285,6 +308,31 @@ void MainWindow::focusLoginPassword() {
     password->selectAll();
 }
 
+bool MainWindow::refuseWrite(const std::vector<config::WriteFault>& faults) {
+    if (faults.empty())
+        return false;
+    // The first fault's node is selected and its control takes the focus, then the message.
+    showNodeByPosition(faults.front().treeNode);
+    FocusFaultControl(*pages_, editor_->eventCodes(), faults.front());
+    QStringList lines;
+    for (const config::WriteFault& fault : faults) {
+        const QString place =
+            FaultPlace(*tree_, *pages_, fault, text("код події, рядок %1", "event code, row %1"));
+        if (config::FaultNamesNoField(fault)) {
+            const QString message = Utf8(config::FaultMessage(fault, language_));
+            lines << (faults.size() == 1 ? message : place + QStringLiteral(": ") + message);
+        } else {
+            lines << Utf8(config::FaultMessage(fault, language_, place.toStdString()));
+        }
+    }
+    if (faults.size() > 1) {
+        lines.prepend(text("Запис неможливий, доки не виправлено:",
+                           "Nothing can be written until these are corrected:"));
+    }
+    showMessage(MessageKind::Error, lines.join(QLatin1Char('\n')));
+    return true;
+}
+
 void MainWindow::writeConfiguration() {
     if (runner_->busy())
         return;
@@ -292,13 +340,8 @@ void MainWindow::writeConfiguration() {
     tabs_->setCurrentIndex(static_cast<int>(Page::Configuration));
     // Zones in order and the server quotes are checked before anything else: the offending
     // setting's node is selected, then its message shown.
-    const std::vector<config::WriteFault> faults = config::ValidateBeforeWrite(document_);
-    if (!faults.empty()) {
-        showNodeByPosition(faults.front().treeNode);
-        FocusFaultControl(*pages_, editor_->eventCodes(), faults.front());
-        showMessage(MessageKind::Error, Utf8(config::FaultMessage(faults.front(), language_)));
+    if (refuseWrite(config::ValidateBeforeWrite(document_)))
         return;
-    }
     SystemBeep(Beep::Information);
     if (!ensureLinkReady())
         return;
@@ -311,6 +354,10 @@ void MainWindow::writeConfiguration() {
     const std::string password = loginPassword();
     const config::Selection chosen = *selection;
     const config::WriteHead head{config::LocalDateTimeNow(), AuthorText()};
+    // Everything the chosen groups would send, checked at once: nothing goes while any fault
+    // stands, and the installer learns of them all, each where it is shown.
+    if (refuseWrite(config::BuildWriteFrames(snapshot, chosen, head).faults))
+        return;
     // The job works on its own copy of the baseline: the window's may change meanwhile.
     const std::optional<config::PanelBaseline> changesFrom =
         selection_->onlyChanges() ? baseline_ : std::nullopt;

@@ -111,6 +111,7 @@ void PageStack::addPage(const char* name, const char* headingName, const char* h
     p.scroll->setObjectName(QLatin1String(name));
     p.scroll->setWidgetResizable(true);
     p.scroll->setFrameShape(QFrame::NoFrame);
+    p.scroll->setFocusPolicy(Qt::NoFocus);  // no invisible stop for Tab
     p.content = new QWidget;
     p.content->setObjectName(QLatin1String(name) + QLatin1String("_Content"));
     auto* layout = new QVBoxLayout(p.content);

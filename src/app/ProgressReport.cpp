@@ -32,6 +32,12 @@ void ProgressReport::begin() {
     render();
 }
 
+std::optional<ProgressOperation> ProgressReport::running() const {
+    if (!words_.active())
+        return std::nullopt;
+    return words_.operation();
+}
+
 void ProgressReport::end() {
     words_.clear();
     render();

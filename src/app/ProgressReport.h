@@ -38,6 +38,9 @@ public:
 
     void setLanguage(Language lang);
 
+    // The operation under way; nullopt when none runs.
+    std::optional<ProgressOperation> running() const;
+
 signals:
     // Every change of the words, an empty text when they are cleared.
     void shown(const QString& text);

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QRegularExpression>
 
+#include <optional>
+
 #include "app/ClickableLabel.h"
 
 namespace quorin::app {
@@ -39,26 +41,33 @@ public:
 protected:
     void changeEvent(QEvent* event) override {
         ClickableLabel::changeEvent(event);
-        if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange ||
-            event->type() == QEvent::ApplicationPaletteChange)
-            keepStateReadable();
+        if (event->type() != QEvent::StyleChange && event->type() != QEvent::PaletteChange &&
+            event->type() != QEvent::ApplicationPaletteChange)
+            return;
+        // Never from inside the change: a style sheet set while Qt is still installing the
+        // previous one leaves the widget holding a style that Qt then deletes, and the next
+        // setStyleSheet() on the panel crashes. Once the change is over, the sheet is checked.
+        if (!checkQueued_) {
+            checkQueued_ = true;
+            QMetaObject::invokeMethod(this, &Panel::keepStateReadable, Qt::QueuedConnection);
+        }
     }
 
 private:
     void keepStateReadable() {
-        if (adjusting_)
-            return;
-        // A sheet other than the one written here is the state's own.
-        if (styleSheet() != written_)
+        checkQueued_ = false;
+        // A sheet other than the lifted one written here is the state's own.
+        if (!written_ || styleSheet() != *written_)
             own_ = styleSheet();
         // The skin's palette: this panel's own is the one its sheet gave it last.
         const QString sheet = ReadableSheet(own_, QApplication::palette().color(QPalette::Window));
         if (sheet == styleSheet())
             return;
-        adjusting_ = true;
-        written_ = sheet;
+        if (sheet == own_)
+            written_.reset();
+        else
+            written_ = sheet;
         setStyleSheet(sheet);
-        adjusting_ = false;
     }
 
     static QString ReadableSheet(const QString& sheet, const QColor& background) {
@@ -78,8 +87,8 @@ private:
 
     int width_;
     QString own_;
-    QString written_;
-    bool adjusting_ = false;
+    std::optional<QString> written_;
+    bool checkQueued_ = false;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "EventCodes.h"
+#include "MemoryBlocks.h"
 #include "common/Cp1251.h"
 #include "common/HexText.h"
 #include "common/IniFile.h"
@@ -20,6 +21,7 @@ constexpr std::string_view kEventSection = "SG_Events";
 constexpr std::string_view kEmptyEventCode = "0000";
 constexpr std::string_view kNoStamp = "-";
 constexpr std::string_view kSsidSetting = "EeAdr_WiFi_SSID";
+constexpr std::string_view kPictureSettingPrefix = "EeAdr_Zastavka_";
 constexpr int kEventCodeDigits = 4;
 
 // The stamp sections. The save has always spelled the firmware date `ver_Day`, `ver_Mon` and
@@ -195,6 +197,9 @@ private:
             text.size() > static_cast<std::size_t>(s.textLimit)) {
             Warn(s.name, FileKey(s), LoadWarningKind::TextTooLong, s.textLimit);
         }
+        // Older files hold pictures a byte short; the panel holds and gives back all 128.
+        if (s.name.starts_with(kPictureSettingPrefix))
+            text = CompletePicture(std::move(text));
         Doc().SetText(id, text);
     }
 

@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <initializer_list>
+#include <utility>
 
 #include "ConfigDocument.h"
+#include "WritePlan.h"
 #include "common/Cp1251.h"
 #include "common/HexText.h"
 
@@ -302,10 +304,11 @@ std::vector<MemoryBlock> BuildTable() {
                    server + std::to_string(k + 1), 48, 48, S::AtZeroOr0F, 42);
         }
     }
-    // Telephone numbers of up to 16 digits in fields of 32 bytes.
-    t.Text(0x0156, E::Digits0F, "AdvEdit_IP_1", 32, 24, S::AtLimit, 17);
-    t.Text(0x0176, E::Digits0F, "AdvEdit_IP_2", 32, 24, S::AtLimit, 17);
-    t.Text(0x0196, E::Digits0F, "AdvEdit_PHONE_OPROS", 32, 24, S::AtLimit, 17);
+    // Telephone numbers of up to 16 digits in fields of 32 bytes. The read takes no more than
+    // the edit shows and the write sends back.
+    t.Text(0x0156, E::Digits0F, "AdvEdit_IP_1", 32, 16, S::AtLimit, 17);
+    t.Text(0x0176, E::Digits0F, "AdvEdit_IP_2", 32, 16, S::AtLimit, 17);
+    t.Text(0x0196, E::Digits0F, "AdvEdit_PHONE_OPROS", 32, 16, S::AtLimit, 17);
     t.Text(0x3900, E::Text00, "EeAdr_MQTT_Broker", 48, 48, S::AtZero, 48);
     t.Text(0x3930, E::Text00, "EeAdr_MQTT_User", 48, 48, S::AtZero, 48);
     t.Text(0x3960, E::Text00, "EeAdr_MQTT_Password", 48, 48, S::AtZero, 48);
@@ -413,6 +416,31 @@ std::optional<int> DecimalPair(std::string_view pair) {
     if (pair.size() != 2 || pair[0] < '0' || pair[0] > '9' || pair[1] < '0' || pair[1] > '9')
         return std::nullopt;
     return (pair[0] - '0') * 10 + (pair[1] - '0');
+}
+
+// Erased memory (every byte FF) holds no text: no panel's text is a run of "я".
+bool Erased(std::string_view dataHex, int bytes) {
+    const std::size_t n = std::min(DataBytes(dataHex), static_cast<std::size_t>(bytes));
+    if (n == 0)
+        return false;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (DataByte(dataHex, k) != std::uint8_t{0xFF})
+            return false;
+    }
+    return true;
+}
+
+// Characters a text block's write has room for; 0 for a block that is never written.
+int TextRoom(const MemoryBlock& block) {
+    if (block.writeBytes == 0)
+        return 0;
+    return block.encoding == BlockEncoding::PaddedText ? block.writeBytes : block.writeBytes - 1;
+}
+
+// Whether a position selects an item of the setting's list.
+bool Selects(SettingId id, int index) {
+    const SettingInfo& info = Setting(id);
+    return index >= 0 && info.list != nullptr && index < ItemCount(*info.list);
 }
 
 SettingId First(const MemoryBlock& block) {
@@ -674,16 +702,20 @@ private:
 
     void Chunk() {
         const std::string& picture = Text();
-        constexpr int kDigits = 64;
-        if (block_.chunk == 0 && picture.size() > 4 * kDigits)
-            Fault(FaultKind::TooLong, 4 * kDigits);
+        constexpr int kDigits = kPictureDigits / 4;
+        if (block_.chunk == 0 && picture.size() > kPictureDigits)
+            Fault(FaultKind::TooLong, kPictureDigits);
         const std::string_view part = Mid(picture, 1L + kDigits * block_.chunk, kDigits);
-        if (!IsHexText(part))
+        if (!IsHexText(part)) {
             Fault(FaultKind::NotHexDigits);
-        else if (part.size() % 2 != 0)
-            Fault(FaultKind::WrongDigitCount, 4 * kDigits);
-        else
+        } else if (part.size() % 2 != 0) {
+            Fault(FaultKind::WrongDigitCount, kPictureDigits);
+        } else {
+            // The panel's picture is always 128 bytes: bytes a shorter text leaves out are sent
+            // blank, or the panel would keep what it held there and a read would bring it back.
             out_.data = Upper(part);
+            out_.data.resize(kDigits, '0');
+        }
     }
 
     const ConfigDocument& doc_;
@@ -729,11 +761,24 @@ bool DecodeBlock(ConfigDocument& doc, const MemoryBlock& block, std::string_view
             break;
         }
         case BlockEncoding::Author:
-        case BlockEncoding::Text00:
-        case BlockEncoding::Text0F:
-        case BlockEncoding::PaddedText:
             doc.SetText(id, Caption(block.prefix, ReadText(dataHex, block.stop, block.readLimit)));
             break;
+        case BlockEncoding::Text00:
+        case BlockEncoding::Text0F:
+        case BlockEncoding::PaddedText: {
+            std::string text = Erased(dataHex, block.readBytes)
+                                   ? std::string()
+                                   : ReadText(dataHex, block.stop, block.readLimit);
+            // The write pads an empty line with blanks: a line of blanks reads back empty.
+            if (block.encoding == BlockEncoding::PaddedText &&
+                text.find_first_not_of(' ') == std::string::npos)
+                text.clear();
+            // No more than the write can send back.
+            if (const int room = TextRoom(block); room > 0 && std::cmp_greater(text.size(), room))
+                text.resize(static_cast<std::size_t>(room));
+            doc.SetText(id, Caption(block.prefix, text));
+            break;
+        }
         case BlockEncoding::MacText: {
             const std::string mac = ReadText(dataHex, block.stop, block.readLimit);
             std::string shown;
@@ -750,6 +795,10 @@ bool DecodeBlock(ConfigDocument& doc, const MemoryBlock& block, std::string_view
             break;
         case BlockEncoding::Name: {
             std::string slot;
+            if (Erased(dataHex, kNameSlotLength)) {
+                doc.SetEntry(block.array, block.entry, slot);
+                break;
+            }
             for (std::size_t k = 0; k < DataBytes(dataHex) && k < kNameSlotLength; ++k) {
                 const auto b = DataByte(dataHex, k);
                 if (!b)
@@ -760,11 +809,13 @@ bool DecodeBlock(ConfigDocument& doc, const MemoryBlock& block, std::string_view
             break;
         }
         case BlockEncoding::Digits0F: {
+            // Every digit is a pair "0" + digit; anything else (the closing 0F, erased memory)
+            // ends the number.
             std::string digits;
             for (std::size_t k = 0;
                  k < DataBytes(dataHex) && k < static_cast<std::size_t>(block.readLimit); ++k) {
                 const std::string pair = Pair(dataHex, k);
-                if (pair == "0F")
+                if (pair == "0F" || pair[0] != '0')
                     break;
                 digits += pair[1];
             }
@@ -782,17 +833,22 @@ bool DecodeBlock(ConfigDocument& doc, const MemoryBlock& block, std::string_view
             doc.SetEventCode(block.eventRow, Mid(dataHex, 1, 2L * block.readBytes));
             break;
         case BlockEncoding::InstallerPassword: {
-            // Data byte 2 counts the digits that follow from data byte 3 on.
+            // Data byte 2 counts the digits that follow from data byte 3 on. Cleared or erased
+            // memory holds no password the write could send back: the one shown stays.
             const auto n = DataByte(dataHex, 1);
-            doc.SetText(id, n ? Mid(dataHex, 5, *n) : std::string_view{});
+            const std::string_view digits = n ? Mid(dataHex, 5, *n) : std::string_view{};
+            if (n && digits.size() == *n && *n >= kMinInstallerPasswordLength && AllDecimal(digits))
+                doc.SetText(id, digits);
             break;
         }
+        // A byte that selects no item of the list (erased or cleared memory) leaves the
+        // selection as it was: a list without a selection could not be written back.
         case BlockEncoding::Index:
-            if (const auto b = DataByte(dataHex, 0))
+            if (const auto b = DataByte(dataHex, 0); b && Selects(id, *b))
                 doc.SetIndex(id, *b);
             break;
         case BlockEncoding::IndexPlus1:
-            if (const auto b = DataByte(dataHex, 0))
+            if (const auto b = DataByte(dataHex, 0); b && Selects(id, *b - 1))
                 doc.SetIndex(id, *b - 1);
             break;
         case BlockEncoding::TwoDigit:
@@ -849,14 +905,26 @@ EncodedBlock EncodeBlock(const ConfigDocument& doc, const MemoryBlock& block) {
     return Encoder(doc, block).Run();
 }
 
+std::string CompletePicture(std::string picture) {
+    if (picture.size() < kPictureDigits && picture.size() % 2 == 0 && IsHexText(picture))
+        picture.resize(kPictureDigits, '0');
+    return picture;
+}
+
 std::string EncodeAuthor(std::string_view author) {
     std::string bytes(author.substr(0, 31));
     bytes.resize(32, '\0');
     return BytesToHex(bytes);
 }
 
-std::string FaultMessage(const WriteFault& fault, Language lang) {
-    const std::string& f = fault.field;
+bool FaultNamesNoField(const WriteFault& fault) {
+    return fault.kind == FaultKind::ZonesNotConsecutive ||
+           fault.kind == FaultKind::QuotesNotDouble ||
+           fault.kind == FaultKind::InstallerPasswordTooShort;
+}
+
+std::string FaultMessage(const WriteFault& fault, Language lang, std::string_view shownAs) {
+    const std::string f = shownAs.empty() ? fault.field : std::string(shownAs);
     const std::string n = std::to_string(fault.limit);
     switch (fault.kind) {
         case FaultKind::ZonesNotConsecutive:

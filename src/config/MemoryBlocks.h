@@ -116,8 +116,11 @@ struct WriteFault {
 };
 
 // UTF-8 message for the installer. The three checks of the write that the panel's program has
-// always made keep their Ukrainian texts in both languages.
-std::string FaultMessage(const WriteFault& fault, Language lang);
+// always made keep their Ukrainian texts in both languages. shownAs names the field as the
+// installer sees it (its page and label, UTF-8) in place of its component name.
+std::string FaultMessage(const WriteFault& fault, Language lang, std::string_view shownAs = {});
+// Whether the fault is one of those three, whose texts name no field.
+bool FaultNamesNoField(const WriteFault& fault);
 
 struct EncodedBlock {
     std::string data;  // hex text of the data bytes
@@ -127,6 +130,12 @@ struct EncodedBlock {
 // Data bytes of the block's write frame. DateStamp and Author blocks take their values from the
 // write itself (EncodeDateStamp, EncodeAuthor).
 EncodedBlock EncodeBlock(const ConfigDocument& doc, const MemoryBlock& block);
+
+// A keypad screensaver picture: 128 bytes as hex digits, in four chunks.
+inline constexpr std::size_t kPictureDigits = 256;
+// A picture of fewer whole bytes completed with blank bytes, as the write sends it and a read
+// then brings it back; any other text unchanged.
+std::string CompletePicture(std::string picture);
 
 // The author block: the text (Windows-1251) cut to 31 characters, completed with zero bytes to
 // 31, then 00.

@@ -39,14 +39,14 @@ constexpr ListItem kWirelessSystemItems[] = {
 
 constexpr ListItem kKeypadTypeItems[] = {
     {"0 - не використовується;", "0 - not used;"},
-    {"1 - KD-E164 (СА-6 KLED);", "1 - KD-E164 (СА-6 KLED);"},
-    {"2 - СА-10 KLED;", "2 - СА-10 KLED;"},
+    {"1 - KD-E164 (СА-6 KLED);", "1 - KD-E164 (CA-6 KLED);"},
+    {"2 - СА-10 KLED;", "2 - CA-10 KLED;"},
     {"3 - K-12V (YEL-CLK, GRN-TM);", "3 - K-12V (YEL-CLK, GRN-TM);"},
     {"4 - +++", "4 - +++"},
 };
 
 constexpr ListItem kKeypadLineItems[] = {
-    {"0 - не використовується (режим ТМ)", "0 - not used (mode ТМ)"},
+    {"0 - не використовується (режим ТМ)", "0 - not used (TM mode)"},
     {"1 - Група 1", "1 - Group 1"},
     {"2 - Група 1, 2", "2 - Group 1, 2"},
     {"3 - Група 1, 2, 3", "3 - Group 1, 2, 3"},
@@ -100,28 +100,28 @@ constexpr const ItemList* kLists[] = {
 
 // ---- Built-in values --------------------------------------------------------------------------
 
-// Keypad screensaver pictures of a new configuration (127 bytes each): a frame, a chequer,
-// diagonal stripes and bars.
+// Keypad screensaver pictures of a new configuration (128 bytes each, as the panel holds them):
+// a frame, a chequer, diagonal stripes and bars.
 constexpr std::string_view kPicture0 =
     "FF81818181818181818181818181818181818181818181818181818181818181"
     "8181818181818181818181818181818181818181818181818181818181818181"
     "8181818181818181818181818181818181818181818181818181818181818181"
-    "818181818181818181818181818181818181818181818181818181818181FF";
+    "818181818181818181818181818181818181818181818181818181818181FF00";
 constexpr std::string_view kPicture1 =
     "AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55"
     "AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55"
     "AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55"
-    "AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA";
+    "AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA55AA00";
 constexpr std::string_view kPicture2 =
     "0102040810204080010204081020408001020408102040800102040810204080"
     "0102040810204080010204081020408001020408102040800102040810204080"
     "0102040810204080010204081020408001020408102040800102040810204080"
-    "01020408102040800102040810204080010204081020408001020408102040";
+    "0102040810204080010204081020408001020408102040800102040810204000";
 constexpr std::string_view kPicture3 =
     "3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C"
     "3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C"
     "3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C"
-    "3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C";
+    "3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C00";
 
 // Example broker entry of a new configuration, in the panel's form ("TCP","host",port). The
 // example passwords, bot token, chat and MQTT account of a new configuration live in

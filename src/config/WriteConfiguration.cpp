@@ -14,10 +14,14 @@ namespace quorin::config {
 
 namespace {
 
+// Every fault at once, one a line: the installer mends them all before the next attempt.
 void Report(OperationHost& host, const std::vector<WriteFault>& faults, Language lang) {
-    if (!faults.empty()) {
-        host.inform(MessageKind::Error, QString::fromStdString(FaultMessage(faults.front(), lang)));
-    }
+    if (faults.empty())
+        return;
+    QStringList lines;
+    for (const WriteFault& fault : faults)
+        lines << QString::fromStdString(FaultMessage(fault, lang));
+    host.inform(MessageKind::Error, lines.join(QLatin1Char('\n')));
 }
 
 QString Pick(Language lang, const char* uk, const char* en) {

@@ -242,6 +242,57 @@ TEST_F(WindowTest, TheControlsFollowThePortTheLinkClosesAndReopens) {
     EXPECT_TRUE(prompter.messages.empty()) << prompter.texts().join('|').toStdString();
 }
 
+// Open and CLOSE again and again, on the demo panel and on a pseudo-terminal, under every skin:
+// the port label's state colour is set and cleared each time (a dark skin lifts it), and nothing
+// of the label's styling may outlive the state it was made for.
+struct OpenCloseCase {
+    const char* name;
+    bool demo;
+};
+
+class OpenCloseTest : public WindowTest, public ::testing::WithParamInterface<OpenCloseCase> {};
+
+TEST_P(OpenCloseTest, ThePortOpensAndClosesFiveTimes) {
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok);
+    WindowOptions o = options(GetParam().demo);
+    if (!GetParam().demo)
+        o.portEntries = [path = pty.path] { return QStringList{path}; };
+    window = std::make_unique<MainWindow>(o);
+    window->show();
+    QCoreApplication::processEvents();
+    const QString name = GetParam().demo ? QStringLiteral("DEMO") : pty.path;
+    auto* open = child<QPushButton>("sButton_OpenPort");
+    auto* label = child<QLabel>("Label_OpenPort");
+    auto* skins = child<QComboBox>("sComboBox_Skin");
+    ASSERT_GT(skins->count(), 1);
+    for (int skin = 0; skin < skins->count(); ++skin) {
+        skins->setCurrentIndex(skin);
+        QCoreApplication::processEvents();
+        for (int round = 1; round <= 5; ++round) {
+            open->click();
+            ASSERT_TRUE(waitFor([&] { return window->linkControls()->portOpen(); }))
+                << skins->itemText(skin).toStdString() << " round " << round << ' '
+                << prompter.texts().join('|').toStdString();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(label->text(), QStringLiteral("OPEN ") + name);
+            EXPECT_TRUE(label->styleSheet().contains(QStringLiteral("color")));
+            open->click();
+            ASSERT_TRUE(waitForIdle());
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(window->linkControls()->portOpen());
+            EXPECT_EQ(label->text(), QStringLiteral("CLOSE COM"));
+            EXPECT_TRUE(label->styleSheet().isEmpty()) << label->styleSheet().toStdString();
+        }
+    }
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.texts().join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, OpenCloseTest,
+                         ::testing::Values(OpenCloseCase{"Demo", true},
+                                           OpenCloseCase{"PseudoTerminal", false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // A port the system does not list is typed in, opened by the text before " (", and offered
 // again at the next start.
 TEST_F(WindowTest, APortTypedInOpensAndIsRemembered) {

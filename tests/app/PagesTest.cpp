@@ -316,6 +316,7 @@ TEST_F(PagesTest, ADarkSkinKeepsTheStatusBarsStateColourReadable) {
     QLabel* port = window->statusPanels()->portLabel();
     port->setStyleSheet(QStringLiteral("color: blue;"));
     ASSERT_TRUE(ApplySkin(QStringLiteral("Night"), {dir.path()}));
+    QCoreApplication::processEvents();  // the panel looks again once the skin is in place
     EXPECT_EQ(QApplication::palette().color(QPalette::Link), QColor(QStringLiteral("#80c0ff")));
     const QRegularExpression colour(QStringLiteral("color:\\s*(#[0-9a-f]{6})"));
     const QRegularExpressionMatch m = colour.match(port->styleSheet());
@@ -324,6 +325,7 @@ TEST_F(PagesTest, ADarkSkinKeepsTheStatusBarsStateColourReadable) {
     EXPECT_EQ(QColor(m.captured(1)).hslHue(), QColor(Qt::blue).hslHue());
 
     ASSERT_TRUE(ApplySkin(before, {}));
+    QCoreApplication::processEvents();
     EXPECT_EQ(port->styleSheet(), QStringLiteral("color: blue;"));
     port->setStyleSheet(QString());
     EXPECT_TRUE(port->styleSheet().isEmpty());

@@ -199,10 +199,18 @@ INSTANTIATE_TEST_SUITE_P(
                    Hex("AB") + "0000" + Hex("CDEFGHIJKLMN"), "EeAdr_LCD_ROW_1", "ABCDEFGHIJKLMN"},
         DecodeCase{"KeypadRowCyrillic", "EeAdr_LCD_ROW_2", Hex(Cp(" LOMBEX Безпека ")),
                    "EeAdr_LCD_ROW_2", Cp(" LOMBEX Безпека ")},
+        // A read brings no more than the write can send back: the closing byte takes one.
         DecodeCase{"TelegramKeyFillsItsBlock", "EeAdr_TelegramKey", Hex(Repeat("k", 64)),
-                   "EeAdr_TelegramKey", Repeat("k", 64)},
+                   "EeAdr_TelegramKey", Repeat("k", 63)},
         DecodeCase{"ChatIdLimit", "EeAdr_TelegramChatId", Hex(Repeat("7", 16)),
-                   "EeAdr_TelegramChatId", Repeat("7", 16)},
+                   "EeAdr_TelegramChatId", Repeat("7", 15)},
+        DecodeCase{"BlankLineIsEmpty", "EeAdr_Zones40Chars_r2_Z3", Repeat("20", 16),
+                   "EeAdr_Zones40Chars_r2_Z3", ""},
+        DecodeCase{"ErasedLineIsEmpty", "EeAdr_LCD_ROW_2", Repeat("FF", 16), "EeAdr_LCD_ROW_2", ""},
+        DecodeCase{"ErasedTextIsEmpty", "AdvEdit_Sim1Serv1", Repeat("FF", 48), "AdvEdit_Sim1Serv1",
+                   ""},
+        DecodeCase{"TextWithAnYaIsKept", "EeAdr_D_T_arm", Hex(Cp("Взято")) + "FF00",
+                   "EeAdr_D_T_arm", Cp("Взято") + "\xFF"},
         DecodeCase{"CommentLimit", "EeAdr_ConfComent", Hex(Repeat("c", 64)), "EeAdr_ConfComent",
                    Repeat("c", 63)},
         DecodeCase{"Text0FStopsAt0F", "EeAdr_WiFi_CONN_1_ADR", Hex("10.0.0.1") + "0F" + Hex("x"),
@@ -221,7 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "00050004"
                    "0F0000",
                    "AdvEdit_PHONE_OPROS", "0504"},
-        DecodeCase{"PhoneLimit", "AdvEdit_IP_1", Repeat("01", 32), "AdvEdit_IP_1", Repeat("1", 24)},
+        DecodeCase{"PhoneLimit", "AdvEdit_IP_1", Repeat("01", 32), "AdvEdit_IP_1", Repeat("1", 16)},
+        DecodeCase{"PhoneErased", "AdvEdit_IP_1", Repeat("FF", 32), "AdvEdit_IP_1", ""},
+        DecodeCase{"PhoneEndsAtErasedMemory", "AdvEdit_IP_2", "0300FFFF", "AdvEdit_IP_2", "30"},
         DecodeCase{"MicrophoneTwelve", "EeAdr_MicrophoneLevel", "12", "EeAdr_MicrophoneLevel",
                    "12"},
         DecodeCase{"MicrophoneHexTwelveIgnored", "EeAdr_MicrophoneLevel", "0C",
@@ -229,9 +239,11 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"MicrophoneSixteenIgnored", "EeAdr_MicrophoneLevel", "16",
                    "EeAdr_MicrophoneLevel", "10"},
         DecodeCase{"BusAddressFirst", "EeAdr_RS485Adr", "01", "EeAdr_RS485Adr", "0"},
-        DecodeCase{"BusAddressZero", "EeAdr_RS485Adr", "00", "EeAdr_RS485Adr", "-1"},
+        DecodeCase{"BusAddressZeroKeepsTheSelection", "EeAdr_RS485Adr", "00", "EeAdr_RS485Adr",
+                   "0"},
         DecodeCase{"IndexByte", "EeAdr_PER_SCD_CAN", "FF", "EeAdr_PER_SCD_CAN", "255"},
-        DecodeCase{"IndexBeyondList", "EeAdr_TypeWireless", "05", "EeAdr_TypeWireless", "-1"},
+        DecodeCase{"IndexBeyondListKeepsTheSelection", "EeAdr_TypeWireless", "05",
+                   "EeAdr_TypeWireless", "0"},
         DecodeCase{"PortLowByteFirst", "ETH_PORT_1", "4B1E", "ETH_PORT_1", "7755"},
         DecodeCase{"Octets", "EeAdr_IP_INT_p1", "C0A80108C0A80101FFFFFF00", "EeAdr_IP_MS_p3",
                    "255"},
@@ -246,6 +258,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "EeAdr_PassInstalator", "12345"},
         DecodeCase{"InstallerPasswordSix", "EeAdr_PassInstalator", "300670962100",
                    "EeAdr_PassInstalator", "709621"},
+        DecodeCase{"InstallerPasswordClearedKeepsTheShownOne", "EeAdr_PassInstalator",
+                   Repeat("00", 15), "EeAdr_PassInstalator", "70962"},
+        DecodeCase{"InstallerPasswordErasedKeepsTheShownOne", "EeAdr_PassInstalator",
+                   Repeat("FF", 15), "EeAdr_PassInstalator", "70962"},
         DecodeCase{"DateStamp", "sLabel1_C_DT", "050325090702", "sLabel1_C_DT",
                    Cp("Дата/Час: 05.03.25 09:07:02")},
         DecodeCase{"Author", "sLabel_C_NAME", Hex("PC/admin") + "00" + Repeat("41", 23),
@@ -399,16 +415,29 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MemoryBlocksWrite, ChunksOfAShortPicture) {
     ConfigDocument doc;
     doc.SetText("EeAdr_Zastavka_2", Repeat("12", 50));  // 100 digits
-    const std::size_t expected[] = {64, 36, 0, 0};
+    // Every chunk is whole: what the text leaves out goes as blank bytes, so that the panel
+    // keeps nothing of an earlier picture.
+    const std::string expected[] = {Repeat("12", 32), Repeat("12", 18) + Repeat("00", 14),
+                                    Repeat("00", 32), Repeat("00", 32)};
     for (int c = 0; c < 4; ++c) {
         const EncodedBlock out =
             EncodeBlock(doc, *BlockAt(static_cast<std::uint16_t>(0x0B00 + 32 * c)));
         EXPECT_TRUE(out.faults.empty());
-        EXPECT_EQ(out.data.size(), expected[c]) << c;
+        EXPECT_EQ(out.data, expected[c]) << c;
     }
-    // The built-in picture has 254 digits: its last chunk carries 31 bytes.
+    // The built-in picture is whole.
     const ConfigDocument fresh;
-    EXPECT_EQ(EncodeBlock(fresh, *BlockAt(0x0A60)).data.size(), 62u);
+    EXPECT_EQ(EncodeBlock(fresh, *BlockAt(0x0A60)).data.size(), 64u);
+}
+
+TEST(MemoryBlocksWrite, PicturesAreCompletedToTheirHundredAndTwentyEightBytes) {
+    EXPECT_EQ(CompletePicture(Repeat("AB", 127)), Repeat("AB", 127) + "00");
+    EXPECT_EQ(CompletePicture(Repeat("AB", 128)), Repeat("AB", 128));
+    EXPECT_EQ(CompletePicture(""), Repeat("00", 128));
+    // What the write refuses stays as it is, for the write to name.
+    EXPECT_EQ(CompletePicture(Repeat("AB", 129)), Repeat("AB", 129));
+    EXPECT_EQ(CompletePicture("ABC"), "ABC");
+    EXPECT_EQ(CompletePicture("GG"), "GG");
 }
 
 TEST(MemoryBlocksWrite, RecordShorterThanItsWidthIsSentShorter) {

@@ -161,7 +161,7 @@ TEST(ReadPlan, AnAnswerFrameIsPlaced) {
     EXPECT_EQ(AnswerData(answer), data);
     ConfigDocument doc;
     EXPECT_TRUE(ApplyReadAnswer(doc, *step, answer));
-    EXPECT_EQ(doc.Text("EeAdr_TelegramKey"), Repeat("k", 64));
+    EXPECT_EQ(doc.Text("EeAdr_TelegramKey"), Repeat("k", 63));  // what the write can send
 
     EXPECT_EQ(AnswerData(""), "");
     EXPECT_EQ(AnswerData("p00000A5B;"), "");

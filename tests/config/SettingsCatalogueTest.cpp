@@ -175,7 +175,7 @@ TEST(SettingsCatalogue, ListItemTexts) {
         {"EeAdr_TypeWireless", 5, 4, "4 - aSMOKE", "4 - aSMOKE"},
         {"EeAdr_TypeKeybord", 5, 3, "3 - K-12V (YEL-CLK, GRN-TM);", "3 - K-12V (YEL-CLK, GRN-TM);"},
         {"EeAdr_TypeKeybord", 5, 0, "0 - не використовується;", "0 - not used;"},
-        {"EeAdr_QtyLinds", 5, 0, "0 - не використовується (режим ТМ)", "0 - not used (mode ТМ)"},
+        {"EeAdr_QtyLinds", 5, 0, "0 - не використовується (режим ТМ)", "0 - not used (TM mode)"},
         {"EeAdr_QtyLinds", 5, 4, "4 - Група 1, 2, 3, 4", "4 - Group 1, 2, 3, 4"},
         {"sComboBox_ChProtocol", 11, 0, "0 - ", "0 - "},
         {"sComboBox_Ch2Protocol", 11, 10, "10 - SIA DC-09 (ADM-CID)", "10 - SIA DC-09 (ADM-CID)"},
@@ -213,7 +213,7 @@ TEST(SettingsCatalogue, BuiltInExampleValues) {
     const auto def = [](std::string_view name) { return DefaultText(Setting(*FindSetting(name))); };
     for (int p = 0; p < 4; ++p) {
         const std::string picture = def("EeAdr_Zastavka_" + std::to_string(p));
-        EXPECT_EQ(picture.size(), 254u);
+        EXPECT_EQ(picture.size(), 256u);
         EXPECT_TRUE(IsHexText(picture));
     }
     EXPECT_EQ(def("EeAdr_LCD_ROW_1"), Cp(" LOMBEX Безпека "));

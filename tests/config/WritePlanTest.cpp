@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                     0x0AA0, "000B0AA0" + Repeat("0F", 32)},
         PayloadCase{"PictureChunkBeyondTheText",
                     [](ConfigDocument& d) { d.SetText("EeAdr_Zastavka_1", Repeat("0F", 20)); },
-                    0x0AE0, "000B0AE0"},
+                    0x0AE0, "000B0AE0" + Repeat("00", 32)},
         PayloadCase{"Comment",
                     [](ConfigDocument& d) { d.SetText("EeAdr_ConfComent", Cp("Об`єкт 7")); },
                     0x0880, "000B0880" + Hex(Cp("Об`єкт 7")) + "00"}),

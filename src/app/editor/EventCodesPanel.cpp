@@ -14,6 +14,7 @@
 #include "app/MainWindow.h"
 #include "app/PageStack.h"
 #include "app/editor/Bilingual.h"
+#include "app/editor/CodeChanges.h"
 #include "app/editor/EventCodeDelegate.h"
 #include "app/editor/Form.h"
 #include "config/ConfigDocument.h"
@@ -122,13 +123,30 @@ void EventCodesPanel::afterPreset(std::string_view done) {
 }
 
 void EventCodesPanel::applyContactId() {
-    config::ApplyContactIdPreset(window_.document());
-    afterPreset(config::kContactIdPresetDone);
+    applyPreset(config::ApplyContactIdPreset,
+                {"Набір кодів Contact ID змінить:", "The Contact ID preset will change:"},
+                config::kContactIdPresetDone);
 }
 
 void EventCodesPanel::applyLun9T() {
-    config::ApplyLun9TPreset(window_.document());
-    afterPreset(config::kLun9TPresetDone);
+    applyPreset(config::ApplyLun9TPreset,
+                {"Набір кодів Lun-9T змінить:", "The Lun-9T preset will change:"},
+                config::kLun9TPresetDone);
+}
+
+void EventCodesPanel::applyPreset(void (*preset)(config::ConfigDocument&), Bi heading,
+                                  std::string_view done) {
+    // The codes reach the monitoring station: the installer sees what changes before it does.
+    config::ConfigDocument after = window_.document();
+    preset(after);
+    const Language lang = window_.language();
+    const QStringList changes = CodeChanges(window_.document(), after, lang);
+    if (!changes.isEmpty() &&
+        !window_.askQuestion(CodeChangeQuestion(
+            Utf8(lang == Language::English ? heading.en : heading.uk), changes, lang)))
+        return;
+    window_.document() = std::move(after);
+    afterPreset(done);
 }
 
 std::optional<int> EventCodesPanel::FaultRow(std::string_view field) {

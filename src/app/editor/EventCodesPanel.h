@@ -10,9 +10,15 @@
 
 #include <QObject>
 
+#include "app/editor/Bilingual.h"
+
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
+
+namespace quorin::config {
+class ConfigDocument;
+}
 
 namespace quorin::app {
 class MainWindow;
@@ -45,6 +51,8 @@ public:
 
 private:
     void codeEdited(QTableWidgetItem* item);
+    // Applies a preset once the installer has agreed to the code changes it makes.
+    void applyPreset(void (*preset)(config::ConfigDocument&), Bi heading, std::string_view done);
     void afterPreset(std::string_view done);
 
     MainWindow& window_;

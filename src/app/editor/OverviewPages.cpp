@@ -16,6 +16,7 @@
 #include "app/MainWindow.h"
 #include "app/PageStack.h"
 #include "app/editor/Bilingual.h"
+#include "app/editor/FieldCheck.h"
 #include "app/editor/Form.h"
 #include "app/editor/OverviewScreensaver.h"
 #include "app/editor/ZonePanels.h"
@@ -45,6 +46,8 @@ constexpr const char* kAddressParts[] = {"INT", "GW", "MS"};
 
 // Controls of the English-hidden X4 box that are not settings.
 constexpr const char* kHiddenExtras[] = {"sLabel318", "sComboBox1"};
+// The boxes of the two SIM cards hold the same fields under the same labels.
+constexpr const char* kSimBoxes[] = {"sGroupBox_Sim1", "sGroupBox_Sim2"};
 
 // What the X4 connector carries, as the settings say (display only).
 constexpr Bi kX4Items[] = {
@@ -143,6 +146,8 @@ QWidget* NewField(const config::SettingInfo& info, QWidget* parent) {
     }
     if (field != nullptr)
         field->setObjectName(Name(info.name));
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        CheckNamedField(edit);
     return field;
 }
 
@@ -164,6 +169,15 @@ QWidget* NewLine(QGroupBox* box, QLabel* label) {
     return line;
 }
 
+// A code column of "CID in CH" is as wide as its edit needs and as its heading is in either
+// language, so that a heading never runs into the next; heading and edits share the width.
+int PartWidth(const QWidget* w, const CodePart& part) {
+    const QFontMetrics metrics = w->fontMetrics();
+    const int heading = std::max(metrics.horizontalAdvance(Utf8(part.heading.uk)),
+                                 metrics.horizontalAdvance(Utf8(part.heading.en)));
+    return std::max(WidthFor(w, part.length), heading + metrics.averageCharWidth());
+}
+
 // The headings over the code edits and the channel lists of "CID in CH".
 void AddEventHeadings(QGroupBox* box) {
     auto* headings = new QWidget(box);
@@ -172,7 +186,7 @@ void AddEventHeadings(QGroupBox* box) {
     layout->setContentsMargins(0, 0, 0, 0);
     for (const CodePart& part : kCodeParts) {
         QLabel* heading = NewLabel(headings, part.headingName, part.heading);
-        heading->setFixedWidth(WidthFor(heading, part.length));
+        heading->setFixedWidth(PartWidth(heading, part));
         layout->addWidget(heading);
     }
     layout->addWidget(NewLabel(headings, "sLabel27", {"Канал", "Channel"}));
@@ -193,7 +207,7 @@ void AddEventCodes(std::string_view setting, QWidget* line, QLabel* lineLabel) {
         edit->setObjectName(
             QStringLiteral("sEdit%1").arg(kFirstEventEdit + 3 * (k - 1) + static_cast<int>(p)));
         edit->setMaxLength(kCodeParts[p].length);
-        edit->setFixedWidth(WidthFor(edit, kCodeParts[p].length));
+        edit->setFixedWidth(PartWidth(edit, kCodeParts[p]));
         AddToLine(line, edit);
         if (lineLabel != nullptr)
             edit->setProperty(kLineLabel, QVariant::fromValue<QObject*>(lineLabel));
@@ -421,6 +435,20 @@ void OverviewPages::retranslate() {
     for (const char* name : kHiddenExtras) {
         if (auto* w = find<QWidget>(name))
             w->setVisible(!english);
+    }
+    // A screen reader tells the two cards' fields apart: each is announced with its card.
+    for (const char* name : kSimBoxes) {
+        auto* box = find<QGroupBox>(name);
+        if (box == nullptr)
+            continue;
+        const QString card =
+            box->title().remove(QLatin1Char('&')).simplified() + QStringLiteral(": ");
+        for (QWidget* w : box->findChildren<QWidget*>()) {
+            const bool field =
+                qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QComboBox*>(w) != nullptr;
+            if (field && !w->accessibleName().isEmpty() && !w->accessibleName().startsWith(card))
+                w->setAccessibleName(card + w->accessibleName());
+        }
     }
 }
 

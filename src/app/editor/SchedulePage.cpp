@@ -3,9 +3,9 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 #include "app/MainWindow.h"
+#include "app/editor/FieldCheck.h"
 #include "app/editor/Form.h"
 #include "config/ConfigDocument.h"
 #include "config/SettingsCatalogue.h"
@@ -49,13 +49,12 @@ SchedulePage::SchedulePage(MainWindow& window) : RecordPage(window, kKind) {
 
     QGroupBox* time = AddBox(page, "sGroupBox_SheTime", {"Час і подія", "Time and event"});
     // Two decimal digits: the panel takes exactly two, as 10 × first + second.
-    auto* twoDigits =
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), this);
     hour_ = AddEdit(time, "AdvEdit_SHE_HOU", {"Година (00-23)", "Hour (00-23)"}, 2);
-    hour_->setValidator(twoDigits);
+    CheckField(hour_, FieldRule::Hour);
     minute_ = AddEdit(time, "AdvEdit_SHE_MIN", {"Хвилина (00-59)", "Minute (00-59)"}, 2);
-    minute_->setValidator(twoDigits);
+    CheckField(minute_, FieldRule::Minute);
     event_ = AddEdit(time, "sEdit_EvShedul", {"Код події Contact ID", "Contact ID event code"}, 4);
+    CheckField(event_, FieldRule::EventCode);
     AddNote(time, "sLabel283",
             {"У журналі подія розкладу має день тижня в полі групи і номер розкладу в полі зони.",
              "The journal keeps the schedule's event with the weekday in the group field and the "

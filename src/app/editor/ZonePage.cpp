@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 
 #include "app/MainWindow.h"
+#include "app/editor/CodeChanges.h"
 #include "app/editor/Form.h"
 #include "app/editor/GroupCaptions.h"
 #include "config/ConfigDocument.h"
@@ -134,9 +135,20 @@ void ZonePage::storeFields(int index, QWidget* changed) {
     if (changed == algorithm_ && algorithm_->currentIndex() >= 0) {
         const ZoneRecord picked = config::WithAlgorithm(ZoneRecord{}, algorithm_->currentIndex());
         algorithmCode_ = picked.algorithmCode;
-        // Each write runs this store again; the store below then writes the final pair.
-        alarm_->setText(Utf8(picked.alarmCode));
-        restore_->setText(Utf8(picked.restoreCode));
+        // The algorithm brings its own codes; the station receives them, so the installer is
+        // asked before they replace the zone's. Each setText runs this store again; the store
+        // below then writes the final pair.
+        const Language lang = window().language();
+        const QString change = ZoneCodeChange(index + 1, {}, alarm_->text(), Utf8(picked.alarmCode),
+                                              restore_->text(), Utf8(picked.restoreCode), lang);
+        const QString heading = lang == Language::English
+                                    ? QStringLiteral("The algorithm \"%1\" has codes of its own:")
+                                    : QStringLiteral("Алгоритм «%1» має свої коди подій:");
+        if (change.isEmpty() || window().askQuestion(CodeChangeQuestion(
+                                    heading.arg(algorithm_->currentText()), {change}, lang))) {
+            alarm_->setText(Utf8(picked.alarmCode));
+            restore_->setText(Utf8(picked.restoreCode));
+        }
     }
     ZoneRecord z;
     z.circuitType = Position(type_);

@@ -18,11 +18,11 @@ TEST(ValueTables, ListsHaveTheirItemCountsAndAreNumberedByValue) {
         bool english;  // has English texts of its own
     };
     const Case cases[] = {
-        {ValueList::CircuitType, 5, true},        {ValueList::OutputType, 44, true},
-        {ValueList::UserType, 9, true},           {ValueList::UserAction, 15, true},
-        {ValueList::NotificationType, 5, true},   {ValueList::ExpanderType, 4, true},
-        {ValueList::WirelessSystem, 5, true},     {ValueList::XrxDetectorType, 10, false},
-        {ValueList::AjaxDetectorType, 23, false},
+        {ValueList::CircuitType, 5, true},       {ValueList::OutputType, 44, true},
+        {ValueList::UserType, 9, true},          {ValueList::UserAction, 15, true},
+        {ValueList::NotificationType, 5, true},  {ValueList::ExpanderType, 4, true},
+        {ValueList::WirelessSystem, 5, true},    {ValueList::XrxDetectorType, 10, true},
+        {ValueList::AjaxDetectorType, 23, true},
     };
     for (const Case& c : cases) {
         const auto items = Items(c.list);
@@ -66,7 +66,8 @@ TEST(ValueTables, ItemTextsInBothLanguages) {
         {ValueList::AjaxDetectorType, 13, "13 - ", "13 - "},
         {ValueList::AjaxDetectorType, 19, "19 - ", "19 - "},
         {ValueList::AjaxDetectorType, 20, "20 - Звуковой извещатель — сирена",
-         "20 - Звуковой извещатель — сирена"},
+         "20 - Sounder — siren"},
+        {ValueList::XrxDetectorType, 1, "1 - Магнітоконтакт", "1 - Magnetic contact"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ItemText(c.list, c.value, Language::Ukrainian), c.uk);

@@ -46,7 +46,7 @@ TEST(WirelessRecord, FieldsOfEachSystem) {
     const std::vector<FieldText> expected = {
         {"EeAdr_TypeWireless", "2 - Ajax UartBridge"},
         {"sComboBox_NomAjxForPzn", "4"},
-        {"sComboBox_SeRaType", "5 - LeaksProtect — датчик затопления"},
+        {"sComboBox_SeRaType", "5 - LeaksProtect — flood detector"},
         {"ADS_ee_Not_jamming", "0"},
         {"ADS_ee_CH1_user", "1"},
         {"ADS_ee_CH2_user", "1"},
@@ -60,7 +60,7 @@ TEST(WirelessRecord, FieldsOfEachSystem) {
         DecodeWireless("07010800000000000000000000000000", WirelessSystem::LombexXrx433);
     EXPECT_TRUE(xrx.fields.checksTests);
     EXPECT_EQ(DetectorTypeText(xrx.fields.system, xrx.fields.detectorType, Language::English),
-              "1 - Магнітоконтакт");
+              "1 - Magnetic contact");
     EXPECT_EQ(AsShownOnPage(xrx.fields, 3).reportedNumber, 7);
     EXPECT_EQ(AsShownOnPage(DecodeWireless(std::string(32, '0'), WirelessSystem::None).fields, 3)
                   .reportedNumber,
