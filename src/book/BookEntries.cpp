@@ -1,5 +1,10 @@
 #include "BookEntries.h"
 
+#ifdef __unix__
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 #include <QRegularExpression>
 #include <QSysInfo>
 
@@ -49,6 +54,16 @@ PanelIdentity IdentityOf(const config::ConfigDocument& doc, const QString& devic
     return id;
 }
 
+PanelIdentity IdentityOfLabels(const QString& imeiLabel, const QString& macLabel,
+                               const QString& objectNumber, const QString& deviceCode) {
+    PanelIdentity id;
+    id.imei = Value(imeiLabel.trimmed(), QStringLiteral("IMEI:"));
+    id.mac = Value(macLabel.trimmed(), QStringLiteral("MAC:")).toUpper();
+    id.objectNumber = objectNumber.trimmed();
+    id.deviceCode = deviceCode;
+    return id;
+}
+
 QString OperationName(Operation operation) {
     switch (operation) {
         case Operation::Read:
@@ -86,9 +101,17 @@ QString OutcomeName(Outcome outcome) {
 }
 
 Actor CurrentActor() {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USERNAME");
+    QString user;
+    for (const char* name : {"USER", "LOGNAME", "USERNAME"}) {
+        if (user.isEmpty())
+            user = qEnvironmentVariable(name);
+    }
+#ifdef Q_OS_UNIX
+    if (user.isEmpty()) {
+        if (const passwd* account = ::getpwuid(::geteuid()))
+            user = QString::fromLocal8Bit(account->pw_name);
+    }
+#endif
     return {QSysInfo::machineHostName(), user};
 }
 
@@ -137,6 +160,26 @@ std::vector<JournalEvent> EventsOfGrid(const JournalGrid& grid) {
         events.push_back(std::move(e));
     }
     return events;
+}
+
+std::vector<JournalEvent> EventsOfRead(const JournalGrid& grid,
+                                       const std::vector<RawJournalRecord>& records) {
+    std::vector<JournalEvent> events = EventsOfGrid(grid);
+    for (std::size_t i = 0; i < events.size() && i < records.size(); ++i) {
+        events[i].ringAddress = records[i].address;
+        events[i].raw = records[i].hex;
+    }
+    return events;
+}
+
+JournalEvent EventOf(const JournalRecord& record) {
+    JournalEvent e;
+    e.dateTime = QString::fromStdString(record.dateTime);
+    e.object = QString::fromStdString(record.object);
+    e.code = QString::fromStdString(record.code);
+    e.group = QString::fromStdString(record.group);
+    e.zone = QString::fromStdString(record.zone);
+    return e;
 }
 
 }  // namespace quorin::book

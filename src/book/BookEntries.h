@@ -32,6 +32,9 @@ struct PanelIdentity {
 
 // From a document a read filled (or a file keeps) and the device code of the login.
 PanelIdentity IdentityOf(const config::ConfigDocument& doc, const QString& deviceCode = {});
+// From the header labels alone ("IMEI: …", "MAC: …"), as a journal read or a write learns them.
+PanelIdentity IdentityOfLabels(const QString& imeiLabel, const QString& macLabel,
+                               const QString& objectNumber = {}, const QString& deviceCode = {});
 
 enum class Operation { Read, Write, Journal, Import, Firmware, ClearMemory, Service };
 QString OperationName(Operation operation);  // "read", "write", …, as the book stores them
@@ -83,6 +86,15 @@ struct JournalEvent {
 
 // The events of a journal grid (a read or an opened .zlg), newest first as the grid holds them.
 std::vector<JournalEvent> EventsOfGrid(const JournalGrid& grid);
+// The same with where each was read and its bytes: records[i] belongs to the grid's row i.
+struct RawJournalRecord {
+    int address;
+    QString hex;
+};
+std::vector<JournalEvent> EventsOfRead(const JournalGrid& grid,
+                                       const std::vector<RawJournalRecord>& records);
+// A record as the read decoded it.
+JournalEvent EventOf(const JournalRecord& record);
 
 // ---- what the queries give back ----
 

@@ -56,6 +56,7 @@ const std::vector<Migration>& Table() {
                   raw TEXT NOT NULL DEFAULT '',
                   first_read_at TEXT NOT NULL,
                   UNIQUE (panel_id, occurred_at, object_number, code, grp, zone)))",
+             "CREATE INDEX journal_object ON journal_events (object_number)",
              R"(CREATE TABLE activity (
                   id %ID%,
                   panel_id BIGINT REFERENCES panels (id) ON DELETE SET NULL,

@@ -297,8 +297,15 @@ std::optional<qint64> SiteBook::ExistingPanel(const PanelIdentity& panel) {
         Run(db, QStringLiteral("SELECT id FROM panels WHERE panel_key = ?"), {panel.Key()});
     if (s.ok && s.query.next())
         return s.query.value(0).toLongLong();
-    // Known only by its object number (a journal file): the panel last seen with it.
+    // Known only by its object number (a journal file): the panel whose journal carries that
+    // number (a panel logs its own), else the panel last seen with it.
     if (panel.imei.isEmpty() && panel.mac.isEmpty() && !panel.objectNumber.isEmpty()) {
+        Statement j = Run(db,
+                          QStringLiteral("SELECT panel_id FROM journal_events WHERE "
+                                         "object_number = ? ORDER BY occurred_at DESC LIMIT 1"),
+                          {panel.objectNumber});
+        if (j.ok && j.query.next())
+            return j.query.value(0).toLongLong();
         Statement o = Run(db,
                           QStringLiteral("SELECT id FROM panels WHERE object_number = ? "
                                          "ORDER BY last_seen DESC LIMIT 1"),

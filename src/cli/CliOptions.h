@@ -27,6 +27,8 @@ struct CliOptions {
     Language language = Language::Ukrainian;
     bool verbose = false;
     bool help = false;
+    QString book;  // --book FILE | postgresql://…; else $QUORIN_BOOK, else the default file
+    bool noBook = false;  // --no-book: record nothing
 
     QString command;        // "login", "mem", ...
     QStringList arguments;  // what follows the command

@@ -61,6 +61,7 @@ int RunShow(CliContext& ctx);
 int RunDiff(CliContext& ctx);
 int RunNew(CliContext& ctx);
 int RunJournal(CliContext& ctx);
+int RunBook(CliContext& ctx);
 int RunMonitor(CliContext& ctx);
 int RunKey(CliContext& ctx);
 int RunClock(CliContext& ctx);

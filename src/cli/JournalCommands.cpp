@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include "cli/BookRecording.h"
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "journal/JournalExport.h"
@@ -132,10 +133,14 @@ int RunJournal(CliContext& ctx) {
     QString categories = QStringLiteral("1,2,3,4,5,6");
     QString bad;
     static const QRegularExpression kCategoryList(QStringLiteral("^[1-6](,[1-6])*$"));
-    if (!ParseOutputs(a, out, &categories, &bad) || !kCategoryList.match(categories).hasMatch()) {
+    const bool newOnly = a.contains(QStringLiteral("--new-only"));
+    if (!ParseOutputs(QStringList(a).filter(QRegularExpression(QStringLiteral("^(?!--new-only$)"))),
+                      out, &categories, &bad) ||
+        !kCategoryList.match(categories).hasMatch()) {
         ctx.Say(
             QStringLiteral("usage: journal [-o FILE.zlg] [--csv FILE [--csv-separator "
-                           "comma|semicolon]] [--json FILE] [--categories 1,2,3,4,5,6]"));
+                           "comma|semicolon]] [--json FILE] [--categories 1,2,3,4,5,6] "
+                           "[--new-only]"));
         return kExitBadInput;
     }
     // The categories listed are shown; the others are left out as with a cleared check box.
@@ -145,8 +150,19 @@ int RunJournal(CliContext& ctx) {
 
     if (const int connected = ConnectLink(ctx); connected != kExitDone)
         return connected;
+    // The journal is filed under the panel its header names; --new-only stops the read at the
+    // first event the book already holds.
+    JournalReadEvents events;
+    if (const auto panel = ReadPanelIdentity(ctx); panel && newOnly) {
+        if (book::SiteBook* b = RecordingBook(ctx)) {
+            events.alreadyKept = [kept = b->JournalIdentities(*panel)](const JournalRecord& r) {
+                return kept.count(book::EventOf(r).Identity()) > 0;
+            };
+        }
+    }
     const JournalReadResult r =
-        ctx.link->call([&](LinkSession& s) { return ReadJournal(s, filter); });
+        ctx.link->call([&](LinkSession& s) { return ReadJournal(s, filter, events); });
+    BookJournal(ctx, r);
     ctx.host.finishProgress();
     switch (r.status) {
         case OperationStatus::Done:
