@@ -25,6 +25,8 @@ const std::vector<Migration>& Table() {
                   address TEXT NOT NULL DEFAULT '',
                   note TEXT NOT NULL DEFAULT '',
                   search_text TEXT NOT NULL DEFAULT '',
+                  snapshot_count INTEGER NOT NULL DEFAULT 0,
+                  event_count INTEGER NOT NULL DEFAULT 0,
                   first_seen TEXT NOT NULL,
                   last_seen TEXT NOT NULL))",
              "CREATE INDEX panels_imei ON panels (imei)",
@@ -56,6 +58,8 @@ const std::vector<Migration>& Table() {
                   raw TEXT NOT NULL DEFAULT '',
                   first_read_at TEXT NOT NULL,
                   UNIQUE (panel_id, occurred_at, object_number, code, grp, zone)))",
+             // A page of one panel's journal, newest first, without sorting the panel's events.
+             "CREATE INDEX journal_page ON journal_events (panel_id, occurred_at, id)",
              "CREATE INDEX journal_object ON journal_events (object_number)",
              R"(CREATE TABLE activity (
                   id %ID%,

@@ -174,9 +174,7 @@ QString SearchText(const QString& name, const QString& address) {
 
 const QString kPanelColumns = QStringLiteral(
     "p.id, p.panel_key, p.imei, p.mac, p.object_number, p.device_code, p.versions, p.name, "
-    "p.address, p.note, p.first_seen, p.last_seen, "
-    "(SELECT COUNT(*) FROM snapshots s WHERE s.panel_id = p.id), "
-    "(SELECT COUNT(*) FROM journal_events j WHERE j.panel_id = p.id)");
+    "p.address, p.note, p.first_seen, p.last_seen, p.snapshot_count, p.event_count");
 
 }  // namespace
 
@@ -391,6 +389,14 @@ std::optional<qint64> SiteBook::RecordSnapshot(const SnapshotInput& in) {
     }
     const qint64 id = s.query.value(0).toLongLong();
     s.query.finish();
+    // Kept beside the rows, so a list of a thousand panels need not count millions of events.
+    Statement count = Run(
+        db, QStringLiteral("UPDATE panels SET snapshot_count = snapshot_count + 1 WHERE id = ?"),
+        {*panel});
+    if (!count.ok) {
+        Fail(QStringLiteral("snapshot"), count.why);
+        return std::nullopt;
+    }
     if (!t.Commit()) {
         Fail(QStringLiteral("snapshot"), t.why());
         return std::nullopt;
@@ -439,6 +445,13 @@ std::optional<int> SiteBook::RecordJournal(const PanelIdentity& panel,
             return std::nullopt;
         }
         added += q.numRowsAffected() > 0 ? 1 : 0;
+    }
+    Statement count =
+        Run(db, QStringLiteral("UPDATE panels SET event_count = event_count + ? WHERE id = ?"),
+            {added, *panelId});
+    if (!count.ok) {
+        Fail(QStringLiteral("journal"), count.why);
+        return std::nullopt;
     }
     if (!t.Commit()) {
         Fail(QStringLiteral("journal"), t.why());

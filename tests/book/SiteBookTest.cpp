@@ -257,7 +257,9 @@ TEST_P(BookTest, TwoWritersAtOnceLoseAndDuplicateNothing) {
     EXPECT_EQ(book_->Journal(id).size(), 60u);  // seconds 0..59, each once
     EXPECT_EQ(book_->Activity(id).size(), 2u * kRounds);
     EXPECT_EQ(book_->History(id).size(), 2u * kRounds);
-    EXPECT_EQ(book_->Panels().size(), 1u);
+    ASSERT_EQ(book_->Panels().size(), 1u);
+    EXPECT_EQ(book_->Panels().front().events, 60);
+    EXPECT_EQ(book_->Panels().front().snapshots, 2 * kRounds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BookTest,
