@@ -27,6 +27,7 @@
 #include "app/ProgressReport.h"
 #include "app/Prompter.h"
 #include "app/RemoteReadWindow.h"
+#include "app/SiteBookRecorder.h"
 #include "app/WindowHost.h"
 #include "journal/JournalExport.h"
 #include "journal/JournalFile.h"
@@ -263,9 +264,23 @@ void JournalPage::readJournal() {
             this, [this, row] { model_->addEvent(row); }, Qt::QueuedConnection);
     };
     window_.progressReport()->expect(ProgressOperation::ReadJournal);
+    // The site book learns the panel from its header first (and, reading only new events,
+    // what it holds of its journal); the panel's identity comes back with the result.
+    SiteBookRecorder* book = SiteBookRecorder::Of(window_);
+    const bool kept = book->enabled();
+    const bool newOnly = kept && book->newOnly();
+    const book::BookLocation where = book->location();
+    auto panel = std::make_shared<std::optional<book::PanelIdentity>>();
     window_.operations().run(
-        [chosen, events](LinkSession& session) { return ReadJournal(session, chosen, events); },
-        [this](JournalReadResult result) {
+        [chosen, events, kept, newOnly, where, panel](LinkSession& session) mutable {
+            if (kept)
+                *panel = SiteBookRecorder::ReadPanel(session);
+            if (newOnly && *panel)
+                events.alreadyKept = SiteBookRecorder::ArchiveCheck(where, **panel);
+            return ReadJournal(session, chosen, events);
+        },
+        [this, panel](JournalReadResult result) {
+            SiteBookRecorder::Of(window_)->recordJournal(*panel, result);
             applyRead(static_cast<int>(result.status), std::move(result.grid));
         });
 }
