@@ -126,25 +126,46 @@ bool Fill(const BookLocation& location, Dialect dialect, const Scale& scale,
                "INSERT INTO journal_events (panel_id, occurred_at, shown_time, object_number, "
                "code, grp, zone, raw, first_read_at) SELECT p.id, '2025-' || %1 || ' ' || "
                "%2, '', p.object_number, '1130', '01', %3, '', '2026-01-01' "
-               "FROM panels p, %4")
+               "FROM panels p, %4 ORDER BY p.id, s.i")
                .arg(pad2.arg("1 + s.i / 40000") + QStringLiteral(" || '-' || ") +
                         pad2.arg("1 + s.i / 1440 % 28"),
                     pad2.arg("s.i / 60 % 24") + QStringLiteral(" || ':' || ") +
                         pad2.arg("s.i % 60") + QStringLiteral(" || ':00'"),
                     pad2.arg("s.i % 64"), series(QString::number(scale.events)));
+    // The journal's indexes are built after the rows, as a restore would: sorting once is
+    // faster than growing them row by row.
+    const QStringList indexes{
+        QStringLiteral("CREATE UNIQUE INDEX journal_identity ON journal_events "
+                       "(panel_id, occurred_at, object_number, code, grp, zone)"),
+        QStringLiteral("CREATE INDEX journal_page ON journal_events (panel_id, occurred_at, id)"),
+        QStringLiteral("CREATE INDEX journal_object ON journal_events (object_number)")};
+    QStringList fill;
+    for (const char* name : {"journal_identity", "journal_page", "journal_object"})
+        fill << QStringLiteral("DROP INDEX %1").arg(QLatin1String(name));
+    statements = fill + statements + indexes;
+    if (pg)
+        QSqlQuery(db).exec(QStringLiteral("SET maintenance_work_mem = '1GB'"));
+    else
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -1000000"));
     QSqlQuery(db).exec(QStringLiteral("BEGIN"));
     for (const QString& sql : statements) {
         QSqlQuery q(db);
-        q.prepare(sql);
-        if (sql.contains(QLatin1Char('?')))
+        // PostgreSQL prepares no schema statements.
+        bool ok = false;
+        if (sql.contains(QLatin1Char('?'))) {
+            q.prepare(sql);
             q.addBindValue(zor);
-        if (!q.exec()) {
+            ok = q.exec();
+        } else {
+            ok = q.exec(sql);
+        }
+        if (!ok) {
             std::fprintf(stderr, "fill: %s\n", q.lastError().text().toUtf8().constData());
             return false;
         }
     }
     QSqlQuery(db).exec(QStringLiteral("COMMIT"));
-    QSqlQuery(db).exec(pg ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE"));
+    QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
     db.close();
     return true;
 }

@@ -56,8 +56,10 @@ const std::vector<Migration>& Table() {
                   zone TEXT NOT NULL,
                   ring_address INTEGER,
                   raw TEXT NOT NULL DEFAULT '',
-                  first_read_at TEXT NOT NULL,
-                  UNIQUE (panel_id, occurred_at, object_number, code, grp, zone)))",
+                  first_read_at TEXT NOT NULL))",
+             // What tells two events apart (JournalEvent::Identity): a second read adds nothing.
+             "CREATE UNIQUE INDEX journal_identity ON journal_events "
+             "(panel_id, occurred_at, object_number, code, grp, zone)",
              // A page of one panel's journal, newest first, without sorting the panel's events.
              "CREATE INDEX journal_page ON journal_events (panel_id, occurred_at, id)",
              "CREATE INDEX journal_object ON journal_events (object_number)",
