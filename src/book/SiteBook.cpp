@@ -1,5 +1,6 @@
 #include "SiteBook.h"
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 
@@ -416,35 +417,35 @@ std::optional<int> SiteBook::RecordJournal(const PanelIdentity& panel,
     const auto panelId = EnsurePanel(panel, now);
     if (!panelId)
         return std::nullopt;
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral(
-            "INSERT INTO journal_events (panel_id, occurred_at, shown_time, object_number, code, "
-            "grp, zone, ring_address, raw, first_read_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-            "ON CONFLICT DO NOTHING"))) {
-        Fail(QStringLiteral("journal"), Why(q.lastError()));
-        return std::nullopt;
-    }
+    // Rows go in batches: one statement, one round trip to a PostgreSQL server, for many rows.
+    constexpr std::size_t kBatch = 64;
+    const QString columns = QStringLiteral(
+        "INSERT INTO journal_events (panel_id, occurred_at, shown_time, object_number, code, "
+        "grp, zone, ring_address, raw, first_read_at) VALUES ");
+    const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     int added = 0;
-    for (const JournalEvent& e : events) {
-        const QString occurred = e.OccurredAt().isEmpty() ? e.dateTime.trimmed() : e.OccurredAt();
-        const QVariantList values{
-            *panelId,
-            occurred,
-            e.dateTime,
-            e.object,
-            e.code,
-            e.group,
-            e.zone,
-            e.ringAddress >= 0 ? QVariant(e.ringAddress) : QVariant(QMetaType(QMetaType::Int)),
-            e.raw,
-            now};
-        for (const QVariant& v : values)
-            q.addBindValue(Bound(v));
-        if (!q.exec()) {
-            Fail(QStringLiteral("journal"), Why(q.lastError()));
+    for (std::size_t first = 0; first < events.size(); first += kBatch) {
+        const std::size_t count = std::min(kBatch, events.size() - first);
+        QStringList rows;
+        QVariantList values;
+        for (std::size_t i = first; i < first + count; ++i) {
+            const JournalEvent& e = events[i];
+            rows << row;
+            values << *panelId << (e.OccurredAt().isEmpty() ? e.dateTime.trimmed() : e.OccurredAt())
+                   << e.dateTime << e.object << e.code << e.group << e.zone
+                   << (e.ringAddress >= 0 ? QVariant(e.ringAddress)
+                                          : QVariant(QMetaType(QMetaType::Int)))
+                   << e.raw << now;
+        }
+        Statement insert = Run(
+            db,
+            columns + rows.join(QStringLiteral(", ")) + QStringLiteral(" ON CONFLICT DO NOTHING"),
+            values);
+        if (!insert.ok) {
+            Fail(QStringLiteral("journal"), insert.why);
             return std::nullopt;
         }
-        added += q.numRowsAffected() > 0 ? 1 : 0;
+        added += std::max(0, insert.query.numRowsAffected());
     }
     Statement count =
         Run(db, QStringLiteral("UPDATE panels SET event_count = event_count + ? WHERE id = ?"),
