@@ -417,35 +417,54 @@ std::optional<int> SiteBook::RecordJournal(const PanelIdentity& panel,
     const auto panelId = EnsurePanel(panel, now);
     if (!panelId)
         return std::nullopt;
-    // Rows go in batches: one statement, one round trip to a PostgreSQL server, for many rows.
-    constexpr std::size_t kBatch = 64;
-    const QString columns = QStringLiteral(
-        "INSERT INTO journal_events (panel_id, occurred_at, shown_time, object_number, code, "
-        "grp, zone, ring_address, raw, first_read_at) VALUES ");
-    const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    // Rows go to a PostgreSQL server in batches, one round trip for many rows; SQLite, in the
+    // same process, takes one prepared statement row after row fastest.
+    const std::size_t batch = dialect_ == Dialect::PostgreSQL ? 64 : 1;
+    const auto prepare = [&](std::size_t rows, QSqlQuery& q) {
+        QStringList placeholders;
+        for (std::size_t i = 0; i < rows; ++i)
+            placeholders << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        return q.prepare(QStringLiteral("INSERT INTO journal_events (panel_id, occurred_at, "
+                                        "shown_time, object_number, code, grp, zone, "
+                                        "ring_address, raw, first_read_at) VALUES ") +
+                         placeholders.join(QStringLiteral(", ")) +
+                         QStringLiteral(" ON CONFLICT DO NOTHING"));
+    };
+    QSqlQuery full(db);
+    QSqlQuery rest(db);
+    if (!prepare(batch, full)) {
+        Fail(QStringLiteral("journal"), Why(full.lastError()));
+        return std::nullopt;
+    }
     int added = 0;
-    for (std::size_t first = 0; first < events.size(); first += kBatch) {
-        const std::size_t count = std::min(kBatch, events.size() - first);
-        QStringList rows;
-        QVariantList values;
-        for (std::size_t i = first; i < first + count; ++i) {
-            const JournalEvent& e = events[i];
-            rows << row;
-            values << *panelId << (e.OccurredAt().isEmpty() ? e.dateTime.trimmed() : e.OccurredAt())
-                   << e.dateTime << e.object << e.code << e.group << e.zone
-                   << (e.ringAddress >= 0 ? QVariant(e.ringAddress)
-                                          : QVariant(QMetaType(QMetaType::Int)))
-                   << e.raw << now;
-        }
-        Statement insert = Run(
-            db,
-            columns + rows.join(QStringLiteral(", ")) + QStringLiteral(" ON CONFLICT DO NOTHING"),
-            values);
-        if (!insert.ok) {
-            Fail(QStringLiteral("journal"), insert.why);
+    for (std::size_t first = 0; first < events.size(); first += batch) {
+        const std::size_t count = std::min(batch, events.size() - first);
+        if (count < batch && !prepare(count, rest)) {
+            Fail(QStringLiteral("journal"), Why(rest.lastError()));
             return std::nullopt;
         }
-        added += std::max(0, insert.query.numRowsAffected());
+        QSqlQuery& q = count == batch ? full : rest;
+        for (std::size_t i = first; i < first + count; ++i) {
+            const JournalEvent& e = events[i];
+            const QVariantList values{
+                *panelId,
+                e.OccurredAt().isEmpty() ? e.dateTime.trimmed() : e.OccurredAt(),
+                e.dateTime,
+                e.object,
+                e.code,
+                e.group,
+                e.zone,
+                e.ringAddress >= 0 ? QVariant(e.ringAddress) : QVariant(QMetaType(QMetaType::Int)),
+                e.raw,
+                now};
+            for (const QVariant& v : values)
+                q.addBindValue(Bound(v));
+        }
+        if (!q.exec()) {
+            Fail(QStringLiteral("journal"), Why(q.lastError()));
+            return std::nullopt;
+        }
+        added += std::max(0, q.numRowsAffected());
     }
     Statement count =
         Run(db, QStringLiteral("UPDATE panels SET event_count = event_count + ? WHERE id = ?"),
