@@ -273,10 +273,19 @@ void JournalPage::readJournal() {
     auto panel = std::make_shared<std::optional<book::PanelIdentity>>();
     window_.operations().run(
         [chosen, events, kept, newOnly, where, panel](LinkSession& session) mutable {
-            if (kept)
-                *panel = SiteBookRecorder::ReadPanel(session);
-            if (newOnly && *panel)
-                events.alreadyKept = SiteBookRecorder::ArchiveCheck(where, **panel);
+            // Only once there is a journal to read: a declined read sends nothing at all.
+            auto archive = std::make_shared<std::function<bool(const JournalRecord&)>>();
+            if (kept) {
+                events.beforeRecords = [&session, panel, newOnly, where, archive] {
+                    *panel = SiteBookRecorder::ReadPanel(session, true);
+                    if (newOnly && *panel)
+                        *archive = SiteBookRecorder::ArchiveCheck(where, **panel);
+                    return panel->has_value();
+                };
+                events.alreadyKept = [archive](const JournalRecord& record) {
+                    return *archive && (*archive)(record);
+                };
+            }
             return ReadJournal(session, chosen, events);
         },
         [this, panel](JournalReadResult result) {

@@ -213,12 +213,14 @@ void SiteBookRecorder::recordActivity(book::Operation operation, OperationStatus
     emit recorded();
 }
 
-std::optional<book::PanelIdentity> SiteBookRecorder::ReadPanel(LinkSession& session) {
-    if (session.exchange().BeginOperation(7) != OperationStatus::Done)
+std::optional<book::PanelIdentity> SiteBookRecorder::ReadPanel(LinkSession& session,
+                                                               bool withinOperation) {
+    if (!withinOperation && session.exchange().BeginOperation(7) != OperationStatus::Done)
         return std::nullopt;
     const auto labels = config::ReadIdentity(session);
     session.exchange().SetProgress(0);
-    session.exchange().EndOperation();
+    if (!withinOperation)
+        session.exchange().EndOperation();
     if (!labels)
         return std::nullopt;
     return book::IdentityOfLabels(labels->imei, labels->mac);

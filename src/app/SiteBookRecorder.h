@@ -56,7 +56,9 @@ public:
 
     // ---- on the link thread, before a journal read ----
     // The panel's header labels (7 reads), so the journal is filed under the right panel.
-    static std::optional<book::PanelIdentity> ReadPanel(LinkSession& session);
+    // withinOperation: called inside a running operation, which goes on afterwards.
+    static std::optional<book::PanelIdentity> ReadPanel(LinkSession& session,
+                                                        bool withinOperation = false);
     // What the read stops at when only new events are wanted: opened on the link thread with a
     // connection of its own (a connection belongs to the thread that opened it).
     static std::function<bool(const JournalRecord&)> ArchiveCheck(

@@ -24,12 +24,15 @@ void SayNotUpdated(CliContext& ctx, const QString& why) {
                     QStringLiteral("The site book could not be updated: ") + why);
 }
 
-std::unique_ptr<book::SiteBook> OpenGiven(CliContext& ctx, QString* error) {
+std::optional<book::BookLocation> LocationOf(const CliContext& ctx, QString* error) {
     QString text = ctx.options.book;
     if (text.isEmpty())
         text = qEnvironmentVariable(book::kBookEnvironment);
-    std::optional<book::BookLocation> location =
-        text.isEmpty() ? book::DefaultBookLocation() : book::ParseBookLocation(text, error);
+    return text.isEmpty() ? book::DefaultBookLocation() : book::ParseBookLocation(text, error);
+}
+
+std::unique_ptr<book::SiteBook> OpenGiven(CliContext& ctx, QString* error) {
+    const auto location = LocationOf(ctx, error);
     if (!location)
         return nullptr;
     return book::SiteBook::Open(*location, error);
@@ -100,22 +103,35 @@ book::SiteBook* QueriedBook(CliContext& ctx) {
     return run.book.get();
 }
 
+void RememberPanel(CliContext& ctx, const book::PanelIdentity& panel) {
+    Run(ctx).panel = panel;
+}
+
+std::optional<book::BookLocation> BookLocationOf(const CliContext& ctx) {
+    QString error;
+    return LocationOf(ctx, &error);
+}
+
+std::optional<book::PanelIdentity> ReadPanelOnLink(LinkSession& s, bool withinOperation) {
+    if (!withinOperation && s.exchange().BeginOperation(7) != OperationStatus::Done)
+        return std::nullopt;
+    const auto labels = config::ReadIdentity(s);
+    s.exchange().SetProgress(0);
+    if (!withinOperation)
+        s.exchange().EndOperation();
+    if (!labels)
+        return std::nullopt;
+    return book::IdentityOfLabels(labels->imei, labels->mac);
+}
+
 std::optional<book::PanelIdentity> ReadPanelIdentity(CliContext& ctx) {
     if (!BookWanted(ctx) || !ctx.link)
         return std::nullopt;
-    const auto labels = ctx.link->call([](LinkSession& s) -> std::optional<config::DeviceIdentity> {
-        if (s.exchange().BeginOperation(7) != OperationStatus::Done)
-            return std::nullopt;
-        auto identity = config::ReadIdentity(s);
-        s.exchange().SetProgress(0);
-        s.exchange().EndOperation();
-        return identity;
-    });
+    const auto panel = ctx.link->call([](LinkSession& s) { return ReadPanelOnLink(s); });
     ctx.host.finishProgress();
-    if (!labels)
-        return std::nullopt;
-    Run(ctx).panel = book::IdentityOfLabels(labels->imei, labels->mac);
-    return Run(ctx).panel;
+    if (panel)
+        Run(ctx).panel = panel;
+    return panel;
 }
 
 void BookRead(CliContext& ctx, const config::ReadResult& result,

@@ -36,6 +36,14 @@ book::SiteBook* QueriedBook(CliContext& ctx);
 // The panel's header blocks (IMEI, MAC), read before an operation that does not read them
 // itself, so its result can be filed under the right panel. Only when the book is kept.
 std::optional<book::PanelIdentity> ReadPanelIdentity(CliContext& ctx);
+// The same on the link thread, inside an operation (7 exchanges).
+// withinOperation: called inside a running operation, which goes on afterwards.
+std::optional<book::PanelIdentity> ReadPanelOnLink(LinkSession& session,
+                                                   bool withinOperation = false);
+// The panel an operation learnt: its activity is filed under it.
+void RememberPanel(CliContext& ctx, const book::PanelIdentity& panel);
+// Where this run's book is; nullopt when the address given is not one.
+std::optional<book::BookLocation> BookLocationOf(const CliContext& ctx);
 
 void BookRead(CliContext& ctx, const config::ReadResult& result,
               const config::Selection& selection);

@@ -1,6 +1,8 @@
 // journal, journal convert: the event journal read from the panel, kept in a .zlg file and
 // exported as CSV or JSON.
 
+#include <set>
+
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -150,18 +152,32 @@ int RunJournal(CliContext& ctx) {
 
     if (const int connected = ConnectLink(ctx); connected != kExitDone)
         return connected;
-    // The journal is filed under the panel its header names; --new-only stops the read at the
-    // first event the book already holds.
+    // The journal is filed under the panel its header names, read once there is a journal;
+    // --new-only stops the read at the first event the book already holds (a connection of its
+    // own on the link thread: a connection belongs to the thread that opened it).
     JournalReadEvents events;
-    if (const auto panel = ReadPanelIdentity(ctx); panel && newOnly) {
-        if (book::SiteBook* b = RecordingBook(ctx)) {
-            events.alreadyKept = [kept = b->JournalIdentities(*panel)](const JournalRecord& r) {
-                return kept.count(book::EventOf(r).Identity()) > 0;
+    std::optional<book::PanelIdentity> panel;
+    std::set<std::string> kept;
+    const auto where = BookLocationOf(ctx);
+    const JournalReadResult r = ctx.link->call([&](LinkSession& s) {
+        if (BookWanted(ctx)) {
+            events.beforeRecords = [&] {
+                panel = ReadPanelOnLink(s, true);
+                if (panel && newOnly && where) {
+                    QString error;
+                    if (const auto b = book::SiteBook::Open(*where, &error))
+                        kept = b->JournalIdentities(*panel);
+                }
+                return panel.has_value();
+            };
+            events.alreadyKept = [&](const JournalRecord& record) {
+                return kept.count(book::EventOf(record).Identity()) > 0;
             };
         }
-    }
-    const JournalReadResult r =
-        ctx.link->call([&](LinkSession& s) { return ReadJournal(s, filter, events); });
+        return ReadJournal(s, filter, events);
+    });
+    if (panel)
+        RememberPanel(ctx, *panel);
     BookJournal(ctx, r);
     ctx.host.finishProgress();
     switch (r.status) {

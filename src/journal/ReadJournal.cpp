@@ -53,6 +53,10 @@ JournalReadResult ReadJournal(LinkSession& link, const JournalFilter& filter,
         result.status = OperationStatus::Failed;
         return result;
     }
+    if (events.beforeRecords && !events.beforeRecords()) {
+        result.status = ex.FailureStatus();
+        return result;
+    }
     if (events.opened)
         events.opened();
 

@@ -29,6 +29,10 @@ struct JournalReadEvents {
     std::function<void(int n)> counted;
     // A row was added to the grid.
     std::function<void(const JournalRow& row)> added;
+    // The pointer was accepted, no record read yet: whoever files the journal learns here which
+    // panel it is (a declined read or a refused pointer sends nothing more). False ends the read
+    // as after a failed exchange (already reported).
+    std::function<bool()> beforeRecords;
     // A read that knows the archive: true for a record the archive already holds. The read ends
     // there normally, since everything behind it is older and was archived with it.
     std::function<bool(const JournalRecord& record)> alreadyKept;
