@@ -807,6 +807,229 @@ program of the control panel. Do not interrupt the writing!</translation>
         <location filename="../src/app/editor/FieldCheck.cpp"/>
         <source>Код події Contact ID: 4 шістнадцяткові цифри (0-9, A-F)</source>
         <translation>Contact ID event code: 4 hexadecimal digits (0-9, A-F)</translation>
+    <name>quorin::app::SiteBookRecorder</name>
+    <message>
+        <location filename="../src/app/SiteBookRecorder.cpp" line="93"/>
+        <source>Книгу об`єктів не вдалося оновити: %1</source>
+        <translation>The site book could not be updated: %1</translation>
+    </message>
+</context>
+<context>
+    <name>quorin::app::SiteBookWindow</name>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="207"/>
+        <source>Книга об`єктів</source>
+        <translation>Site book</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="209"/>
+        <source>Книга об`єктів…</source>
+        <translation>Site book…</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="210"/>
+        <source>Пошук:</source>
+        <translation>Search:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="211"/>
+        <source>об`єкт, IMEI, назва, адреса</source>
+        <translation>object, IMEI, name, address</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="212"/>
+        <source>Імпорт файлів…</source>
+        <translation>Import files…</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="213"/>
+        <source>Записувати операції в книгу</source>
+        <translation>Record operations in the book</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="214"/>
+        <source>Журнал: читати лише нові події</source>
+        <translation>Journal: read only new events</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="215"/>
+        <source>Порівняти дві</source>
+        <translation>Compare two</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="216"/>
+        <source>Відкрити в редакторі</source>
+        <translation>Open in the editor</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="217"/>
+        <source>Від дати:</source>
+        <translation>From date:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="218"/>
+        <source>Експорт .zlg…</source>
+        <translation>Export .zlg…</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="219"/>
+        <source>Назва:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="220"/>
+        <source>Адреса:</source>
+        <translation>Address:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="221"/>
+        <source>Примітка:</source>
+        <translation>Note:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="222"/>
+        <source>Зберегти</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="223"/>
+        <source>Історія конфігурацій</source>
+        <translation>Configuration history</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="224"/>
+        <source>Архів журналу</source>
+        <translation>Journal archive</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="225"/>
+        <source>Об`єкт</source>
+        <translation>Object</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="226"/>
+        <source>Дії</source>
+        <translation>Activity</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="228"/>
+        <source>Назва</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="228"/>
+        <source>Адреса</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="228"/>
+        <source>Востаннє</source>
+        <translation>Last seen</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="229"/>
+        <source>Коли</source>
+        <translation>When</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="229"/>
+        <source>Операція</source>
+        <translation>Operation</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="229"/>
+        <source>Хто</source>
+        <translation>Who</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="230"/>
+        <source>Розділи</source>
+        <translation>Sections</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="230"/>
+        <source>Запис у приладі</source>
+        <translation>Panel's write stamp</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="231"/>
+        <source>Дата/Час</source>
+        <translation>Date/Time</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="231"/>
+        <source>Подія</source>
+        <translation>Event</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="231"/>
+        <source>Група</source>
+        <translation>Groupe</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="231"/>
+        <source>Зон/Кор</source>
+        <translation>Zone/User</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="232"/>
+        <source>Результат</source>
+        <translation>Outcome</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="232"/>
+        <source>Деталі</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="233"/>
+        <source>Налаштування</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="233"/>
+        <source>Було</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="233"/>
+        <source>Стало</source>
+        <translation>After</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="244"/>
+        <source>Прилади</source>
+        <translation>Panels</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="246"/>
+        <source>Відмінності</source>
+        <translation>Differences</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="260"/>
+        <source>Книга: %1</source>
+        <translation>Book: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="351"/>
+        <source>Виберіть у історії дві конфігурації.</source>
+        <translation>Choose two configurations in the history.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="375"/>
+        <source>Відмінностей між %1 і %2: %3</source>
+        <translation>Differences between %1 and %2: %3</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="443"/>
+        <source>%1: конфігурація %2</source>
+        <translation>%1: configuration %2</translation>
+    </message>
+    <message>
+        <location filename="../src/app/SiteBookWindow.cpp" line="445"/>
+        <source>%1: нових подій %2 з %3</source>
+        <translation>%1: %2 of %3 events new</translation>
     </message>
 </context>
 </TS>

@@ -27,6 +27,7 @@
 #include "app/ProgressReport.h"
 #include "app/Prompter.h"
 #include "app/RemoteReadWindow.h"
+#include "app/SiteBookRecorder.h"
 #include "app/WindowHost.h"
 #include "journal/JournalExport.h"
 #include "journal/JournalFile.h"
@@ -263,9 +264,32 @@ void JournalPage::readJournal() {
             this, [this, row] { model_->addEvent(row); }, Qt::QueuedConnection);
     };
     window_.progressReport()->expect(ProgressOperation::ReadJournal);
+    // The site book learns the panel from its header first (and, reading only new events,
+    // what it holds of its journal); the panel's identity comes back with the result.
+    SiteBookRecorder* book = SiteBookRecorder::Of(window_);
+    const bool kept = book->enabled();
+    const bool newOnly = kept && book->newOnly();
+    const book::BookLocation where = book->location();
+    auto panel = std::make_shared<std::optional<book::PanelIdentity>>();
     window_.operations().run(
-        [chosen, events](LinkSession& session) { return ReadJournal(session, chosen, events); },
-        [this](JournalReadResult result) {
+        [chosen, events, kept, newOnly, where, panel](LinkSession& session) mutable {
+            // Only once there is a journal to read: a declined read sends nothing at all.
+            auto archive = std::make_shared<std::function<bool(const JournalRecord&)>>();
+            if (kept) {
+                events.beforeRecords = [&session, panel, newOnly, where, archive] {
+                    *panel = SiteBookRecorder::ReadPanel(session, true);
+                    if (newOnly && *panel)
+                        *archive = SiteBookRecorder::ArchiveCheck(where, **panel);
+                    return panel->has_value();
+                };
+                events.alreadyKept = [archive](const JournalRecord& record) {
+                    return *archive && (*archive)(record);
+                };
+            }
+            return ReadJournal(session, chosen, events);
+        },
+        [this, panel](JournalReadResult result) {
+            SiteBookRecorder::Of(window_)->recordJournal(*panel, result);
             applyRead(static_cast<int>(result.status), std::move(result.grid));
         });
 }

@@ -57,6 +57,7 @@
 #include "app/SelectionDialog.h"
 #include "app/ServiceControls.h"
 #include "app/Shortcuts.h"
+#include "app/SiteBookWindow.h"
 #include "app/Skins.h"
 #include "app/Splash.h"
 #include "app/StatusBar.h"
@@ -199,6 +200,7 @@ MainWindow::MainWindow(WindowOptions options, QWidget* parent)
     new MonitorPage(*this);
     new FirmwarePage(*this);
     new ServiceControls(*this);
+    new SiteBookWindow(*this);
     startUp();
 }
 

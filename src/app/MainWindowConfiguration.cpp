@@ -21,6 +21,7 @@
 #include "app/ProgressReport.h"
 #include "app/Prompter.h"
 #include "app/SelectionDialog.h"
+#include "app/SiteBookRecorder.h"
 #include "app/WindowHost.h"
 #include "app/editor/ConfigEditor.h"
 #include "app/editor/EventCodesPanel.h"
@@ -280,6 +281,7 @@ void MainWindow::readConfiguration() {
                 promptOpenPort();
                 return;
             }
+            SiteBookRecorder::Of(*this)->recordRead(result, chosen);
             if (result.status == OperationStatus::Done)
                 baseline_ = config::BaselineOf(result.received, chosen);
             // A refused login reads nothing but the comment the panel left, which stays an edit
@@ -374,11 +376,12 @@ void MainWindow::writeConfiguration() {
             options.readIdentity = true;
             return config::WriteConfiguration(session, snapshot, chosen, head, options);
         },
-        [this, chosen](config::WriteResult result) {
+        [this, snapshot, chosen, head](config::WriteResult result) {
             if (result.status == OperationStatus::PortNotOpen) {
                 promptOpenPort();
                 return;
             }
+            SiteBookRecorder::Of(*this)->recordWrite(snapshot, chosen, head, result);
             followWrite(result, chosen);
             if (result.status == OperationStatus::BadInput && !result.faults.empty()) {
                 showNodeByPosition(result.faults.front().treeNode);
@@ -436,6 +439,7 @@ void MainWindow::clearMemory() {
     runner_->run(
         [password](LinkSession& session) { return config::ClearAllMemory(session, password); },
         [this](OperationStatus status) {
+            SiteBookRecorder::Of(*this)->recordActivity(book::Operation::ClearMemory, status);
             if (status == OperationStatus::PortNotOpen)
                 promptOpenPort();
         });

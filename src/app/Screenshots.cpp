@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -31,6 +32,7 @@
 #include "app/Prompter.h"
 #include "app/SecretStore.h"
 #include "app/SelectionDialog.h"
+#include "app/SiteBookWindow.h"
 #include "config/ConfigFile.h"
 #include "config/SampleConfiguration.h"
 #include "config/Selection.h"
@@ -162,6 +164,43 @@ bool ShootEditor(MainWindow& window, const QDir& dir, const QString& language) {
 
 }  // namespace
 
+// The site book after a read, a write of one renamed zone and the journal read: the panel, its
+// two snapshots compared.
+bool ShootSiteBook(MainWindow& window, const QDir& dir) {
+    window.readConfiguration();
+    WaitFor([&] { return !window.operations().busy(); });
+    config::ConfigDocument doc = window.document();
+    doc.SetEntry(config::ArrayId::RAM_ZONES_TEXT, 4, "Kitchen");
+    doc.SetText("EeAdr_PassInstalator", "70962");
+    window.document() = doc;
+    window.writeConfiguration();
+    WaitFor([&] { return !window.operations().busy(); });
+    auto* book = window.findChild<SiteBookWindow*>();
+    if (book == nullptr)
+        return false;
+    book->resize(1180, 720);
+    book->show();
+    bool ok = true;
+    for (const auto& [lang, name] :
+         {std::pair{Language::Ukrainian, "uk"}, std::pair{Language::English, "en"}}) {
+        window.setLanguage(lang);
+        book->refresh();
+        // The write and the read before it.
+        QTableWidget* history = book->history();
+        history->clearSelection();
+        for (int row : {0, 1}) {
+            history->selectionModel()->select(
+                history->model()->index(row, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        book->compareSelected();
+        ok = book->grab().save(dir.filePath(QStringLiteral("site-book-%1.png").arg(name))) && ok;
+    }
+    window.setLanguage(Language::Ukrainian);
+    book->hide();
+    return ok;
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("QUORIN-screenshots"));
@@ -177,6 +216,8 @@ int main(int argc, char** argv) {
 
     QTemporaryDir settingsDir;
     QSettings settings(settingsDir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("SiteBookLocation"),
+                      settingsDir.filePath(QStringLiteral("site-book.sqlite")));
     MemorySecretStore secrets;
     SilentPrompter prompter;
     WindowOptions options;
@@ -222,5 +263,6 @@ int main(int argc, char** argv) {
     ok = ShootEditor(window, dir, QStringLiteral("en")) && ok;
     window.setLanguage(Language::Ukrainian);
     ok = ShootPaper(window, dir, settingsDir.filePath(QStringLiteral("other.zor"))) && ok;
+    ok = ShootSiteBook(window, dir) && ok;
     return ok ? 0 : 1;
 }

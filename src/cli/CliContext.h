@@ -8,12 +8,19 @@
 #include "cli/TerminalHost.h"
 #include "link/LinkThread.h"
 
+namespace quorin::book {
+class SiteBook;
+}
+
 namespace quorin::cli {
+
+struct BookRun;  // the site book of this run (cli/BookRecording.h)
 
 struct CliContext {
     CliOptions options;
     TerminalHost host;
     std::unique_ptr<LinkThread> link;
+    std::shared_ptr<BookRun> book;
 
     explicit CliContext(CliOptions o) : options(std::move(o)), host(options.yes) {}
 

@@ -10,13 +10,13 @@ bool LooksLikeEndpoint(const QString& text) {
 }
 
 bool IsLinkValueOption(const QString& name) {
-    static const QStringList names{"-p",         "--port",   "--connect-timeout",
-                                   "--password", "--timing", "--lang"};
+    static const QStringList names{
+        "-p", "--port", "--connect-timeout", "--password", "--timing", "--lang", "--book"};
     return names.contains(name);
 }
 
 bool IsLinkFlag(const QString& name) {
-    static const QStringList names{"-y", "--yes", "-v", "--verbose"};
+    static const QStringList names{"-y", "--yes", "-v", "--verbose", "--no-book"};
     return names.contains(name);
 }
 
@@ -116,6 +116,11 @@ std::optional<CliOptions> ParseCliOptions(const QStringList& args, QString* erro
             }
         } else if (arg == QLatin1String("-v") || arg == QLatin1String("--verbose")) {
             o.verbose = true;
+        } else if (arg == QLatin1String("--book")) {
+            if (!value(&o.book))
+                return std::nullopt;
+        } else if (arg == QLatin1String("--no-book")) {
+            o.noBook = true;
         } else if (arg.startsWith(QLatin1Char('-')) && o.command.isEmpty()) {
             *error = QStringLiteral("unknown option: ") + arg;
             return std::nullopt;

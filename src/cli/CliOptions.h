@@ -28,6 +28,8 @@ struct CliOptions {
     bool languageGiven = false;  // --lang was given (else texts for people follow the locale)
     bool verbose = false;
     bool help = false;
+    QString book;  // --book FILE | postgresql://…; else $QUORIN_BOOK, else the default file
+    bool noBook = false;  // --no-book: record nothing
 
     QString command;        // "login", "mem", ...
     QStringList arguments;  // what follows the command

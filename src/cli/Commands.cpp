@@ -92,12 +92,25 @@ const Command kCommands[] = {
      {.valued = "-o --output"}},
     {"journal",
      "[-o FILE.zlg] [--csv FILE [--csv-separator comma|semicolon]] [--json FILE] [--pdf FILE] "
-     "[--categories 1,2,3,4,5,6] | convert FILE.zlg (--csv FILE [--csv-separator "
+     "[--categories 1,2,3,4,5,6] [--new-only] | convert FILE.zlg (--csv FILE [--csv-separator "
      "comma|semicolon] | --json FILE | --pdf FILE)",
-     "read the event journal newest first (or convert a journal file); --pdf: the journal "
-     "report on A4",
+     "read the event journal newest first, or only the events newer than those the site book "
+     "holds (or convert a journal file); --pdf: the journal report on A4",
      RunJournal,
-     {.valued = "-o --csv --csv-separator --json --pdf --categories", .maxPositional = 2}},
+     {.flags = "--new-only",
+      .valued = "-o --csv --csv-separator --json --pdf --categories",
+      .maxPositional = 2}},
+    {"book",
+     "panels [SEARCH] | history PANEL | show SNAPSHOT | diff A B | journal PANEL [--since DATE] "
+     "| activity [PANEL] | import FILE... | export SNAPSHOT -o FILE.zor | export PANEL --journal "
+     "-o FILE.zlg [--json]",
+     "the site book: panels, their configuration history, snapshots, journal archive, activity; "
+     "import .zor and .zlg files, export snapshots and journals",
+     RunBook,
+     {.flags = "--json --journal",
+      .valued = "--since -o",
+      .minPositional = 1,
+      .maxPositional = kAnyCount}},
     {"monitor",
      "[--once] [--json] [--interval MS]",
      "poll the live state and print it (one snapshot with --once); serial port only",

@@ -62,6 +62,7 @@ int RunDiff(CliContext& ctx);
 int RunPrint(CliContext& ctx);
 int RunNew(CliContext& ctx);
 int RunJournal(CliContext& ctx);
+int RunBook(CliContext& ctx);
 int RunMonitor(CliContext& ctx);
 int RunKey(CliContext& ctx);
 int RunClock(CliContext& ctx);

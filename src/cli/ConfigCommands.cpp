@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
+#include "cli/BookRecording.h"
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "common/Cp1251.h"
@@ -161,6 +162,7 @@ int RunRead(CliContext& ctx) {
         return connected;
     const config::ReadResult result = ctx.link->call(
         [&](LinkSession& s) { return config::ReadConfiguration(s, base, *selection); });
+    BookRead(ctx, result, *selection);
     const int code = FinishOperation(ctx, result.status);
     if (code != kExitDone)
         return code;
@@ -233,6 +235,10 @@ int RunWrite(CliContext& ctx) {
     }
     if (const int connected = ConnectLink(ctx); connected != kExitDone)
         return connected;
+    // The site book files the write under the panel its header names; a write that will refuse
+    // its input sends nothing at all, not even that read.
+    if (config::BuildWriteFrames(loaded->document, *selection, head, changesFrom).ok())
+        ReadPanelIdentity(ctx);
     config::WriteOptions options;
     options.changesFrom = changesFrom;
     options.verify = HasFlag(ctx.options.arguments, QStringLiteral("--verify"));
@@ -241,6 +247,7 @@ int RunWrite(CliContext& ctx) {
     const config::WriteResult result = ctx.link->call([&](LinkSession& s) {
         return config::WriteConfiguration(s, loaded->document, *selection, head, options);
     });
+    BookWrite(ctx, loaded->document, *selection, head, result);
     const int code = FinishOperation(ctx, result.status);
     if (code == kExitDone && changesFrom != nullptr) {
         ctx.Say(QStringLiteral("%1 frames written, %2 blocks unchanged")

@@ -1,10 +1,13 @@
 // journal, journal convert: the event journal read from the panel, kept in a .zlg file and
 // exported as CSV or JSON.
 
+#include <set>
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include "cli/BookRecording.h"
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "journal/JournalExport.h"
@@ -154,11 +157,14 @@ int RunJournal(CliContext& ctx) {
     QString categories = QStringLiteral("1,2,3,4,5,6");
     QString bad;
     static const QRegularExpression kCategoryList(QStringLiteral("^[1-6](,[1-6])*$"));
-    if (!ParseOutputs(a, out, &categories, &bad) || !kCategoryList.match(categories).hasMatch()) {
+    const bool newOnly = a.contains(QStringLiteral("--new-only"));
+    if (!ParseOutputs(QStringList(a).filter(QRegularExpression(QStringLiteral("^(?!--new-only$)"))),
+                      out, &categories, &bad) ||
+        !kCategoryList.match(categories).hasMatch()) {
         ctx.Say(
             QStringLiteral("usage: journal [-o FILE.zlg] [--csv FILE [--csv-separator "
                            "comma|semicolon]] [--json FILE] [--pdf FILE] [--categories "
-                           "1,2,3,4,5,6]"));
+                           "1,2,3,4,5,6] [--new-only]"));
         return kExitBadInput;
     }
     // The categories listed are shown; the others are left out as with a cleared check box.
@@ -168,8 +174,33 @@ int RunJournal(CliContext& ctx) {
 
     if (const int connected = ConnectLink(ctx); connected != kExitDone)
         return connected;
-    const JournalReadResult r =
-        ctx.link->call([&](LinkSession& s) { return ReadJournal(s, filter); });
+    // The journal is filed under the panel its header names, read once there is a journal;
+    // --new-only stops the read at the first event the book already holds (a connection of its
+    // own on the link thread: a connection belongs to the thread that opened it).
+    JournalReadEvents events;
+    std::optional<book::PanelIdentity> panel;
+    std::set<std::string> kept;
+    const auto where = BookLocationOf(ctx);
+    const JournalReadResult r = ctx.link->call([&](LinkSession& s) {
+        if (BookWanted(ctx)) {
+            events.beforeRecords = [&] {
+                panel = ReadPanelOnLink(s, true);
+                if (panel && newOnly && where) {
+                    QString error;
+                    if (const auto b = book::SiteBook::Open(*where, &error))
+                        kept = b->JournalIdentities(*panel);
+                }
+                return panel.has_value();
+            };
+            events.alreadyKept = [&](const JournalRecord& record) {
+                return kept.count(book::EventOf(record).Identity()) > 0;
+            };
+        }
+        return ReadJournal(s, filter, events);
+    });
+    if (panel)
+        RememberPanel(ctx, *panel);
+    BookJournal(ctx, r);
     ctx.host.finishProgress();
     switch (r.status) {
         case OperationStatus::Done:

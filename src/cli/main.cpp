@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 
 #include "QuorinVersion.h"
+#include "cli/BookRecording.h"
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
@@ -29,7 +30,12 @@ void PrintHelp() {
         "  --timing fast|classic    exchange timing (default fast)\n"
         "  -y, --yes                answer every confirmation with Yes\n"
         "  --lang uk|en             language of messages (default uk)\n"
-        "  -v, --verbose            every frame sent and received on stderr\n\n"
+        "  -v, --verbose            every frame sent and received on stderr\n"
+        "  --book FILE|postgresql://USER@HOST/DB\n"
+        "                           the site book every operation on a panel is recorded in\n"
+        "                           (default: $QUORIN_BOOK, else site-book.sqlite in the user's\n"
+        "                           data folder)\n"
+        "  --no-book                record nothing in the site book\n\n"
         "Commands:\n");
     for (const Command& c : AllCommands()) {
         std::printf("  %s %s\n      %s\n", c.name, c.usage, c.summary);
@@ -102,6 +108,7 @@ int main(int argc, char** argv) {
     TerminalHost::InstallInterruptHandler();
     CliContext ctx(*options);
     const int code = command->run(ctx);
+    RecordActivity(ctx, *command, code);
     DisconnectLink(ctx);
     return code;
 }

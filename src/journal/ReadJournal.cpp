@@ -53,6 +53,10 @@ JournalReadResult ReadJournal(LinkSession& link, const JournalFilter& filter,
         result.status = OperationStatus::Failed;
         return result;
     }
+    if (events.beforeRecords && !events.beforeRecords()) {
+        result.status = ex.FailureStatus();
+        return result;
+    }
     if (events.opened)
         events.opened();
 
@@ -70,6 +74,13 @@ JournalReadResult ReadJournal(LinkSession& link, const JournalFilter& filter,
             result.status = OperationStatus::Failed;
             return result;
         }
+        if (events.alreadyKept && !IsJournalEnd(record)) {
+            const auto decoded = DecodeJournalRecord(record);
+            if (decoded && events.alreadyKept(*decoded)) {
+                result.reachedArchive = true;
+                break;
+            }
+        }
         std::string error;
         const JournalStep step = walk.Take(record, result.grid, &error);
         if (step == JournalStep::End)
@@ -85,6 +96,7 @@ JournalReadResult ReadJournal(LinkSession& link, const JournalFilter& filter,
         if (events.counted)
             events.counted(walk.count());
         if (step == JournalStep::Added) {
+            result.records.push_back({*address, record});
             if (events.added) {
                 const auto rows = result.grid.Rows();
                 events.added(rows[rows.size() - 2]);

@@ -8,7 +8,10 @@
 // stop message itself, followed by the normal end message, so the window's stop button only
 // raises the host's stop flag.
 
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "journal/JournalFilter.h"
 #include "journal/JournalGrid.h"
@@ -26,6 +29,19 @@ struct JournalReadEvents {
     std::function<void(int n)> counted;
     // A row was added to the grid.
     std::function<void(const JournalRow& row)> added;
+    // The pointer was accepted, no record read yet: whoever files the journal learns here which
+    // panel it is (a declined read or a refused pointer sends nothing more). False ends the read
+    // as after a failed exchange (already reported).
+    std::function<bool()> beforeRecords;
+    // A read that knows the archive: true for a record the archive already holds. The read ends
+    // there normally, since everything behind it is older and was archived with it.
+    std::function<bool(const JournalRecord& record)> alreadyKept;
+};
+
+// Where a record of the grid was read and its 32 hex digits, as the panel sent them.
+struct JournalRawRecord {
+    std::uint16_t address = 0;
+    std::string hex;
 };
 
 struct JournalReadResult {
@@ -38,6 +54,10 @@ struct JournalReadResult {
     JournalGrid grid;
     // The last n shown in `Label_ReadQty` (0 before the first record).
     int counted = 0;
+    // One for every row added to the grid, in the same order.
+    std::vector<JournalRawRecord> records;
+    // The read ended at a record the archive already holds (JournalReadEvents::alreadyKept).
+    bool reachedArchive = false;
 };
 
 JournalReadResult ReadJournal(LinkSession& link, const JournalFilter& filter,

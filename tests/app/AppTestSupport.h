@@ -121,6 +121,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         settings = std::make_unique<QSettings>(settingsFile(), QSettings::IniFormat);
+        // Operations record into a site book of the test's own, not the user's.
+        settings->setValue(QStringLiteral("SiteBookLocation"),
+                           dir.filePath(QStringLiteral("site-book.sqlite")));
     }
     void TearDown() override { window.reset(); }
 

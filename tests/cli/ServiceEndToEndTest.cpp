@@ -75,8 +75,9 @@ struct Panel : ::testing::Test {
 
 TEST_F(Panel, JournalIntoAFileCsvAndJson) {
     start({"--journal", "30"});
-    const CliRun r = run(
-        {"-y", "journal", "-o", file("j.zlg"), "--csv", file("j.csv"), "--json", file("j.json")});
+    // The journal's own exchanges, without the site book's look at the panel's header.
+    const CliRun r = run({"--no-book", "-y", "journal", "-o", file("j.zlg"), "--csv", file("j.csv"),
+                          "--json", file("j.json")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QString::fromUtf8("Журнал прочитано успішно")));
     EXPECT_TRUE(r.out.isEmpty());

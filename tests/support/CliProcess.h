@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace quorin::test {
 
@@ -21,7 +22,15 @@ inline CliRun RunProgram(const QString& program, const QStringList& args,
                          const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
                          int timeoutMs = kCliRunTimeoutMs) {
     QProcess p;
-    p.setProcessEnvironment(env);
+    // The program records what it does to a panel into a site book: the tests' own, never the
+    // user's, unless the test names one.
+    QProcessEnvironment withBook = env;
+    if (!withBook.contains(QStringLiteral("QUORIN_BOOK"))) {
+        static QTemporaryDir books;
+        withBook.insert(QStringLiteral("QUORIN_BOOK"),
+                        books.filePath(QStringLiteral("book.sqlite")));
+    }
+    p.setProcessEnvironment(withBook);
     p.start(program, args);
     p.closeWriteChannel();
     CliRun r;

@@ -1,0 +1,287 @@
+// The site book's speed on SQLite beside PostgreSQL: recording a full read and a 1,024-row
+// journal, then, in a book of 1,000 panels x 20 snapshots x 10,000 events, the searches and pages
+// the window and the CLI run. Prints milliseconds (median of the repeats); asserts nothing.
+//
+//   book_bench [--panels N] [--snapshots N] [--events N] [--repeats N] [--postgres URL]
+//
+// Without --postgres the bench starts a PostgreSQL server of its own in a temporary folder (as
+// the tests do) and skips PostgreSQL, saying why, when it cannot.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include "../tests/support/PostgresServer.h"
+#include "book/SiteBook.h"
+#include "config/StandardConfiguration.h"
+
+namespace {
+
+using namespace quorin::book;
+using Clock = std::chrono::steady_clock;
+
+struct Scale {
+    int panels = 1000;
+    int snapshots = 20;
+    int events = 10000;
+    int repeats = 15;
+};
+
+double Median(const std::function<void()>& run, int repeats) {
+    std::vector<double> ms;
+    for (int i = 0; i < repeats; ++i) {
+        const auto start = Clock::now();
+        run();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+std::vector<JournalEvent> Journal(int panel, int count) {
+    std::vector<JournalEvent> events;
+    for (int i = count - 1; i >= 0; --i) {
+        JournalEvent e;
+        e.dateTime = QStringLiteral("%1.%2.25  %3:%4:%5")
+                         .arg(1 + i / 1440 % 28, 2, 10, QLatin1Char('0'))
+                         .arg(1 + panel % 12, 2, 10, QLatin1Char('0'))
+                         .arg(i / 60 % 24, 2, 10, QLatin1Char('0'))
+                         .arg(i % 60, 2, 10, QLatin1Char('0'))
+                         .arg(panel % 60, 2, 10, QLatin1Char('0'));
+        e.object = QStringLiteral("%1").arg(panel, 4, 10, QLatin1Char('0'));
+        e.code = QStringLiteral("1130");
+        e.group = QStringLiteral("01");
+        e.zone = QStringLiteral("%1").arg(i % 64 + 1, 3, 10, QLatin1Char('0'));
+        e.ringAddress = 0x3F00 + 16 * (i % 1024);
+        e.raw = QString(32, QLatin1Char('1'));
+        events.push_back(std::move(e));
+    }
+    return events;
+}
+
+PanelIdentity PanelNo(int n) {
+    PanelIdentity p;
+    p.imei = QStringLiteral("35693803%1").arg(n, 7, 10, QLatin1Char('0'));
+    p.objectNumber = QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+    return p;
+}
+
+// Fills the big book in bulk through a connection of its own: the figures are about reading it.
+bool Fill(const BookLocation& location, Dialect dialect, const Scale& scale,
+          const QByteArray& zor) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(
+        dialect == Dialect::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"),
+        QStringLiteral("fill"));
+    db.setDatabaseName(dialect == Dialect::SQLite ? location.file : location.database);
+    db.setHostName(location.host);
+    db.setUserName(location.user);
+    if (!db.open())
+        return false;
+    const bool pg = dialect == Dialect::PostgreSQL;
+    // A row source of n numbers from 1.
+    const auto series = [pg](const QString& n) {
+        return pg ? QStringLiteral("(SELECT generate_series(1, %1) AS i) s").arg(n)
+                  : QStringLiteral(
+                        "(WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM "
+                        "c WHERE i < %1) SELECT i FROM c) s")
+                        .arg(n);
+    };
+    // Zero-padded numbers without a "%" that QString::arg would take for its own.
+    const auto pad = [pg](int width) {
+        return pg ? QStringLiteral("lpad(CAST(%1 AS TEXT), ") + QString::number(width) +
+                        QStringLiteral(", '0')")
+                  : QStringLiteral("substr('0000000' || (%1), -") + QString::number(width) +
+                        QStringLiteral(")");
+    };
+    const QString pad7 = pad(7);
+    const QString pad4 = pad(4);
+    const QString pad2 = pad(2);
+    QStringList statements;
+    statements << QStringLiteral(
+                      "INSERT INTO panels (panel_key, imei, object_number, first_seen, last_seen, "
+                      "snapshot_count, event_count) SELECT 'imei:35693803' || %1, "
+                      "'35693803' || %1, %2, '2026-01-01', '2026-01-01', %3, %4 FROM %5")
+                      .arg(pad7.arg("i"), pad4.arg("i"))
+                      .arg(scale.snapshots)
+                      .arg(scale.events)
+                      .arg(series(QString::number(scale.panels)));
+    statements << QStringLiteral(
+                      "INSERT INTO snapshots (panel_id, taken_at, computer, user_name, operation, "
+                      "sections, write_stamp, author, zor) SELECT p.id, '2026-01-' || %1, 'pc', "
+                      "'ann', 'read', 'all', '', '', ? FROM panels p, %2")
+                      .arg(pad2.arg("s.i"), series(QString::number(scale.snapshots)));
+    // Every panel's events in time order: minute i of the year's first days.
+    statements
+        << QStringLiteral(
+               "INSERT INTO journal_events (panel_id, occurred_at, shown_time, object_number, "
+               "code, grp, zone, raw, first_read_at) SELECT p.id, '2025-' || %1 || ' ' || "
+               "%2, '', p.object_number, '1130', '01', %3, '', '2026-01-01' "
+               "FROM panels p, %4 ORDER BY p.id, s.i")
+               .arg(pad2.arg("1 + s.i / 40000") + QStringLiteral(" || '-' || ") +
+                        pad2.arg("1 + s.i / 1440 % 28"),
+                    pad2.arg("s.i / 60 % 24") + QStringLiteral(" || ':' || ") +
+                        pad2.arg("s.i % 60") + QStringLiteral(" || ':00'"),
+                    pad2.arg("s.i % 64"), series(QString::number(scale.events)));
+    // The journal's indexes are built after the rows, as a restore would: sorting once is
+    // faster than growing them row by row.
+    const QStringList indexes{
+        QStringLiteral("CREATE UNIQUE INDEX journal_identity ON journal_events "
+                       "(panel_id, occurred_at, object_number, code, grp, zone)"),
+        QStringLiteral("CREATE INDEX journal_page ON journal_events (panel_id, occurred_at, id)"),
+        QStringLiteral("CREATE INDEX journal_object ON journal_events (object_number)")};
+    QStringList fill;
+    for (const char* name : {"journal_identity", "journal_page", "journal_object"})
+        fill << QStringLiteral("DROP INDEX %1").arg(QLatin1String(name));
+    statements = fill + statements + indexes;
+    if (pg)
+        QSqlQuery(db).exec(QStringLiteral("SET maintenance_work_mem = '1GB'"));
+    else
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -1000000"));
+    QSqlQuery(db).exec(QStringLiteral("BEGIN"));
+    for (const QString& sql : statements) {
+        QSqlQuery q(db);
+        // PostgreSQL prepares no schema statements.
+        bool ok = false;
+        if (sql.contains(QLatin1Char('?'))) {
+            q.prepare(sql);
+            q.addBindValue(zor);
+            ok = q.exec();
+        } else {
+            ok = q.exec(sql);
+        }
+        if (!ok) {
+            std::fprintf(stderr, "fill: %s\n", q.lastError().text().toUtf8().constData());
+            return false;
+        }
+    }
+    QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+    QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+    db.close();
+    return true;
+}
+
+struct Figures {
+    double read = -1, journal = -1, imei = -1, object = -1, history = -1, page = -1, deepPage = -1;
+    double fillSeconds = -1;
+};
+
+Figures Measure(const BookLocation& location, const Scale& scale) {
+    Figures f;
+    QString error;
+    auto book = SiteBook::Open(location, &error);
+    if (!book) {
+        std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+        return f;
+    }
+    // A full read: the whole standard configuration and the bytes of ~753 answers.
+    SnapshotInput read;
+    read.document = quorin::config::LoadStandardConfiguration().loaded.document;
+    read.sections = QStringLiteral("all");
+    read.raw = QByteArray(45000, 'A');
+    int n = 0;
+    f.read = Median(
+        [&] {
+            read.panel = PanelNo(900000 + ++n);
+            book->RecordSnapshot(read);
+        },
+        scale.repeats);
+    f.journal = Median(
+        [&] {
+            ++n;
+            book->RecordJournal(PanelNo(910000 + n), Journal(n, 1024));
+        },
+        scale.repeats);
+
+    const auto started = Clock::now();
+    if (!Fill(location, book->dialect(), scale, QByteArray(26000, 'z')))
+        return f;
+    f.fillSeconds = std::chrono::duration<double>(Clock::now() - started).count();
+    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+
+    std::size_t found = 0;
+    // A panel in the middle of the book, by the first digits of its IMEI and object number.
+    const PanelIdentity middle = PanelNo(scale.panels / 2);
+    f.imei = Median([&] { found += book->Panels(middle.imei.left(14)).size(); }, scale.repeats);
+    f.object =
+        Median([&] { found += book->Panels(middle.objectNumber.left(3)).size(); }, scale.repeats);
+    const auto panel = book->FindPanel(middle.objectNumber);
+    if (!panel) {
+        std::fprintf(stderr, "no panel %s: %s\n", middle.objectNumber.toUtf8().constData(),
+                     book->lastError().toUtf8().constData());
+        return f;
+    }
+    const qint64 id = panel->id;
+    f.history = Median([&] { found += book->History(id).size(); }, scale.repeats);
+    f.page = Median([&] { found += book->Journal(id, {}, 100, 0).size(); }, scale.repeats);
+    f.deepPage = Median([&] { found += book->Journal(id, {}, 100, 5000).size(); }, scale.repeats);
+    if (found == 0)
+        std::fprintf(stderr, "the queries found nothing\n");
+    return f;
+}
+
+int ArgValue(const QStringList& args, const char* name, int fallback) {
+    const qsizetype i = args.indexOf(QLatin1String(name));
+    return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    Scale scale;
+    scale.panels = ArgValue(args, "--panels", scale.panels);
+    scale.snapshots = ArgValue(args, "--snapshots", scale.snapshots);
+    scale.events = ArgValue(args, "--events", scale.events);
+    scale.repeats = ArgValue(args, "--repeats", scale.repeats);
+
+    QTemporaryDir dir;
+    dir.setAutoRemove(!args.contains(QStringLiteral("--keep")));
+    QString error;
+    const BookLocation sqlite =
+        *ParseBookLocation(dir.filePath(QStringLiteral("bench.sqlite")), &error);
+    std::unique_ptr<quorin::test::PostgresServer> server;
+    std::optional<BookLocation> postgres;
+    const qsizetype given = args.indexOf(QStringLiteral("--postgres"));
+    if (given >= 0 && given + 1 < args.size()) {
+        postgres = ParseBookLocation(args[given + 1], &error);
+    } else {
+        server = std::make_unique<quorin::test::PostgresServer>();
+        if (server->running() && server->createDatabase(QStringLiteral("bench")))
+            postgres = ParseBookLocation(server->url(QStringLiteral("bench")), &error);
+        else
+            std::printf("PostgreSQL skipped: %s\n", server->reason().toUtf8().constData());
+    }
+
+    std::printf("book of %d panels x %d snapshots x %d events; median of %d, ms\n", scale.panels,
+                scale.snapshots, scale.events, scale.repeats);
+    const Figures s = Measure(sqlite, scale);
+    const Figures p = postgres ? Measure(*postgres, scale) : Figures{};
+    const struct {
+        const char* what;
+        double Figures::*field;
+    } rows[] = {
+        {"record a full read (snapshot)", &Figures::read},
+        {"record a 1,024-event journal", &Figures::journal},
+        {"search by IMEI prefix", &Figures::imei},
+        {"search by object prefix", &Figures::object},
+        {"one panel's history (20)", &Figures::history},
+        {"journal page (100, newest)", &Figures::page},
+        {"journal page (100, from 5,000)", &Figures::deepPage},
+        {"bulk fill of the big book, s", &Figures::fillSeconds},
+    };
+    std::printf("%-34s %10s %12s\n", "", "SQLite", "PostgreSQL");
+    for (const auto& row : rows)
+        std::printf("%-34s %10.2f %12.2f\n", row.what, s.*row.field, p.*row.field);
+    return 0;
+}

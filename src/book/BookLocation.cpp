@@ -1,0 +1,67 @@
+#include "BookLocation.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace quorin::book {
+
+QString BookLocation::Describe() const {
+    if (kind == Kind::SQLite)
+        return file;
+    QString text = QStringLiteral("postgresql://");
+    if (!user.isEmpty())
+        text += user + QLatin1Char('@');
+    if (!host.startsWith(QLatin1Char('/')))
+        text += host;
+    if (port > 0)
+        text += QLatin1Char(':') + QString::number(port);
+    text += QLatin1Char('/') + database;
+    if (host.startsWith(QLatin1Char('/')))
+        text += QStringLiteral("?host=") + host;
+    return text;
+}
+
+std::optional<BookLocation> ParseBookLocation(const QString& text, QString* error) {
+    BookLocation location;
+    const bool postgres = text.startsWith(QLatin1String("postgresql://")) ||
+                          text.startsWith(QLatin1String("postgres://"));
+    if (!postgres) {
+        if (text.trimmed().isEmpty()) {
+            *error = QStringLiteral("the site book needs a file or a postgresql:// address");
+            return std::nullopt;
+        }
+        location.file = QDir::cleanPath(QDir::current().absoluteFilePath(text));
+        return location;
+    }
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid()) {
+        *error = QStringLiteral("not a PostgreSQL address: ") + url.errorString();
+        return std::nullopt;
+    }
+    location.kind = BookLocation::Kind::PostgreSQL;
+    location.host = url.host();
+    location.port = url.port(0);
+    location.user = url.userName();
+    location.password = url.password();
+    location.database = url.path().mid(1);
+    const QUrlQuery query(url);
+    if (query.hasQueryItem(QStringLiteral("host")))
+        location.host = query.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
+    if (location.database.isEmpty() || location.database.contains(QLatin1Char('/'))) {
+        *error = QStringLiteral("the PostgreSQL address names no database: ") +
+                 url.toString(QUrl::RemovePassword);
+        return std::nullopt;
+    }
+    return location;
+}
+
+BookLocation DefaultBookLocation() {
+    BookLocation location;
+    location.file = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                    QLatin1Char('/') + QLatin1String(kDefaultBookFileName);
+    return location;
+}
+
+}  // namespace quorin::book

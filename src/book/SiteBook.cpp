@@ -1,0 +1,671 @@
+#include "SiteBook.h"
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "common/Cp1251.h"
+#include "config/ConfigFile.h"
+
+namespace quorin::book {
+
+namespace {
+
+// How long a recording waits for another program holding the SQLite file before it gives up.
+constexpr int kSqliteBusyTimeoutMs = 10000;
+// Taken by whoever migrates a PostgreSQL book, so two programs starting at once do not both
+// create the tables.
+constexpr qint64 kMigrationLockKey = 0x5155'4F52'494EL;  // "QUORIN"
+
+QString NewConnectionName() {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("quorin-book-%1").arg(counter.fetch_add(1));
+}
+
+QString Why(const QSqlError& error) {
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.driverText().trimmed();
+    return text.isEmpty() ? error.text() : text;
+}
+
+// A null QString binds as SQL NULL; the book's text columns hold empty text instead.
+QVariant Bound(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString && v.toString().isNull())
+        return QStringLiteral("");
+    return v;
+}
+
+// A statement with its values bound in order.
+struct Statement {
+    QSqlQuery query;
+    bool ok = false;
+    QString why;
+};
+
+Statement Run(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
+    Statement s{QSqlQuery(db), false, {}};
+    s.query.setForwardOnly(true);
+    // PostgreSQL prepares no schema statements; a statement without values needs no binding.
+    if (values.isEmpty()) {
+        s.ok = s.query.exec(sql);
+        if (!s.ok)
+            s.why = Why(s.query.lastError());
+        return s;
+    }
+    if (!s.query.prepare(sql)) {
+        s.why = Why(s.query.lastError());
+        return s;
+    }
+    for (const QVariant& v : values)
+        s.query.addBindValue(Bound(v));
+    s.ok = s.query.exec();
+    if (!s.ok)
+        s.why = Why(s.query.lastError());
+    return s;
+}
+
+// One transaction; rolled back unless committed. SQLite takes the write lock at the start
+// (BEGIN IMMEDIATE), so two writers queue behind the busy time-out instead of failing when
+// one of them upgrades a read lock.
+class Transaction {
+public:
+    Transaction(QSqlDatabase db, Dialect dialect) : db_(std::move(db)) {
+        QSqlQuery q(db_);
+        ok_ = q.exec(dialect == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                : QStringLiteral("BEGIN"));
+        if (!ok_)
+            why_ = Why(q.lastError());
+    }
+    ~Transaction() {
+        if (ok_ && !done_)
+            QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+    }
+    bool ok() const { return ok_; }
+    const QString& why() const { return why_; }
+    bool Commit() {
+        QSqlQuery q(db_);
+        done_ = true;
+        if (!q.exec(QStringLiteral("COMMIT"))) {
+            why_ = Why(q.lastError());
+            QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+        return true;
+    }
+
+private:
+    QSqlDatabase db_;
+    bool ok_ = false;
+    bool done_ = false;
+    QString why_;
+};
+
+// The file exists with mode 0600 before SQLite opens it; SQLite gives its WAL and shared
+// memory files the same mode.
+bool PrepareSqliteFile(const QString& file, QString* error) {
+    const QFileInfo info(file);
+    if (!QDir().mkpath(info.absolutePath())) {
+        *error = QStringLiteral("cannot create the folder %1").arg(info.absolutePath());
+        return false;
+    }
+    if (info.exists())
+        return true;
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (f.error() == QFileDevice::OpenError && QFileInfo::exists(file))
+            return true;  // another program made it just now
+        *error = f.errorString();
+        return false;
+    }
+    f.close();
+    return f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// The snapshot's .zor never carries the installer's login password: a book is shared more
+// widely than the password is. A snapshot opened and written back asks for it again.
+QByteArray ZorBytes(config::ConfigDocument doc, const QDateTime& when) {
+    doc.SetText("EditPassComm", "");
+    doc.SetText("EeAdr_PassInstalator", "");
+    const QDate d = when.date();
+    const QTime t = when.time();
+    const config::FileStamp stamp = config::FileStampOf(
+        DateTime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()});
+    const std::string bytes = config::ConfigurationBytes(doc, stamp.date, stamp.time);
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+QString DocText(const config::ConfigDocument& doc, const char* name) {
+    return QString::fromStdString(Cp1251ToUtf8(doc.Text(name).value_or(std::string()))).trimmed();
+}
+
+PanelRow PanelOf(const QSqlQuery& q) {
+    PanelRow p;
+    p.id = q.value(0).toLongLong();
+    p.key = q.value(1).toString();
+    p.identity.imei = q.value(2).toString();
+    p.identity.mac = q.value(3).toString();
+    p.identity.objectNumber = q.value(4).toString();
+    p.identity.deviceCode = q.value(5).toString();
+    p.identity.versions = q.value(6).toString();
+    p.name = q.value(7).toString();
+    p.address = q.value(8).toString();
+    p.note = q.value(9).toString();
+    p.firstSeen = q.value(10).toString();
+    p.lastSeen = q.value(11).toString();
+    p.snapshots = q.value(12).toInt();
+    p.events = q.value(13).toInt();
+    return p;
+}
+
+// Name and address folded to lower case by the program: SQLite's LOWER() knows only ASCII, and
+// installers write Cyrillic.
+QString SearchText(const QString& name, const QString& address) {
+    return (name + QLatin1Char('\n') + address).toLower();
+}
+
+const QString kPanelColumns = QStringLiteral(
+    "p.id, p.panel_key, p.imei, p.mac, p.object_number, p.device_code, p.versions, p.name, "
+    "p.address, p.note, p.first_seen, p.last_seen, p.snapshot_count, p.event_count");
+
+}  // namespace
+
+QString BookTimeNow() {
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+}
+
+SiteBook::SiteBook(BookLocation location, QString connection, Dialect dialect)
+    : location_(std::move(location)), connection_(std::move(connection)), dialect_(dialect) {}
+
+SiteBook::~SiteBook() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection_, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(connection_);
+}
+
+std::unique_ptr<SiteBook> SiteBook::Open(const BookLocation& location, QString* error) {
+    const bool pg = location.kind == BookLocation::Kind::PostgreSQL;
+    const QString where = location.Describe();
+    const auto fail = [&](const QString& why) {
+        *error = QStringLiteral("site book %1: %2").arg(where, why);
+        return nullptr;
+    };
+    if (!pg && !PrepareSqliteFile(location.file, error))
+        return fail(*error);
+    const QString driver = pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        return fail(QStringLiteral("the Qt SQL driver %1 is not installed").arg(driver));
+
+    std::unique_ptr<SiteBook> book(
+        new SiteBook(location, NewConnectionName(), pg ? Dialect::PostgreSQL : Dialect::SQLite));
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, book->connection_);
+    if (pg) {
+        db.setHostName(location.host);
+        if (location.port > 0)
+            db.setPort(location.port);
+        db.setDatabaseName(location.database);
+        db.setUserName(location.user);
+        db.setPassword(location.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    } else {
+        db.setDatabaseName(location.file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteBusyTimeoutMs));
+    }
+    if (!db.open())
+        return fail(Why(db.lastError()));
+    if (pg)
+        Run(db, QStringLiteral("SET client_min_messages TO WARNING"));  // no "already exists"
+    if (!pg) {
+        // Checked before anything is written: a file that is not a book stays as it was.
+        Statement check = Run(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        if (!check.ok)
+            return fail(check.why);
+        Run(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+    }
+
+    {
+        Transaction t(db, book->dialect_);
+        if (!t.ok())
+            return fail(t.why());
+        if (pg) {
+            Statement lock = Run(db, QStringLiteral("SELECT pg_advisory_xact_lock(?)"),
+                                 {QVariant::fromValue(kMigrationLockKey)});
+            if (!lock.ok)
+                return fail(lock.why);
+        }
+        Statement meta = Run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS book_schema "
+                                                "(version INTEGER NOT NULL)"));
+        if (!meta.ok)
+            return fail(meta.why);
+        Statement read = Run(db, QStringLiteral("SELECT MAX(version) FROM book_schema"));
+        if (!read.ok)
+            return fail(read.why);
+        const int version = read.query.next() ? read.query.value(0).toInt() : 0;
+        if (version > CurrentSchemaVersion()) {
+            // The transaction is rolled back: nothing in the book changes.
+            return fail(QStringLiteral("made by a newer program (schema %1; this program knows up "
+                                       "to %2). Nothing was changed; update the program.")
+                            .arg(version)
+                            .arg(CurrentSchemaVersion()));
+        }
+        for (const Migration& m : Migrations()) {
+            if (m.version <= version)
+                continue;
+            for (const QString& statement : m.statements) {
+                Statement s = Run(db, InDialect(statement, book->dialect_));
+                if (!s.ok)
+                    return fail(QStringLiteral("schema %1: %2").arg(m.version).arg(s.why));
+            }
+            Statement done = Run(db, QStringLiteral("INSERT INTO book_schema (version) VALUES (?)"),
+                                 {m.version});
+            if (!done.ok)
+                return fail(done.why);
+        }
+        if (!t.Commit())
+            return fail(t.why());
+    }
+    if (!pg) {
+        // Readers never wait for a writer, and a writer waits for another instead of failing.
+        Statement wal = Run(db, QStringLiteral("PRAGMA journal_mode = WAL"));
+        if (!wal.ok)
+            return fail(wal.why);
+    }
+    return book;
+}
+
+bool SiteBook::Fail(const QString& what, const QString& why) {
+    error_ = QStringLiteral("site book %1: %2: %3").arg(location_.Describe(), what, why);
+    return false;
+}
+
+std::optional<qint64> SiteBook::ExistingPanel(const PanelIdentity& panel) {
+    const QSqlDatabase db = QSqlDatabase::database(connection_);
+    Statement s =
+        Run(db, QStringLiteral("SELECT id FROM panels WHERE panel_key = ?"), {panel.Key()});
+    if (s.ok && s.query.next())
+        return s.query.value(0).toLongLong();
+    // Known only by its object number (a journal file): the panel whose journal carries that
+    // number (a panel logs its own), else the panel last seen with it.
+    if (panel.imei.isEmpty() && panel.mac.isEmpty() && !panel.objectNumber.isEmpty()) {
+        Statement j = Run(db,
+                          QStringLiteral("SELECT panel_id FROM journal_events WHERE "
+                                         "object_number = ? ORDER BY occurred_at DESC LIMIT 1"),
+                          {panel.objectNumber});
+        if (j.ok && j.query.next())
+            return j.query.value(0).toLongLong();
+        Statement o = Run(db,
+                          QStringLiteral("SELECT id FROM panels WHERE object_number = ? "
+                                         "ORDER BY last_seen DESC LIMIT 1"),
+                          {panel.objectNumber});
+        if (o.ok && o.query.next())
+            return o.query.value(0).toLongLong();
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> SiteBook::EnsurePanel(const PanelIdentity& panel, const QString& now) {
+    const QSqlDatabase db = QSqlDatabase::database(connection_);
+    QString key = panel.Key();
+    if (key.isEmpty()) {
+        Fail(QStringLiteral("panel"), QStringLiteral("the panel told neither IMEI, MAC address "
+                                                     "nor object number"));
+        return std::nullopt;
+    }
+    if (panel.imei.isEmpty() && panel.mac.isEmpty()) {
+        if (const auto existing = ExistingPanel(panel)) {
+            Run(db,
+                QStringLiteral("UPDATE panels SET last_seen = ? WHERE id = ? AND last_seen < ?"),
+                {now, *existing, now});
+            return existing;
+        }
+    }
+    // What a newer look at the panel tells replaces what was known; nothing is blanked.
+    Statement up = Run(
+        db,
+        QStringLiteral(
+            "INSERT INTO panels (panel_key, imei, mac, object_number, device_code, versions, "
+            "first_seen, last_seen) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
+            "ON CONFLICT (panel_key) DO UPDATE SET "
+            "imei = CASE WHEN excluded.imei <> '' THEN excluded.imei ELSE panels.imei END, "
+            "mac = CASE WHEN excluded.mac <> '' THEN excluded.mac ELSE panels.mac END, "
+            "object_number = CASE WHEN excluded.object_number <> '' THEN excluded.object_number "
+            "ELSE panels.object_number END, "
+            "device_code = CASE WHEN excluded.device_code <> '' THEN excluded.device_code "
+            "ELSE panels.device_code END, "
+            "versions = CASE WHEN excluded.versions <> '' THEN excluded.versions "
+            "ELSE panels.versions END, "
+            "last_seen = CASE WHEN excluded.last_seen > panels.last_seen THEN excluded.last_seen "
+            "ELSE panels.last_seen END"),
+        {key, panel.imei, panel.mac, panel.objectNumber, panel.deviceCode, panel.versions, now,
+         now});
+    if (!up.ok) {
+        Fail(QStringLiteral("panel"), up.why);
+        return std::nullopt;
+    }
+    Statement id = Run(db, QStringLiteral("SELECT id FROM panels WHERE panel_key = ?"), {key});
+    if (!id.ok || !id.query.next()) {
+        Fail(QStringLiteral("panel"), id.why);
+        return std::nullopt;
+    }
+    return id.query.value(0).toLongLong();
+}
+
+std::optional<qint64> SiteBook::RecordSnapshot(const SnapshotInput& in) {
+    const QSqlDatabase db = QSqlDatabase::database(connection_);
+    const QString now = BookTimeNow();
+    const Actor actor = CurrentActor();
+    Transaction t(db, dialect_);
+    if (!t.ok()) {
+        Fail(QStringLiteral("snapshot"), t.why());
+        return std::nullopt;
+    }
+    const auto panel = EnsurePanel(in.panel, now);
+    if (!panel)
+        return std::nullopt;
+    QString stamp = DocText(in.document, "sLabel1_C_DT");
+    const QString author = DocText(in.document, "sLabel_C_NAME");
+    Statement s = Run(
+        db,
+        QStringLiteral("INSERT INTO snapshots (panel_id, taken_at, computer, user_name, operation, "
+                       "sections, write_stamp, author, source, zor, raw) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+        {*panel, now, actor.computer, actor.user, OperationName(in.operation), in.sections, stamp,
+         author, in.source, ZorBytes(in.document, QDateTime::currentDateTime()),
+         in.raw.isNull() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(in.raw)});
+    if (!s.ok || !s.query.next()) {
+        Fail(QStringLiteral("snapshot"), s.why);
+        return std::nullopt;
+    }
+    const qint64 id = s.query.value(0).toLongLong();
+    s.query.finish();
+    // Kept beside the rows, so a list of a thousand panels need not count millions of events.
+    Statement count = Run(
+        db, QStringLiteral("UPDATE panels SET snapshot_count = snapshot_count + 1 WHERE id = ?"),
+        {*panel});
+    if (!count.ok) {
+        Fail(QStringLiteral("snapshot"), count.why);
+        return std::nullopt;
+    }
+    if (!t.Commit()) {
+        Fail(QStringLiteral("snapshot"), t.why());
+        return std::nullopt;
+    }
+    return id;
+}
+
+std::optional<int> SiteBook::RecordJournal(const PanelIdentity& panel,
+                                           const std::vector<JournalEvent>& events) {
+    const QSqlDatabase db = QSqlDatabase::database(connection_);
+    const QString now = BookTimeNow();
+    Transaction t(db, dialect_);
+    if (!t.ok()) {
+        Fail(QStringLiteral("journal"), t.why());
+        return std::nullopt;
+    }
+    const auto panelId = EnsurePanel(panel, now);
+    if (!panelId)
+        return std::nullopt;
+    // Rows go to a PostgreSQL server in batches, one round trip for many rows; SQLite, in the
+    // same process, takes one prepared statement row after row fastest.
+    const std::size_t batch = dialect_ == Dialect::PostgreSQL ? 64 : 1;
+    const auto prepare = [&](std::size_t rows, QSqlQuery& q) {
+        QStringList placeholders;
+        for (std::size_t i = 0; i < rows; ++i)
+            placeholders << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        return q.prepare(QStringLiteral("INSERT INTO journal_events (panel_id, occurred_at, "
+                                        "shown_time, object_number, code, grp, zone, "
+                                        "ring_address, raw, first_read_at) VALUES ") +
+                         placeholders.join(QStringLiteral(", ")) +
+                         QStringLiteral(" ON CONFLICT DO NOTHING"));
+    };
+    QSqlQuery full(db);
+    QSqlQuery rest(db);
+    if (!prepare(batch, full)) {
+        Fail(QStringLiteral("journal"), Why(full.lastError()));
+        return std::nullopt;
+    }
+    int added = 0;
+    for (std::size_t first = 0; first < events.size(); first += batch) {
+        const std::size_t count = std::min(batch, events.size() - first);
+        if (count < batch && !prepare(count, rest)) {
+            Fail(QStringLiteral("journal"), Why(rest.lastError()));
+            return std::nullopt;
+        }
+        QSqlQuery& q = count == batch ? full : rest;
+        for (std::size_t i = first; i < first + count; ++i) {
+            const JournalEvent& e = events[i];
+            const QVariantList values{
+                *panelId,
+                e.OccurredAt().isEmpty() ? e.dateTime.trimmed() : e.OccurredAt(),
+                e.dateTime,
+                e.object,
+                e.code,
+                e.group,
+                e.zone,
+                e.ringAddress >= 0 ? QVariant(e.ringAddress) : QVariant(QMetaType(QMetaType::Int)),
+                e.raw,
+                now};
+            for (const QVariant& v : values)
+                q.addBindValue(Bound(v));
+        }
+        if (!q.exec()) {
+            Fail(QStringLiteral("journal"), Why(q.lastError()));
+            return std::nullopt;
+        }
+        added += std::max(0, q.numRowsAffected());
+    }
+    Statement count =
+        Run(db, QStringLiteral("UPDATE panels SET event_count = event_count + ? WHERE id = ?"),
+            {added, *panelId});
+    if (!count.ok) {
+        Fail(QStringLiteral("journal"), count.why);
+        return std::nullopt;
+    }
+    if (!t.Commit()) {
+        Fail(QStringLiteral("journal"), t.why());
+        return std::nullopt;
+    }
+    return added;
+}
+
+bool SiteBook::RecordActivity(const PanelIdentity& panel, Operation operation, Outcome outcome,
+                              const QString& detail) {
+    const QSqlDatabase db = QSqlDatabase::database(connection_);
+    const QString now = BookTimeNow();
+    const Actor actor = CurrentActor();
+    Transaction t(db, dialect_);
+    if (!t.ok())
+        return Fail(QStringLiteral("activity"), t.why());
+    // A failed attempt may not have learnt which panel it was.
+    QVariant panelId(QMetaType(QMetaType::LongLong));
+    if (!panel.Key().isEmpty()) {
+        const auto id = EnsurePanel(panel, now);
+        if (!id)
+            return false;
+        panelId = *id;
+    }
+    Statement s = Run(db,
+                      QStringLiteral("INSERT INTO activity (panel_id, at, computer, user_name, "
+                                     "operation, outcome, detail) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                      {panelId, now, actor.computer, actor.user, OperationName(operation),
+                       OutcomeName(outcome), detail});
+    if (!s.ok)
+        return Fail(QStringLiteral("activity"), s.why);
+    return t.Commit() || Fail(QStringLiteral("activity"), t.why());
+}
+
+bool SiteBook::SetPanelDetails(qint64 panelId, const QString& name, const QString& address,
+                               const QString& note) {
+    Statement s = Run(QSqlDatabase::database(connection_),
+                      QStringLiteral("UPDATE panels SET name = ?, address = ?, note = ?, "
+                                     "search_text = ? WHERE id = ?"),
+                      {name, address, note, SearchText(name, address), panelId});
+    return s.ok || Fail(QStringLiteral("panel"), s.why);
+}
+
+std::vector<PanelRow> SiteBook::Panels(const QString& search) {
+    std::vector<PanelRow> rows;
+    const QString pattern = search.trimmed().toLower();
+    Statement s = Run(
+        QSqlDatabase::database(connection_),
+        QStringLiteral("SELECT ") + kPanelColumns +
+            QStringLiteral(" FROM panels p WHERE ? = '' OR p.object_number LIKE ? OR p.imei LIKE ? "
+                           "OR p.search_text LIKE ? ORDER BY p.last_seen DESC, p.id DESC"),
+        {pattern, pattern + QLatin1Char('%'), pattern + QLatin1Char('%'),
+         QLatin1Char('%') + pattern + QLatin1Char('%')});
+    if (!s.ok) {
+        Fail(QStringLiteral("panels"), s.why);
+        return rows;
+    }
+    while (s.query.next())
+        rows.push_back(PanelOf(s.query));
+    return rows;
+}
+
+std::optional<PanelRow> SiteBook::FindPanel(const QString& reference) {
+    const QString r = reference.trimmed();
+    bool number = false;
+    const qint64 id = r.startsWith(QLatin1Char('#')) ? r.mid(1).toLongLong(&number) : 0;
+    Statement s =
+        Run(QSqlDatabase::database(connection_),
+            QStringLiteral("SELECT ") + kPanelColumns +
+                QStringLiteral(" FROM panels p WHERE p.id = ? OR p.panel_key = ? OR p.imei = ? OR "
+                               "UPPER(p.mac) = UPPER(?) OR p.object_number = ? "
+                               "ORDER BY CASE WHEN p.id = ? THEN 0 ELSE 1 END, p.last_seen DESC "
+                               "LIMIT 1"),
+            {number ? id : -1, r, r, r, r, number ? id : -1});
+    if (!s.ok) {
+        Fail(QStringLiteral("panel"), s.why);
+        return std::nullopt;
+    }
+    if (!s.query.next())
+        return std::nullopt;
+    return PanelOf(s.query);
+}
+
+std::vector<SnapshotRow> SiteBook::History(qint64 panelId) {
+    std::vector<SnapshotRow> rows;
+    Statement s = Run(QSqlDatabase::database(connection_),
+                      QStringLiteral("SELECT id, panel_id, taken_at, computer, user_name, "
+                                     "operation, sections, write_stamp, author, source "
+                                     "FROM snapshots WHERE panel_id = ? "
+                                     "ORDER BY taken_at DESC, id DESC"),
+                      {panelId});
+    if (!s.ok) {
+        Fail(QStringLiteral("history"), s.why);
+        return rows;
+    }
+    while (s.query.next()) {
+        const QSqlQuery& q = s.query;
+        rows.push_back({q.value(0).toLongLong(),
+                        q.value(1).toLongLong(),
+                        q.value(2).toString(),
+                        q.value(3).toString(),
+                        q.value(4).toString(),
+                        q.value(5).toString(),
+                        q.value(6).toString(),
+                        q.value(7).toString(),
+                        q.value(8).toString(),
+                        q.value(9).toString(),
+                        {},
+                        {}});
+    }
+    return rows;
+}
+
+std::optional<SnapshotRow> SiteBook::Snapshot(qint64 snapshotId) {
+    Statement s = Run(QSqlDatabase::database(connection_),
+                      QStringLiteral("SELECT id, panel_id, taken_at, computer, user_name, "
+                                     "operation, sections, write_stamp, author, source, zor, raw "
+                                     "FROM snapshots WHERE id = ?"),
+                      {snapshotId});
+    if (!s.ok) {
+        Fail(QStringLiteral("snapshot"), s.why);
+        return std::nullopt;
+    }
+    if (!s.query.next())
+        return std::nullopt;
+    const QSqlQuery& q = s.query;
+    return SnapshotRow{
+        q.value(0).toLongLong(), q.value(1).toLongLong(),   q.value(2).toString(),
+        q.value(3).toString(),   q.value(4).toString(),     q.value(5).toString(),
+        q.value(6).toString(),   q.value(7).toString(),     q.value(8).toString(),
+        q.value(9).toString(),   q.value(10).toByteArray(), q.value(11).toByteArray()};
+}
+
+std::vector<JournalEventRow> SiteBook::Journal(qint64 panelId, const QString& since, int limit,
+                                               int offset) {
+    std::vector<JournalEventRow> rows;
+    Statement s = Run(
+        QSqlDatabase::database(connection_),
+        QStringLiteral("SELECT id, shown_time, object_number, code, grp, zone, ring_address, raw, "
+                       "occurred_at, first_read_at FROM journal_events "
+                       "WHERE panel_id = ? AND occurred_at >= ? "
+                       "ORDER BY occurred_at DESC, id DESC LIMIT ? OFFSET ?"),
+        {panelId, since.trimmed(), limit < 0 ? std::numeric_limits<int>::max() : limit, offset});
+    if (!s.ok) {
+        Fail(QStringLiteral("journal"), s.why);
+        return rows;
+    }
+    while (s.query.next()) {
+        const QSqlQuery& q = s.query;
+        JournalEventRow row;
+        row.id = q.value(0).toLongLong();
+        row.event.dateTime = q.value(1).toString();
+        row.event.object = q.value(2).toString();
+        row.event.code = q.value(3).toString();
+        row.event.group = q.value(4).toString();
+        row.event.zone = q.value(5).toString();
+        row.event.ringAddress = q.value(6).isNull() ? -1 : q.value(6).toInt();
+        row.event.raw = q.value(7).toString();
+        row.occurredAt = q.value(8).toString();
+        row.firstReadAt = q.value(9).toString();
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<ActivityRow> SiteBook::Activity(qint64 panelId, int limit) {
+    std::vector<ActivityRow> rows;
+    Statement s =
+        Run(QSqlDatabase::database(connection_),
+            QStringLiteral("SELECT id, panel_id, at, computer, user_name, operation, "
+                           "outcome, detail FROM activity "
+                           "WHERE ? = 0 OR panel_id = ? ORDER BY at DESC, id DESC LIMIT ?"),
+            {panelId, panelId, limit < 0 ? std::numeric_limits<int>::max() : limit});
+    if (!s.ok) {
+        Fail(QStringLiteral("activity"), s.why);
+        return rows;
+    }
+    while (s.query.next()) {
+        const QSqlQuery& q = s.query;
+        rows.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(),
+                        q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
+                        q.value(6).toString(), q.value(7).toString()});
+    }
+    return rows;
+}
+
+std::set<std::string> SiteBook::JournalIdentities(const PanelIdentity& panel) {
+    std::set<std::string> identities;
+    const auto panelId = ExistingPanel(panel);
+    if (!panelId)
+        return identities;
+    for (const JournalEventRow& row : Journal(*panelId))
+        identities.insert(row.event.Identity());
+    return identities;
+}
+
+}  // namespace quorin::book

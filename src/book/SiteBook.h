@@ -1,0 +1,86 @@
+#pragma once
+// The site book: every panel an installer (or a company) looks after, every configuration it
+// had, every event it logged and who did what to it. Lives in SQLite or PostgreSQL (BookLocation).
+//
+// Every statement binds its values; every recording is one transaction, so two programs
+// recording into one book at once (two windows, a window and the CLI) lose nothing, and the
+// journal's unique event identity keeps an event read twice once. A failure is returned with
+// its reason (lastError()): callers record after the operation on the panel has ended, and a
+// book that cannot be written never fails that operation.
+//
+// One SiteBook is one connection, used on the thread that opened it.
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "book/BookEntries.h"
+#include "book/BookLocation.h"
+#include "book/BookSchema.h"
+
+namespace quorin::book {
+
+class SiteBook {
+public:
+    // Opens the book, creating it (an SQLite file with mode 0600 and its folder) and bringing
+    // its schema up to date. nullptr with the reason in *error when it cannot be used: not
+    // reachable, damaged, locked beyond the busy time-out, or made by a newer program.
+    static std::unique_ptr<SiteBook> Open(const BookLocation& location, QString* error);
+    ~SiteBook();
+    SiteBook(const SiteBook&) = delete;
+    SiteBook& operator=(const SiteBook&) = delete;
+
+    const BookLocation& location() const { return location_; }
+    Dialect dialect() const { return dialect_; }
+    const QString& lastError() const { return error_; }
+
+    // ---- recording ----
+    // The snapshot's id.
+    std::optional<qint64> RecordSnapshot(const SnapshotInput& snapshot);
+    // The number of events the book did not hold yet.
+    std::optional<int> RecordJournal(const PanelIdentity& panel,
+                                     const std::vector<JournalEvent>& events);
+    bool RecordActivity(const PanelIdentity& panel, Operation operation, Outcome outcome,
+                        const QString& detail = {});
+    // The installer's own words about a panel.
+    bool SetPanelDetails(qint64 panelId, const QString& name, const QString& address,
+                         const QString& note);
+
+    // ---- queries ----
+    // Panels whose object number or IMEI begins with search, or whose name or address holds it
+    // (any case); all of them when search is empty. Last seen first.
+    std::vector<PanelRow> Panels(const QString& search = {});
+    // A panel by its number in the book, key, IMEI, MAC address or object number.
+    std::optional<PanelRow> FindPanel(const QString& reference);
+    // Newest first; without the bytes.
+    std::vector<SnapshotRow> History(qint64 panelId);
+    std::optional<SnapshotRow> Snapshot(qint64 snapshotId);
+    // Newest first; since: "YYYY-MM-DD[ hh:mm:ss]" of the panel's clock, inclusive.
+    std::vector<JournalEventRow> Journal(qint64 panelId, const QString& since = {}, int limit = -1,
+                                         int offset = 0);
+    // Newest first; panelId 0: every panel.
+    std::vector<ActivityRow> Activity(qint64 panelId = 0, int limit = -1);
+    // The identities (JournalEvent::Identity) of the events kept for a panel: a journal read
+    // that knows the archive stops at the first of them.
+    std::set<std::string> JournalIdentities(const PanelIdentity& panel);
+
+private:
+    SiteBook(BookLocation location, QString connection, Dialect dialect);
+    std::optional<qint64> EnsurePanel(const PanelIdentity& panel, const QString& now);
+    std::optional<qint64> ExistingPanel(const PanelIdentity& panel);
+    bool Fail(const QString& what, const QString& why);
+
+    BookLocation location_;
+    QString connection_;
+    Dialect dialect_;
+    QString error_;
+};
+
+// UTC now as the book writes times.
+QString BookTimeNow();
+
+}  // namespace quorin::book

@@ -1,0 +1,341 @@
+// book: what the site book holds, for people (text) and scripts (--json); files into it and out.
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include "book/BookImport.h"
+#include "cli/BookRecording.h"
+#include "cli/Commands.h"
+#include "cli/ExitCode.h"
+#include "config/ConfigDescription.h"
+#include "config/ConfigFile.h"
+#include "journal/JournalFile.h"
+
+namespace quorin::cli {
+
+namespace {
+
+using book::SiteBook;
+
+struct BookCall {
+    CliContext& ctx;
+    SiteBook& book;
+    QStringList args;  // the positional arguments after the sub-command
+    bool json;
+};
+
+void PrintJson(const QJsonValue& value) {
+    const QJsonDocument doc =
+        value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+    std::fputs(doc.toJson(QJsonDocument::Indented).constData(), stdout);
+}
+
+QJsonObject PanelJson(const book::PanelRow& p) {
+    return {{"id", p.id},
+            {"key", p.key},
+            {"imei", p.identity.imei},
+            {"mac", p.identity.mac},
+            {"object", p.identity.objectNumber},
+            {"deviceCode", p.identity.deviceCode},
+            {"versions", p.identity.versions},
+            {"name", p.name},
+            {"address", p.address},
+            {"note", p.note},
+            {"firstSeen", p.firstSeen},
+            {"lastSeen", p.lastSeen},
+            {"snapshots", p.snapshots},
+            {"events", p.events}};
+}
+
+QJsonObject SnapshotJson(const book::SnapshotRow& s) {
+    return {{"id", s.id},
+            {"panel", s.panelId},
+            {"takenAt", s.takenAt},
+            {"computer", s.computer},
+            {"user", s.user},
+            {"operation", s.operation},
+            {"sections", s.sections},
+            {"writeStamp", s.writeStamp},
+            {"author", s.author},
+            {"source", s.source}};
+}
+
+std::optional<book::PanelRow> Panel(BookCall& c, const QString& reference) {
+    auto panel = c.book.FindPanel(reference);
+    if (!panel) {
+        c.ctx.host.inform(MessageKind::Error,
+                          c.book.lastError().isEmpty()
+                              ? QStringLiteral("No such panel in the site book: ") + reference
+                              : c.book.lastError());
+    }
+    return panel;
+}
+
+std::optional<book::SnapshotRow> Snapshot(BookCall& c, const QString& reference) {
+    bool ok = false;
+    const qint64 id = QString(reference).remove(QLatin1Char('#')).toLongLong(&ok);
+    auto snapshot = ok ? c.book.Snapshot(id) : std::nullopt;
+    if (!snapshot)
+        c.ctx.host.inform(MessageKind::Error, QStringLiteral("No such snapshot: ") + reference);
+    return snapshot;
+}
+
+config::ConfigDocument DocumentOf(const book::SnapshotRow& s) {
+    return config::LoadConfigurationBytes(s.zor.toStdString()).document;
+}
+
+int Panels(BookCall& c) {
+    const auto panels = c.book.Panels(c.args.value(0));
+    if (c.json) {
+        QJsonArray array;
+        for (const auto& p : panels)
+            array.append(PanelJson(p));
+        PrintJson(array);
+        return kExitDone;
+    }
+    for (const auto& p : panels) {
+        CliContext::Print(QStringLiteral("#%1\t%2\tobject %3\t%4\t%5\tlast seen %6\t%7 snapshots, "
+                                         "%8 events")
+                              .arg(p.id)
+                              .arg(p.key, p.identity.objectNumber, p.name, p.address, p.lastSeen)
+                              .arg(p.snapshots)
+                              .arg(p.events));
+    }
+    return kExitDone;
+}
+
+int History(BookCall& c) {
+    const auto panel = Panel(c, c.args.value(0));
+    if (!panel)
+        return kExitBadInput;
+    const auto history = c.book.History(panel->id);
+    if (c.json) {
+        QJsonArray array;
+        for (const auto& s : history)
+            array.append(SnapshotJson(s));
+        PrintJson(QJsonObject{{"panel", PanelJson(*panel)}, {"snapshots", array}});
+        return kExitDone;
+    }
+    for (const auto& s : history) {
+        CliContext::Print(QStringLiteral("%1\t%2\t%3\t%4/%5\tsections %6\t%7")
+                              .arg(s.id)
+                              .arg(s.takenAt, s.operation, s.computer, s.user, s.sections,
+                                   s.source.isEmpty() ? s.writeStamp : s.source));
+    }
+    return kExitDone;
+}
+
+int Show(BookCall& c) {
+    const auto s = Snapshot(c, c.args.value(0));
+    if (!s)
+        return kExitBadInput;
+    const auto values = config::DescribeDocument(DocumentOf(*s), c.ctx.options.language);
+    if (c.json) {
+        const QJsonDocument described =
+            QJsonDocument::fromJson(QByteArray::fromStdString(config::DescriptionJson(values)));
+        QJsonObject object = SnapshotJson(*s);
+        object.insert(QStringLiteral("values"), described.array());
+        PrintJson(object);
+        return kExitDone;
+    }
+    CliContext::Print(QStringLiteral("snapshot %1: %2 %3 by %4/%5, sections %6")
+                          .arg(s->id)
+                          .arg(s->operation, s->takenAt, s->computer, s->user, s->sections));
+    for (const config::DescribedValue& v : values)
+        CliContext::Print(QString::fromStdString(v.entity + ": " + v.field + " = " + v.value));
+    return kExitDone;
+}
+
+int Diff(BookCall& c) {
+    const auto a = Snapshot(c, c.args.value(0));
+    const auto b = Snapshot(c, c.args.value(1));
+    if (!a || !b)
+        return kExitBadInput;
+    const auto differences =
+        config::DiffDocuments(DocumentOf(*a), DocumentOf(*b), c.ctx.options.language);
+    if (c.json) {
+        std::fputs(config::DifferencesJson(differences).c_str(), stdout);
+        return kExitDone;
+    }
+    for (const config::Difference& d : differences) {
+        CliContext::Print(QString::fromStdString(d.entity + ": " + d.field + " \"" + d.before +
+                                                 "\" → \"" + d.after + "\""));
+    }
+    return kExitDone;
+}
+
+// The events as the journal grid shows them, newest first, numbered from 1.
+JournalGrid GridOf(const std::vector<book::JournalEventRow>& rows, Language lang) {
+    JournalGrid grid;
+    int n = 0;
+    for (const auto& r : rows) {
+        const JournalRecord record{r.event.dateTime.toStdString(), r.event.object.toStdString(),
+                                   r.event.code.toStdString(), r.event.group.toStdString(),
+                                   r.event.zone.toStdString()};
+        grid.AddEvent(JournalRecordRow(++n, record, lang));
+    }
+    return grid;
+}
+
+int Journal(BookCall& c) {
+    const auto panel = Panel(c, c.args.value(0));
+    if (!panel)
+        return kExitBadInput;
+    const QString since =
+        OptionValue(c.ctx.options.arguments, QStringLiteral("--since")).value_or("");
+    const auto rows = c.book.Journal(panel->id, since);
+    if (c.json) {
+        QJsonArray array;
+        for (const auto& r : rows) {
+            array.append(QJsonObject{{"occurredAt", r.occurredAt},
+                                     {"object", r.event.object},
+                                     {"code", r.event.code},
+                                     {"group", r.event.group},
+                                     {"zone", r.event.zone},
+                                     {"address", r.event.ringAddress},
+                                     {"raw", r.event.raw},
+                                     {"firstReadAt", r.firstReadAt}});
+        }
+        PrintJson(array);
+        return kExitDone;
+    }
+    const JournalGrid grid = GridOf(rows, c.ctx.options.language);
+    for (const JournalRow& row : grid.Rows()) {
+        if (row[0].empty())
+            continue;
+        QStringList cells;
+        for (int col = 1; col < kJournalColumnCount - 1; ++col)
+            cells << QString::fromStdString(row[static_cast<std::size_t>(col)]);
+        CliContext::Print(cells.join(QLatin1Char('\t')));
+    }
+    return kExitDone;
+}
+
+int Activity(BookCall& c) {
+    qint64 panelId = 0;
+    if (!c.args.isEmpty()) {
+        const auto panel = Panel(c, c.args.value(0));
+        if (!panel)
+            return kExitBadInput;
+        panelId = panel->id;
+    }
+    const auto rows = c.book.Activity(panelId);
+    QJsonArray array;
+    for (const auto& a : rows) {
+        if (c.json) {
+            array.append(QJsonObject{{"at", a.at},
+                                     {"panel", a.panelId},
+                                     {"computer", a.computer},
+                                     {"user", a.user},
+                                     {"operation", a.operation},
+                                     {"outcome", a.outcome},
+                                     {"detail", a.detail}});
+        } else {
+            CliContext::Print(QStringLiteral("%1\t%2/%3\t%4\t%5\tpanel %6\t%7")
+                                  .arg(a.at, a.computer, a.user, a.operation, a.outcome)
+                                  .arg(a.panelId)
+                                  .arg(a.detail));
+        }
+    }
+    if (c.json)
+        PrintJson(array);
+    return kExitDone;
+}
+
+int Import(BookCall& c) {
+    int code = kExitDone;
+    for (const QString& file : c.args) {
+        const book::ImportResult r = book::ImportFile(c.book, file);
+        if (!r.ok) {
+            c.ctx.host.inform(MessageKind::Error, r.error);
+            code = kExitBadInput;
+            continue;
+        }
+        if (r.snapshotId > 0) {
+            CliContext::Print(QStringLiteral("%1: snapshot %2 of %3")
+                                  .arg(file)
+                                  .arg(r.snapshotId)
+                                  .arg(r.panelKey));
+        } else {
+            CliContext::Print(QStringLiteral("%1: %2 of %3 events new, %4")
+                                  .arg(file)
+                                  .arg(r.eventsAdded)
+                                  .arg(r.eventsInFile)
+                                  .arg(r.panelKey));
+        }
+    }
+    return code;
+}
+
+bool WriteFile(CliContext& ctx, const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    ctx.host.inform(MessageKind::Error, path + QStringLiteral(": ") + file.errorString());
+    return false;
+}
+
+int Export(BookCall& c) {
+    const auto out = OptionValue(c.ctx.options.arguments, QStringLiteral("-o"));
+    if (!out || out->isEmpty()) {
+        c.ctx.Say(
+            QStringLiteral("usage: book export SNAPSHOT -o FILE.zor | book export PANEL "
+                           "--journal -o FILE.zlg"));
+        return kExitBadInput;
+    }
+    if (HasFlag(c.ctx.options.arguments, QStringLiteral("--journal"))) {
+        const auto panel = Panel(c, c.args.value(0));
+        if (!panel)
+            return kExitBadInput;
+        std::string error;
+        const JournalGrid grid = GridOf(c.book.Journal(panel->id), c.ctx.options.language);
+        if (!SaveJournalFile(grid, out->toStdString(), &error)) {
+            c.ctx.host.inform(MessageKind::Error, QString::fromStdString(error));
+            return kExitBadInput;
+        }
+    } else {
+        const auto s = Snapshot(c, c.args.value(0));
+        if (!s || !WriteFile(c.ctx, *out, s->zor))
+            return kExitBadInput;
+    }
+    CliContext::Print(*out);
+    return kExitDone;
+}
+
+struct SubCommand {
+    const char* name;
+    int arguments;  // least number of positional arguments after the name
+    int (*run)(BookCall&);
+};
+
+constexpr SubCommand kSubCommands[] = {
+    {"panels", 0, Panels}, {"history", 1, History}, {"show", 1, Show},
+    {"diff", 2, Diff},     {"journal", 1, Journal}, {"activity", 0, Activity},
+    {"import", 1, Import}, {"export", 1, Export},
+};
+
+}  // namespace
+
+int RunBook(CliContext& ctx) {
+    const Command* command = FindCommand(ctx.options.command);
+    const QStringList positional = PositionalArguments(*command, ctx.options.arguments);
+    const QString name = positional.value(0);
+    const auto it =
+        std::find_if(std::begin(kSubCommands), std::end(kSubCommands),
+                     [&](const SubCommand& s) { return name == QLatin1String(s.name); });
+    if (it == std::end(kSubCommands) || positional.size() - 1 < it->arguments) {
+        ctx.Say(UsageLine(*command));
+        return kExitBadInput;
+    }
+    SiteBook* book = QueriedBook(ctx);
+    if (book == nullptr)
+        return kExitBadInput;
+    BookCall call{ctx, *book, positional.mid(1),
+                  HasFlag(ctx.options.arguments, QStringLiteral("--json"))};
+    return it->run(call);
+}
+
+}  // namespace quorin::cli

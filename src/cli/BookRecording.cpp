@@ -1,0 +1,245 @@
+#include "BookRecording.h"
+
+#include "book/BookLocation.h"
+#include "cli/ExitCode.h"
+#include "common/Cp1251.h"
+#include "config/DeviceIdentity.h"
+
+namespace quorin::cli {
+
+namespace {
+
+BookRun& Run(CliContext& ctx) {
+    if (!ctx.book)
+        ctx.book = std::make_shared<BookRun>();
+    return *ctx.book;
+}
+
+void SayNotUpdated(CliContext& ctx, const QString& why) {
+    BookRun& run = Run(ctx);
+    if (run.failureSaid)
+        return;
+    run.failureSaid = true;
+    ctx.host.inform(MessageKind::Warning,
+                    QStringLiteral("The site book could not be updated: ") + why);
+}
+
+std::optional<book::BookLocation> LocationOf(const CliContext& ctx, QString* error) {
+    QString text = ctx.options.book;
+    if (text.isEmpty())
+        text = qEnvironmentVariable(book::kBookEnvironment);
+    return text.isEmpty() ? book::DefaultBookLocation() : book::ParseBookLocation(text, error);
+}
+
+std::unique_ptr<book::SiteBook> OpenGiven(CliContext& ctx, QString* error) {
+    const auto location = LocationOf(ctx, error);
+    if (!location)
+        return nullptr;
+    return book::SiteBook::Open(*location, error);
+}
+
+// Commands that act on a panel, with what the activity row calls them.
+struct PanelCommand {
+    const char* name;
+    book::Operation operation;
+};
+constexpr PanelCommand kPanelCommands[] = {
+    {"read", book::Operation::Read},
+    {"write", book::Operation::Write},
+    {"journal", book::Operation::Journal},
+    {"flash", book::Operation::Firmware},
+    {"clear-memory", book::Operation::ClearMemory},
+    {"clock", book::Operation::Service},
+    {"zone-resistance", book::Operation::Service},
+    {"detector", book::Operation::Service},
+    {"module", book::Operation::Service},
+    {"key", book::Operation::Service},
+    {"mem", book::Operation::Service},
+};
+
+book::Outcome OutcomeOf(int exitCode) {
+    switch (exitCode) {
+        case kExitDone:
+            return book::Outcome::Done;
+        case kExitStopped:
+            return book::Outcome::Stopped;
+        case kExitDeclined:
+            return book::Outcome::Declined;
+        case kExitBadInput:
+            return book::Outcome::BadInput;
+        default:
+            return book::Outcome::Failed;
+    }
+}
+
+}  // namespace
+
+bool BookWanted(const CliContext& ctx) {
+    return !ctx.options.noBook;
+}
+
+book::SiteBook* RecordingBook(CliContext& ctx) {
+    BookRun& run = Run(ctx);
+    if (!BookWanted(ctx))
+        return nullptr;
+    if (!run.tried) {
+        run.tried = true;
+        QString error;
+        run.book = OpenGiven(ctx, &error);
+        if (!run.book)
+            SayNotUpdated(ctx, error);
+    }
+    return run.book.get();
+}
+
+book::SiteBook* QueriedBook(CliContext& ctx) {
+    BookRun& run = Run(ctx);
+    if (!run.book) {
+        QString error;
+        run.book = OpenGiven(ctx, &error);
+        if (!run.book)
+            ctx.host.inform(MessageKind::Error, error);
+    }
+    return run.book.get();
+}
+
+void RememberPanel(CliContext& ctx, const book::PanelIdentity& panel) {
+    Run(ctx).panel = panel;
+}
+
+std::optional<book::BookLocation> BookLocationOf(const CliContext& ctx) {
+    QString error;
+    return LocationOf(ctx, &error);
+}
+
+std::optional<book::PanelIdentity> ReadPanelOnLink(LinkSession& s, bool withinOperation) {
+    if (!withinOperation && s.exchange().BeginOperation(7) != OperationStatus::Done)
+        return std::nullopt;
+    const auto labels = config::ReadIdentity(s);
+    s.exchange().SetProgress(0);
+    if (!withinOperation)
+        s.exchange().EndOperation();
+    if (!labels)
+        return std::nullopt;
+    return book::IdentityOfLabels(labels->imei, labels->mac);
+}
+
+std::optional<book::PanelIdentity> ReadPanelIdentity(CliContext& ctx) {
+    if (!BookWanted(ctx) || !ctx.link)
+        return std::nullopt;
+    const auto panel = ctx.link->call([](LinkSession& s) { return ReadPanelOnLink(s); });
+    ctx.host.finishProgress();
+    if (panel)
+        Run(ctx).panel = panel;
+    return panel;
+}
+
+void BookRead(CliContext& ctx, const config::ReadResult& result,
+              const config::Selection& selection) {
+    BookRun& run = Run(ctx);
+    run.detail = book::SectionsText(selection);
+    if (result.status != OperationStatus::Done || !BookWanted(ctx))
+        return;
+    const QString deviceCode =
+        QString::fromStdString(ctx.link->call([](LinkSession& s) { return s.deviceCode(); }));
+    run.panel = book::IdentityOf(result.document, deviceCode);
+    book::SiteBook* b = RecordingBook(ctx);
+    if (b == nullptr)
+        return;
+    book::SnapshotInput in;
+    in.panel = *run.panel;
+    in.operation = book::Operation::Read;
+    in.sections = run.detail;
+    in.document = result.document;
+    // The read hands over a document, not the bytes it received: nothing raw to keep yet.
+    if (!b->RecordSnapshot(in))
+        SayNotUpdated(ctx, b->lastError());
+}
+
+void BookWrite(CliContext& ctx, const config::ConfigDocument& written,
+               const config::Selection& selection, const config::WriteHead& head,
+               const config::WriteResult& result) {
+    BookRun& run = Run(ctx);
+    run.detail = book::SectionsText(selection);
+    if (!BookWanted(ctx))
+        return;
+    // The panel as its header said before the write; once written, with the object number the
+    // write gave it.
+    if (result.status != OperationStatus::Done)
+        return;
+    book::PanelIdentity panel = run.panel.value_or(book::IdentityOf(written));
+    panel.objectNumber = book::IdentityOf(written).objectNumber;
+    run.panel = panel;
+    book::SiteBook* b = RecordingBook(ctx);
+    if (b == nullptr)
+        return;
+    book::SnapshotInput in;
+    in.panel = panel;
+    in.operation = book::Operation::Write;
+    in.sections = run.detail;
+    in.document = written;
+    // The panel now carries this write's stamp and author.
+    const DateTime& t = head.stamp;
+    in.document.SetText("sLabel1_C_DT",
+                        Utf8ToCp1251Lossy(QStringLiteral("Дата/Час: %1.%2.%3 %4:%5:%6")
+                                              .arg(t.day, 2, 10, QLatin1Char('0'))
+                                              .arg(t.month, 2, 10, QLatin1Char('0'))
+                                              .arg(t.year % 100, 2, 10, QLatin1Char('0'))
+                                              .arg(t.hour, 2, 10, QLatin1Char('0'))
+                                              .arg(t.minute, 2, 10, QLatin1Char('0'))
+                                              .arg(t.second, 2, 10, QLatin1Char('0'))
+                                              .toStdString()));
+    in.document.SetText("sLabel_C_NAME", head.author);
+    // What was sent: the frames, one a line.
+    for (const config::WriteFrame& frame : result.written)
+        in.raw += QByteArray::fromStdString(frame.frame) + '\n';
+    if (!b->RecordSnapshot(in))
+        SayNotUpdated(ctx, b->lastError());
+}
+
+void BookJournal(CliContext& ctx, const JournalReadResult& result) {
+    BookRun& run = Run(ctx);
+    if (result.reachedArchive)
+        run.detail = QStringLiteral("%1 new events before the archive").arg(result.records.size());
+    if (!BookWanted(ctx) || !run.panel || result.records.empty())
+        return;
+    book::SiteBook* b = RecordingBook(ctx);
+    if (b == nullptr)
+        return;
+    std::vector<book::RawJournalRecord> raw;
+    for (const JournalRawRecord& r : result.records)
+        raw.push_back({r.address, QString::fromStdString(r.hex)});
+    const auto events = book::EventsOfRead(result.grid, raw);
+    // A journal names its object number in every event.
+    if (run.panel->objectNumber.isEmpty() && !events.empty())
+        run.panel->objectNumber = events.front().object;
+    const auto added = b->RecordJournal(*run.panel, events);
+    if (!added) {
+        SayNotUpdated(ctx, b->lastError());
+        return;
+    }
+    run.detail =
+        QStringLiteral("%1 events read, %2 new%3")
+            .arg(events.size())
+            .arg(*added)
+            .arg(result.reachedArchive ? QStringLiteral(", stopped at the archive") : QString());
+}
+
+void RecordActivity(CliContext& ctx, const Command& command, int exitCode) {
+    const auto it = std::find_if(std::begin(kPanelCommands), std::end(kPanelCommands),
+                                 [&](const PanelCommand& c) {
+                                     return QLatin1String(c.name) == QLatin1String(command.name);
+                                 });
+    // Commands that never reached a panel (usage errors) leave no trace.
+    if (it == std::end(kPanelCommands) || !ctx.link || !BookWanted(ctx))
+        return;
+    book::SiteBook* b = RecordingBook(ctx);
+    if (b == nullptr)
+        return;
+    BookRun& run = Run(ctx);
+    book::PanelIdentity panel = run.panel.value_or(book::PanelIdentity{});
+    if (!b->RecordActivity(panel, it->operation, OutcomeOf(exitCode), run.detail))
+        SayNotUpdated(ctx, b->lastError());
+}
+
+}  // namespace quorin::cli

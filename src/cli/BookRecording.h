@@ -1,0 +1,58 @@
+#pragma once
+// The CLI records every operation on a panel into the site book after it has ended: the panel,
+// a snapshot of what was read or written, the journal's new events and the activity. A book
+// that cannot be opened or written never changes the command's outcome or exit code: the
+// command says on stderr why the book was not updated, once.
+
+#include <optional>
+
+#include <QString>
+
+#include "book/SiteBook.h"
+#include "cli/CliContext.h"
+#include "cli/Commands.h"
+#include "config/ReadConfiguration.h"
+#include "config/WriteConfiguration.h"
+#include "journal/ReadJournal.h"
+
+namespace quorin::cli {
+
+struct BookRun {
+    std::unique_ptr<book::SiteBook> book;
+    bool tried = false;
+    bool failureSaid = false;
+    // Who the panel of this run is, once an operation learnt it.
+    std::optional<book::PanelIdentity> panel;
+    QString detail;  // what the activity row says besides the outcome
+};
+
+// Whether this run records (not --no-book).
+bool BookWanted(const CliContext& ctx);
+// The book of this run, opened on first use; nullptr (said once) when it cannot be used.
+book::SiteBook* RecordingBook(CliContext& ctx);
+// The book for the `book` commands: nullptr with the reason printed.
+book::SiteBook* QueriedBook(CliContext& ctx);
+
+// The panel's header blocks (IMEI, MAC), read before an operation that does not read them
+// itself, so its result can be filed under the right panel. Only when the book is kept.
+std::optional<book::PanelIdentity> ReadPanelIdentity(CliContext& ctx);
+// The same on the link thread, inside an operation (7 exchanges).
+// withinOperation: called inside a running operation, which goes on afterwards.
+std::optional<book::PanelIdentity> ReadPanelOnLink(LinkSession& session,
+                                                   bool withinOperation = false);
+// The panel an operation learnt: its activity is filed under it.
+void RememberPanel(CliContext& ctx, const book::PanelIdentity& panel);
+// Where this run's book is; nullopt when the address given is not one.
+std::optional<book::BookLocation> BookLocationOf(const CliContext& ctx);
+
+void BookRead(CliContext& ctx, const config::ReadResult& result,
+              const config::Selection& selection);
+void BookWrite(CliContext& ctx, const config::ConfigDocument& written,
+               const config::Selection& selection, const config::WriteHead& head,
+               const config::WriteResult& result);
+void BookJournal(CliContext& ctx, const JournalReadResult& result);
+
+// After every command that talked to a panel: the activity row, failures too.
+void RecordActivity(CliContext& ctx, const Command& command, int exitCode);
+
+}  // namespace quorin::cli

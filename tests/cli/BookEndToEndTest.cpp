@@ -1,0 +1,148 @@
+// The quorin command-line tool recording into the site book against the virtual panel, with a
+// real SQLite file and a PostgreSQL server of the test's own: read, write and journal land in the
+// book; a journal read twice keeps every event once; a damaged book never fails the operation.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include "../support/CliProcess.h"
+#include "../support/PostgresServer.h"
+#include "../support/SimProcess.h"
+
+namespace {
+
+using quorin::test::CliRun;
+using quorin::test::SimProcess;
+
+enum class Backend { SQLite, PostgreSQL };
+
+class BookEndToEnd : public ::testing::TestWithParam<Backend> {
+public:
+    static void SetUpTestSuite() { server_ = std::make_unique<quorin::test::PostgresServer>(); }
+    static void TearDownTestSuite() { server_.reset(); }
+
+protected:
+    void SetUp() override {
+        if (GetParam() == Backend::PostgreSQL) {
+            if (!server_->running())
+                GTEST_SKIP() << "PostgreSQL: " << server_->reason().toStdString();
+            static int counter = 0;
+            const QString name = QStringLiteral("cli%1").arg(++counter);
+            ASSERT_TRUE(server_->createDatabase(name)) << server_->reason().toStdString();
+            book_ = server_->url(name);
+        } else {
+            book_ = dir_.filePath(QStringLiteral("site-book.sqlite"));
+        }
+        ASSERT_TRUE(
+            panel_.startPty(QStringLiteral(QUORIN_SIM_PATH), dir_.filePath(QStringLiteral("panel")),
+                            {QStringLiteral("--memory"), dir_.filePath(QStringLiteral("panel.mem")),
+                             QStringLiteral("--journal"), QStringLiteral("3")}));
+    }
+    CliRun onPanel(const QStringList& args) {
+        return Quorin(QStringList{"--port", panel_.path(), "-y"} + args);
+    }
+    CliRun Quorin(const QStringList& args) {
+        return quorin::test::RunProgram(QStringLiteral(QUORIN_CLI_PATH),
+                                        QStringList{"--book", book_} + args);
+    }
+    QJsonArray Json(const QStringList& args) {
+        const CliRun r = Quorin(QStringList{"book"} + args + QStringList{"--json"});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QJsonDocument doc = QJsonDocument::fromJson(r.out.toUtf8());
+        return doc.isArray() ? doc.array() : doc.object().value("snapshots").toArray();
+    }
+    QString file(const char* name) { return dir_.filePath(QString::fromLatin1(name)); }
+
+    static inline std::unique_ptr<quorin::test::PostgresServer> server_;
+    QTemporaryDir dir_;
+    SimProcess panel_;
+    QString book_;
+};
+
+TEST_P(BookEndToEnd, ReadWriteAndJournalLandInTheBookOnce) {
+    const CliRun read = onPanel({"read", "-o", file("read.zor")});
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+    ASSERT_FALSE(read.err.contains("site book")) << read.err.toStdString();
+
+    const QJsonArray panels = Json({"panels"});
+    ASSERT_EQ(panels.size(), 1);
+    EXPECT_EQ(panels[0]["imei"].toString(), QStringLiteral("356938035643809"));
+    EXPECT_EQ(panels[0]["snapshots"].toInt(), 1);
+
+    ASSERT_EQ(Quorin({"new", "-o", file("new.zor")}).exitCode, 0);
+    const CliRun write = onPanel({"write", file("new.zor")});
+    ASSERT_EQ(write.exitCode, 0) << write.err.toStdString();
+    const QJsonArray history = Json({"history", "356938035643809"});
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_EQ(history[0]["operation"].toString(), QStringLiteral("write"));
+    EXPECT_EQ(history[1]["operation"].toString(), QStringLiteral("read"));
+    // The two snapshots differ as the standard configuration differs from the panel's.
+    const CliRun diff = Quorin({"book", "diff", QString::number(history[1]["id"].toInt()),
+                                QString::number(history[0]["id"].toInt())});
+    ASSERT_EQ(diff.exitCode, 0) << diff.err.toStdString();
+    EXPECT_FALSE(diff.out.isEmpty());
+
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(onPanel({"journal"}).exitCode, 0);
+    EXPECT_EQ(Json({"journal", "356938035643809"}).size(), 3);
+    const CliRun newOnly = onPanel({"journal", "--new-only"});
+    ASSERT_EQ(newOnly.exitCode, 0) << newOnly.err.toStdString();
+    EXPECT_TRUE(newOnly.out.trimmed().isEmpty()) << newOnly.out.toStdString();
+
+    const QJsonArray activity = Json({"activity"});
+    QStringList seen;
+    for (const QJsonValue& a : activity)
+        seen << a["operation"].toString() + QLatin1Char(' ') + a["outcome"].toString();
+    EXPECT_EQ(seen, (QStringList{"journal done", "journal done", "journal done", "write done",
+                                 "read done"}));
+    EXPECT_TRUE(activity[0]["detail"].toString().contains("archive"));
+}
+
+TEST_P(BookEndToEnd, ExportedSnapshotsAndJournalsImportAgainWithoutDoubles) {
+    ASSERT_EQ(onPanel({"read", "-o", file("read.zor")}).exitCode, 0);
+    ASSERT_EQ(onPanel({"journal", "-o", file("j.zlg")}).exitCode, 0);
+    ASSERT_EQ(Quorin({"book", "export", "1", "-o", file("out.zor")}).exitCode, 0);
+    const CliRun imported = Quorin({"book", "import", file("out.zor"), file("j.zlg")});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    EXPECT_TRUE(imported.out.contains("0 of 3 events new")) << imported.out.toStdString();
+    EXPECT_EQ(Json({"history", "356938035643809"}).size(), 2);
+    const CliRun exported =
+        Quorin({"book", "export", "356938035643809", "--journal", "-o", file("back.zlg")});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    EXPECT_TRUE(QFile::exists(file("back.zlg")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BookEndToEnd,
+                         ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         [](const auto& param) {
+                             return param.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
+                         });
+
+TEST(BookFailure, ADamagedBookNeverFailsTheOperationAndSaysWhy) {
+    QTemporaryDir dir;
+    SimProcess panel;
+    ASSERT_TRUE(panel.startPty(QStringLiteral(QUORIN_SIM_PATH), dir.filePath("panel")));
+    const QString book = dir.filePath("damaged.sqlite");
+    const QByteArray junk(4096, 'x');
+    {
+        QFile f(book);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(junk);
+    }
+    const CliRun r = quorin::test::RunProgram(
+        QStringLiteral(QUORIN_CLI_PATH),
+        {"--book", book, "--port", panel.path(), "-y", "read", "-o", dir.filePath("a.zor")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("a.zor")));
+    EXPECT_EQ(r.err.count("The site book could not be updated"), 1) << r.err.toStdString();
+    QFile f(book);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), junk);
+}
+
+}  // namespace
