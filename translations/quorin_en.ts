@@ -807,6 +807,9 @@ program of the control panel. Do not interrupt the writing!</translation>
         <location filename="../src/app/editor/FieldCheck.cpp"/>
         <source>Код події Contact ID: 4 шістнадцяткові цифри (0-9, A-F)</source>
         <translation>Contact ID event code: 4 hexadecimal digits (0-9, A-F)</translation>
+    </message>
+</context>
+<context>
     <name>quorin::app::SiteBookRecorder</name>
     <message>
         <location filename="../src/app/SiteBookRecorder.cpp" line="93"/>
