@@ -105,11 +105,14 @@ Figure Timed(LinkThread& link, Operation operation) {
     });
 }
 
-Figure ReadAll(LinkThread& link, config::ConfigDocument* into = nullptr) {
+Figure ReadAll(LinkThread& link, config::ConfigDocument* into = nullptr,
+               config::PanelImage* received = nullptr) {
     return Timed(link, [&](LinkSession& s, Figure&) {
         auto result = config::ReadConfiguration(s, {}, config::Selection::All());
         if (into)
             *into = std::move(result.document);
+        if (received)
+            *received = std::move(result.received);
         return result.status == OperationStatus::Done;
     });
 }
@@ -352,11 +355,12 @@ void MeasureDelta(BenchHost& host, const QString& sim, const QTemporaryDir& dir,
     // A panel in service (the demo image holds no installer password, so nothing read from it
     // could be written back) and what it holds, both where the link is quick.
     config::ConfigDocument base;
+    config::PanelImage received;
     {
         PtyPanel pty(host, sim, dir.filePath(QStringLiteral("pty")),
                      QStringList{QStringLiteral("--memory"), basePath});
         if (!pty.ready() || !WriteAll(pty.link(), config::SampleConfiguration({})).ok ||
-            !ReadAll(pty.link(), &base).ok) {
+            !ReadAll(pty.link(), &base, &received).ok) {
             std::printf("  the panel could not be prepared\n");
             return;
         }
@@ -378,7 +382,7 @@ void MeasureDelta(BenchHost& host, const QString& sim, const QTemporaryDir& dir,
         TcpPanel tcp(host, sim, slow + QStringList{QStringLiteral("--memory"), deltaPath});
         if (tcp.connected()) {
             const config::PanelBaseline baseline =
-                config::BaselineOf(base, config::Selection::All());
+                config::BaselineOf(received, config::Selection::All());
             config::WriteOptions options;
             options.changesFrom = &baseline;
             Row("write with changes-from", *(out.deltaWrite = WriteAll(tcp.link(), doc, options)));

@@ -223,6 +223,7 @@ void FirmwarePage::updateFirmware() {
     request.hexText = std::string(firmware::BuiltInConfiguratorFirmware());
     flashing_ = true;
     window_.progressReport()->expect(ProgressOperation::UpdateFirmware);
+    window_.forgetPanelBaseline();  // the panel's memory may change from here on
     window_.operations().run(
         [request, events = events_, host = &window_.host()](LinkSession& session) {
             const OperationStatus status =

@@ -83,6 +83,9 @@ public:
     LinkControls* linkControls() const;
     SelectionDialog* selectionDialog() const { return selection_; }
     const std::optional<config::PanelBaseline>& panelBaseline() const { return baseline_; }
+    // An operation other than our configuration write may change the panel's memory: what the
+    // window knows it to hold is known no longer, and the next write sends everything.
+    void forgetPanelBaseline() { baseline_.reset(); }
     // The login password on the main page, as the panel takes it (Windows-1251).
     std::string loginPassword() const;
     QProgressBar* progressBar() const { return progress_; }
@@ -177,8 +180,7 @@ private:
     // After a refused password: the whole login password selected, ready to be typed again.
     void focusLoginPassword();
     // What a finished write tells about the panel's memory.
-    void followWrite(const config::WriteResult& result, const config::ConfigDocument& written,
-                     const config::Selection& selection);
+    void followWrite(const config::WriteResult& result, const config::Selection& selection);
     void showLoadWarnings(const std::vector<config::LoadWarning>& warnings);
     QList<config::StandardLocation> standardLocations() const;
     QString text(std::string_view uk, std::string_view en) const;

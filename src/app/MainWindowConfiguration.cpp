@@ -215,7 +215,10 @@ bool MainWindow::saveConfiguration() {
         return false;
     const config::FileStamp stamp = config::FileStampOf(config::LocalDateTimeNow());
     std::string error;
-    if (!config::SaveConfigurationFile(document_, ToPath(file), stamp.date, stamp.time, &error)) {
+    // After a read (or a write) the file keeps the panel's bytes: the base of a later write of
+    // the changes only.
+    if (!config::SaveConfigurationFile(document_, ToPath(file), stamp.date, stamp.time,
+                                       baseline_ ? &*baseline_ : nullptr, &error)) {
         showMessage(MessageKind::Error, Utf8(error));
         return false;
     }
@@ -255,7 +258,7 @@ void MainWindow::readConfiguration() {
                 return;
             }
             if (result.status == OperationStatus::Done)
-                baseline_ = config::BaselineOf(result.document, chosen);
+                baseline_ = config::BaselineOf(result.received, chosen);
             // A refused login reads nothing but the comment the panel left, which stays an edit
             // of the document as it was.
             const bool read = result.documentChanged && !result.wrongPassword;
@@ -319,14 +322,17 @@ void MainWindow::writeConfiguration() {
             config::WriteOptions options;
             options.changesFrom = changesFrom ? &*changesFrom : nullptr;
             options.verify = verify;
+            // Which panel it is, so that what the write leaves is a baseline the next write
+            // can check, also when nothing was read before.
+            options.readIdentity = true;
             return config::WriteConfiguration(session, snapshot, chosen, head, options);
         },
-        [this, snapshot, chosen](config::WriteResult result) {
+        [this, chosen](config::WriteResult result) {
             if (result.status == OperationStatus::PortNotOpen) {
                 promptOpenPort();
                 return;
             }
-            followWrite(result, snapshot, chosen);
+            followWrite(result, chosen);
             if (result.status == OperationStatus::BadInput && !result.faults.empty()) {
                 showNodeByPosition(result.faults.front().treeNode);
                 FocusFaultControl(*pages_, editor_->eventCodes(), result.faults.front());
@@ -351,13 +357,14 @@ void MainWindow::writeConfiguration() {
 }
 
 void MainWindow::followWrite(const config::WriteResult& result,
-                             const config::ConfigDocument& written,
                              const config::Selection& selection) {
     if (result.status == OperationStatus::Done) {
         // The panel holds what was sent: the next write may send what changes after it.
         if (!baseline_)
             baseline_ = config::PanelBaseline{};
-        config::RecordWrite(*baseline_, written, result.written, selection);
+        for (const config::PanelImage::Run& run : result.probed.Runs())
+            baseline_->memory.Put(run.address, run.bytes);
+        config::RecordWrite(*baseline_, result.written, selection);
         return;
     }
     // The read-back found a field the panel did not store: its page is where to look.
@@ -378,13 +385,12 @@ void MainWindow::clearMemory() {
     // The panel keeps the installer password the editor shows, so it can be logged into again.
     const std::string password = document_.Text("EeAdr_PassInstalator").value_or(std::string());
     progressReport_->expect(ProgressOperation::ClearMemory);
+    forgetPanelBaseline();  // the panel's memory is not what was read any more
     runner_->run(
         [password](LinkSession& session) { return config::ClearAllMemory(session, password); },
         [this](OperationStatus status) {
             if (status == OperationStatus::PortNotOpen)
                 promptOpenPort();
-            else if (status != OperationStatus::Declined)
-                baseline_.reset();  // the panel's memory is not what was read any more
         });
 }
 

@@ -53,11 +53,26 @@ SelectionDialog::SelectionDialog(Language lang, QWidget* parent) : QDialog(paren
         Text(lang, "Лише зміни з останнього читання", "Only changes since the last read"),
         writeOptions_);
     onlyChanges_->setObjectName(QStringLiteral("CheckBox_OnlyChanges"));
+    // What the option does, in words: it is a promise about the panel's memory.
+    onlyChangesNote_ = new QLabel(
+        Text(lang,
+             "Надсилає заголовок і лише блоки, байти яких відрізняються від тих, що панель "
+             "надіслала при читанні (або отримала при останньому записі); решту панель зберігає "
+             "як є. Якщо після того панель записали чи змінили, нічого не записується.",
+             "Sends the head and only the blocks whose bytes differ from those the panel sent "
+             "when it was read (or was sent by the last write); the panel keeps the rest as it "
+             "is. If the panel was written or changed since, nothing is written."),
+        writeOptions_);
+    onlyChangesNote_->setObjectName(QStringLiteral("Label_OnlyChanges"));
+    onlyChangesNote_->setWordWrap(true);
+    onlyChangesNote_->setAccessibleName(onlyChangesNote_->text());
+    onlyChangesNote_->setMinimumWidth(kClientWidth + 60);
     verify_ = new QCheckBox(Text(lang, "Прочитати й звірити записане", "Read back and compare"),
                             writeOptions_);
     verify_->setObjectName(QStringLiteral("CheckBox_Verify"));
     auto* optionsLayout = new QVBoxLayout(writeOptions_);
     optionsLayout->addWidget(onlyChanges_);
+    optionsLayout->addWidget(onlyChangesNote_);
     optionsLayout->addWidget(verify_);
     writeOptions_->hide();
 

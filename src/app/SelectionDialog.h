@@ -61,6 +61,7 @@ private:
     QGroupBox* writeOptions_ = nullptr;
     QCheckBox* onlyChanges_ = nullptr;
     QCheckBox* verify_ = nullptr;
+    QLabel* onlyChangesNote_ = nullptr;
     QLabel* begin_ = nullptr;
     QPushButton* yes_ = nullptr;
     QPushButton* no_ = nullptr;

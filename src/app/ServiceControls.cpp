@@ -133,6 +133,7 @@ void ServiceControls::storeZoneResistance() {
     SystemBeep(Beep::Information);
     const int zone = std::max(zones_->currentIndex(), 0);
     const int value = std::max(values_->currentIndex(), 0);
+    window_.forgetPanelBaseline();  // the panel's memory may change from here on
     window_.operations().run(
         [zone, value](LinkSession& session) { return StoreZoneResistance(session, zone, value); },
         [this](OperationStatus status) {
@@ -160,6 +161,7 @@ void ServiceControls::serviceWrite() {
         return;
     const std::string address = Latin(address_);
     const std::string data = Latin(data_);
+    window_.forgetPanelBaseline();  // the panel's memory may change from here on
     window_.operations().run(
         [address, data](LinkSession& session) { return ServiceWrite(session, address, data); },
         [](OperationStatus) {});

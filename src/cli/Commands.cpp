@@ -39,17 +39,23 @@ const Command kCommands[] = {
      {.minPositional = 1, .maxPositional = 1}},
     {"read",
      "-o FILE.zor [--sections LIST] [--base FILE.zor]",
-     "read the panel's configuration and save it (LIST: all or grzn,outs,users,commun,gprs,radio,"
-     "ano)",
+     "read the panel's configuration and save it with the panel's own bytes, the base of a "
+     "later write --changes-from (LIST: all or grzn,outs,users,commun,gprs,radio,ano)",
      RunRead,
      {.valued = "-o --sections --base"}},
     {"write",
-     "FILE.zor [--sections LIST] [--changes-from BASE.zor] [--verify] "
+     "FILE.zor [--sections LIST] [--changes-from BASE.zor] [--save-base] [--verify] "
      "[--dry-run [--at \"YYYY-MM-DD hh:mm:ss\"]]",
-     "validate and write a configuration file to the panel (only the blocks that differ from "
-     "BASE, the panel as last read; read back and compared), or print its frames",
+     "validate and write a configuration file to the panel, or print its frames. "
+     "--changes-from: only the blocks whose bytes differ from the panel's bytes that BASE "
+     "recorded (a file from \"read -o\" or from a write with --save-base); refused, nothing "
+     "sent, when BASE has no such record or the panel was written since or is another one; "
+     "groups BASE did not read are sent whole. --save-base: after success FILE records the "
+     "panel's state and is the base of the next write (write F2 --changes-from F1 --save-base, "
+     "then write F3 --changes-from F2 --save-base). --verify: every byte written is read back "
+     "and compared before the closing command",
      RunWrite,
-     {.flags = "--dry-run --verify",
+     {.flags = "--dry-run --verify --save-base",
       .valued = "--sections --at --changes-from",
       .minPositional = 1,
       .maxPositional = 1}},

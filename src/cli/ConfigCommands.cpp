@@ -113,6 +113,32 @@ std::string Author() {
     return Utf8ToCp1251Lossy((QSysInfo::machineHostName() + QLatin1Char('/') + user).toStdString());
 }
 
+// The base of a write of the changes only: a file that says which panel it was read from and
+// what that panel held. Anything else is refused before the port is opened.
+std::optional<config::PanelBaseline> BaseOf(CliContext& ctx, const QString& file,
+                                            const config::LoadedConfiguration& base) {
+    const QString refused = file + QStringLiteral(": ");
+    const QString remedy = QStringLiteral(
+        " Nothing was sent: write the whole file, or read the panel with \"quorin read -o\" and "
+        "use that file as the base.");
+    if (!base.provenanceProblem.empty()) {
+        ctx.host.inform(MessageKind::Error,
+                        refused + QStringLiteral("its record of the panel cannot be used (") +
+                            QString::fromStdString(base.provenanceProblem) + QStringLiteral(").") +
+                            remedy);
+        return std::nullopt;
+    }
+    if (!base.provenance || !config::IdentityUnknown(*base.provenance).empty()) {
+        ctx.host.inform(MessageKind::Error,
+                        refused +
+                            QStringLiteral("not saved from a read of a panel, so it does not "
+                                           "say what the panel holds.") +
+                            remedy);
+        return std::nullopt;
+    }
+    return base.provenance;
+}
+
 }  // namespace
 
 int RunRead(CliContext& ctx) {
@@ -140,9 +166,11 @@ int RunRead(CliContext& ctx) {
     if (code != kExitDone)
         return code;
     const config::FileStamp stamp = config::FileStampOf(config::LocalDateTimeNow());
+    // The file keeps the panel's own bytes: a later write of the changes only compares with them.
+    const config::PanelBaseline provenance = config::BaselineOf(result.received, *selection);
     std::string error;
     if (!config::SaveConfigurationFile(result.document, out->toStdString(), stamp.date, stamp.time,
-                                       &error)) {
+                                       &provenance, &error)) {
         ctx.host.inform(MessageKind::Error,
                         *out + QStringLiteral(": ") + QString::fromStdString(error));
         return kExitBadInput;
@@ -166,14 +194,17 @@ int RunWrite(CliContext& ctx) {
     const auto loaded = LoadGiven(ctx, file);
     if (!loaded)
         return kExitBadInput;
-    // The base is what the panel holds as last read: every group of it is taken as known.
+    // The base is the panel's bytes as a read received them (or a write with --save-base sent
+    // them), kept in its provenance; only the groups it read are compared.
     std::optional<config::PanelBaseline> baseline;
     if (const auto baseFile =
             OptionValue(ctx.options.arguments, QStringLiteral("--changes-from"))) {
         const auto base = LoadGiven(ctx, *baseFile);
         if (!base)
             return kExitBadInput;
-        baseline = config::BaselineOf(base->document, config::Selection::All());
+        baseline = BaseOf(ctx, *baseFile, *base);
+        if (!baseline)
+            return kExitBadInput;
     }
     const config::PanelBaseline* changesFrom = baseline ? &*baseline : nullptr;
     const config::WriteHead head{*at, Author()};
@@ -206,6 +237,8 @@ int RunWrite(CliContext& ctx) {
     config::WriteOptions options;
     options.changesFrom = changesFrom;
     options.verify = HasFlag(ctx.options.arguments, QStringLiteral("--verify"));
+    const bool saveBase = HasFlag(ctx.options.arguments, QStringLiteral("--save-base"));
+    options.readIdentity = saveBase;
     const config::WriteResult result = ctx.link->call([&](LinkSession& s) {
         return config::WriteConfiguration(s, loaded->document, *selection, head, options);
     });
@@ -217,6 +250,21 @@ int RunWrite(CliContext& ctx) {
     }
     if (code == kExitDone && options.verify)
         ctx.Say(QStringLiteral("%1 blocks read back and identical").arg(result.blocksVerified));
+    if (code == kExitDone && saveBase) {
+        // FILE now says what the panel holds: it is the base of the next write of changes.
+        config::PanelBaseline after =
+            changesFrom != nullptr ? *changesFrom : config::PanelBaseline{};
+        for (const config::PanelImage::Run& run : result.probed.Runs())
+            after.memory.Put(run.address, run.bytes);
+        config::RecordWrite(after, result.written, *selection);
+        std::string error;
+        if (!config::SaveProvenance(file.toStdString(), after, &error)) {
+            ctx.host.inform(MessageKind::Error,
+                            file + QStringLiteral(": ") + QString::fromStdString(error));
+            return kExitBadInput;
+        }
+        ctx.Say(file + QStringLiteral(": the panel's state recorded; the base of the next write"));
+    }
     return code;
 }
 

@@ -9,6 +9,7 @@
 #include "link/FrameCodec.h"
 #include "link/Login.h"
 #include "link/Opcodes.h"
+#include "monitor/ServiceCommands.h"
 
 namespace quorin::cli {
 
@@ -116,28 +117,21 @@ int RunMem(CliContext& ctx) {
                 QStringLiteral("usage: mem write ADDR HEXDATA (ADDR 4 hex digits, HEXDATA pairs)"));
             return kExitBadInput;
         }
-        const int address = a[1].toInt(nullptr, 16);
+        const int start = a[1].toInt(nullptr, 16);
         const auto bytes = static_cast<int>(a[2].size() / 2);
-        if (bytes > opcode::kMaxMemoryRead || address + bytes > kMemorySize) {
+        if (bytes > opcode::kMaxMemoryRead || start + bytes > kMemorySize) {
             ctx.Say(
                 QStringLiteral("HEXDATA holds at most 40 (hex) bytes and must end within 8000"));
             return kExitBadInput;
         }
-        const std::string frame =
-            BuildFrame("000B" + a[1].toUpper().toStdString() + a[2].toUpper().toStdString());
+        const std::string address = a[1].toUpper().toStdString();
+        const std::string data = a[2].toUpper().toStdString();
         if (const int connected = ConnectLink(ctx); connected != kExitDone)
             return connected;
-        const OperationStatus status = ctx.link->call([&](LinkSession& s) {
-            CommandExchange& ex = s.exchange();
-            OperationStatus st = ex.BeginOperation(1);
-            if (st != OperationStatus::Done)
-                return st;
-            if (!ex.WriteExchange(frame))
-                return ex.FailureStatus();
-            ex.SetProgress(0);
-            ex.EndOperation();
-            return OperationStatus::Done;
-        });
+        // As the service page's write: the panel's last-write date follows, so that a file read
+        // before is not taken for what the panel holds.
+        const OperationStatus status =
+            ctx.link->call([&](LinkSession& s) { return ServiceWrite(s, address, data); });
         return FinishOperation(ctx, status);
     }
     ctx.Say(QStringLiteral("usage: mem read ADDR COUNT | mem write ADDR HEXDATA"));

@@ -415,6 +415,24 @@ std::optional<std::string> IniFile::Find(std::string_view section, std::string_v
     return std::string(Unquote(Classify(lines_[*index].text).rawValue));
 }
 
+std::optional<std::string> IniFile::FindQuoted(std::string_view section,
+                                               std::string_view key) const {
+    const auto index = FindKeyLine(Trim(section), Trim(key));
+    if (!index)
+        return std::nullopt;
+    return std::string(Classify(lines_[*index].text).rawValue);
+}
+
+std::string IniFile::AsRead(std::string_view raw) {
+    return std::string(Unquote(Trim(raw)));
+}
+
+std::string IniFile::Protected(std::string_view value) {
+    if (AsRead(value) == value)
+        return std::string(value);
+    return '"' + std::string(value) + '"';
+}
+
 std::optional<long> IniFile::ParseInteger(std::string_view text) {
     return ParseLong(text);
 }

@@ -48,6 +48,16 @@ public:
 
     // The value when the key exists (an empty value is a value).
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+    // The value trimmed of blanks but with its outer quotes, when the key exists: for a value
+    // whose quotes are part of it.
+    std::optional<std::string> FindQuoted(std::string_view section, std::string_view key) const;
+
+    // What a read gives for a value written as raw (trimmed, one pair of outer quotes removed).
+    static std::string AsRead(std::string_view raw);
+    // What to write so that a read gives value back exactly: value itself when a read leaves it
+    // alone, otherwise value inside one pair of double quotes, which every reader of these
+    // files removes again (blanks at either end, outer quotes, a value of quotes only).
+    static std::string Protected(std::string_view value);
 
     // Integer with the configuration files' rule: decimal with optional sign, or "0x" hex; an
     // empty, missing or non-numeric value gives def.

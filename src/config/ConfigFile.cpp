@@ -1,5 +1,6 @@
 #include "ConfigFile.h"
 
+#include <algorithm>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -44,6 +45,13 @@ std::string EventKey(int row) {
     return "Text 1," + std::to_string(row);
 }
 
+// Provenance keys.
+constexpr std::string_view kSectionsKey = "Sections";
+constexpr std::string_view kDigestKey = "Digest";
+constexpr std::string_view kStampKey = "Stamp";
+constexpr std::string_view kAuthorKey = "Author";
+constexpr std::size_t kProvenanceChunk = 64;
+
 // A value is one line of the file: a line break inside a text (only a panel could have put it
 // there) would end the value and let the rest pass for a key or a section of its own.
 std::string OneLine(std::string_view value) {
@@ -76,6 +84,18 @@ bool TooLarge(const std::filesystem::path& path, std::string* error) {
     if (error)
         *error = Utf8FileName(path) + ": too large for a configuration file";
     return true;
+}
+
+// The network name is "name","key" in double quotes, as the panel takes it. Files have always
+// kept it as the edit held it and the loader has put the quotes that the reader removes back on,
+// also around a name that had none. A name that is in double quotes in the file is therefore
+// taken as it stands, so a value of two quote characters stays one; an empty one stays empty.
+std::optional<std::string> NetworkName(const std::optional<std::string>& trimmed) {
+    if (!trimmed || trimmed->empty())
+        return trimmed;
+    if (trimmed->size() >= 2 && trimmed->front() == '"' && trimmed->back() == '"')
+        return trimmed;
+    return '"' + IniFile::AsRead(*trimmed) + '"';
 }
 
 class Loader {
@@ -152,7 +172,8 @@ private:
                 continue;
             const SettingId id{static_cast<std::uint16_t>(i)};
             const std::string_view key = FileKey(s);
-            const auto value = ini_.Find(s.name, key);
+            const auto value = s.name == kSsidSetting ? NetworkName(ini_.FindQuoted(s.name, key))
+                                                      : ini_.Find(s.name, key);
             switch (s.kind) {
                 case SettingKind::Text:
                 case SettingKind::Caption:
@@ -170,10 +191,6 @@ private:
 
     void LoadText(SettingId id, const SettingInfo& s, const std::optional<std::string>& value) {
         std::string text = value ? *value : DefaultText(s);
-        // The reader has taken the outer quotes off the network name and key; they go back on. An
-        // empty name stays empty rather than reach the panel as two quote characters.
-        if (s.name == kSsidSetting && value && !text.empty())
-            text = '"' + text + '"';
         if (value && s.kind == SettingKind::Text && s.textLimit > 0 &&
             text.size() > static_cast<std::size_t>(s.textLimit)) {
             Warn(s.name, FileKey(s), LoadWarningKind::TextTooLong, s.textLimit);
@@ -243,9 +260,63 @@ private:
 };
 
 LoadedConfiguration Load(const IniFile& ini, const ConfigDocument& base) {
-    LoadedConfiguration loaded{base, {}};
+    LoadedConfiguration loaded;
+    loaded.document = base;
     Loader(ini, loaded).Run();
+    loaded.provenance = ReadProvenance(ini, &loaded.provenanceProblem);
     return loaded;
+}
+
+std::string SectionsText(const Selection& sections) {
+    std::string text;
+    for (const DataGroupInfo& group : AllDataGroups()) {
+        if (!sections.Ticked(group.id))
+            continue;
+        if (!text.empty())
+            text += ',';
+        text += group.checkBox;
+    }
+    return text;
+}
+
+std::optional<Selection> SectionsOf(std::string_view text) {
+    Selection sections = Selection::None();
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        const std::string_view name = text.substr(0, comma);
+        const auto groups = AllDataGroups();
+        const auto it = std::find_if(groups.begin(), groups.end(),
+                                     [name](const DataGroupInfo& g) { return g.checkBox == name; });
+        if (it == groups.end())
+            return std::nullopt;
+        sections.SetTicked(it->id, true);
+        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+    }
+    return sections;
+}
+
+// The header blocks' bytes as a read shows them, for people reading the file.
+std::string HeaderText(const PanelImage& memory, std::string_view setting) {
+    for (const MemoryBlock& block : AllBlocks()) {
+        if (block.group || block.label != setting)
+            continue;
+        const auto bytes = memory.Bytes(block.address, static_cast<std::size_t>(block.readBytes));
+        if (!bytes)
+            return {};
+        ConfigDocument doc;
+        DecodeBlock(doc, block, BytesToHex(*bytes));
+        return OneLine(doc.Text(setting).value_or(std::string()));
+    }
+    return {};
+}
+
+// A text as the file keeps it, so that reading it gives it back: blanks at either end and
+// outer quotes are protected by one pair of double quotes. The network name is written as it
+// stands: the loader keeps its double quotes (and adds them to a name without).
+std::string FileText(const SettingInfo& s, std::string_view text) {
+    if (s.name == kSsidSetting)
+        return OneLine(text);
+    return IniFile::Protected(OneLine(text));
 }
 
 void WriteSettings(IniFile& ini, const ConfigDocument& doc, int firstRow, int lastRow) {
@@ -259,7 +330,7 @@ void WriteSettings(IniFile& ini, const ConfigDocument& doc, int firstRow, int la
         switch (s.kind) {
             case SettingKind::Text:
             case SettingKind::Caption:
-                value = OneLine(doc.Text(id));
+                value = FileText(s, doc.Text(id));
                 break;
             case SettingKind::ItemIndex:
                 value = std::to_string(doc.Index(id));
@@ -277,12 +348,68 @@ void WriteArrays(IniFile& ini, const ConfigDocument& doc) {
         for (int i = 0; i < info.entries; ++i) {
             const std::string& entry = doc.Entry(info.id, i);
             ini.Set(info.name, EntryKey(info, i),
-                    OneLine(info.isName() ? NameText(entry) : std::string_view(entry)));
+                    IniFile::Protected(
+                        OneLine(info.isName() ? NameText(entry) : std::string_view(entry))));
         }
     }
 }
 
 }  // namespace
+
+void WriteProvenance(IniFile& ini, const PanelBaseline& provenance) {
+    ini.RemoveSection(kProvenanceSection);
+    ini.Set(kProvenanceSection, kSectionsKey, SectionsText(provenance.sections));
+    ini.Set(kProvenanceSection, kStampKey,
+            IniFile::Protected(HeaderText(provenance.memory, "sLabel1_C_DT")));
+    ini.Set(kProvenanceSection, kAuthorKey,
+            IniFile::Protected(HeaderText(provenance.memory, "sLabel_C_NAME")));
+    ini.Set(kProvenanceSection, kDigestKey, provenance.memory.Digest());
+    for (const PanelImage::Run& run : provenance.memory.Runs()) {
+        for (std::size_t at = 0; at < run.bytes.size(); at += kProvenanceChunk) {
+            ini.Set(kProvenanceSection, HexWord(static_cast<std::uint16_t>(run.address + at)),
+                    BytesToHex(std::string_view(run.bytes).substr(at, kProvenanceChunk)));
+        }
+    }
+}
+
+std::optional<PanelBaseline> ReadProvenance(const IniFile& ini, std::string* problem) {
+    if (!ini.HasSection(kProvenanceSection))
+        return std::nullopt;
+    const auto fail = [problem](std::string why) -> std::optional<PanelBaseline> {
+        if (problem)
+            *problem = std::move(why);
+        return std::nullopt;
+    };
+    PanelBaseline provenance;
+    const auto sections = SectionsOf(ini.Get(kProvenanceSection, kSectionsKey));
+    if (!sections)
+        return fail("the sections read are not named as the program names them");
+    provenance.sections = *sections;
+    for (const std::string& key : ini.Keys(kProvenanceSection)) {
+        if (key.size() != 4 || !IsHexText(key))
+            continue;
+        const auto address = ParseHexNumber(key);
+        if (!address || *address >= PanelImage::kSize ||
+            !provenance.memory.PutHex(static_cast<std::uint16_t>(*address),
+                                      ini.Get(kProvenanceSection, key))) {
+            return fail("the panel's bytes under " + key + " are not hex");
+        }
+    }
+    if (ini.Get(kProvenanceSection, kDigestKey) != provenance.memory.Digest())
+        return fail("the panel's bytes do not match their digest: the section was edited");
+    return provenance;
+}
+
+bool SaveProvenance(const std::filesystem::path& path, const PanelBaseline& provenance,
+                    std::string* error) {
+    if (TooLarge(path, error))
+        return false;
+    auto ini = IniFile::Load(path, error);
+    if (!ini)
+        return false;
+    WriteProvenance(*ini, provenance);
+    return ini->Save(path, error);
+}
 
 VersionStamp ProgramVersion() {
     return {std::string(kStudioVersion), std::string(kFirmwareDay), std::string(kFirmwareMonth),
@@ -369,7 +496,7 @@ void WriteConfigurationSections(IniFile& ini, const ConfigDocument& doc, std::st
     WriteArrays(ini, doc);
     WriteSettings(ini, doc, 2, std::numeric_limits<int>::max());
     for (int row = 1; row <= kEventCodeRows; ++row)
-        ini.Set(kEventSection, EventKey(row), OneLine(doc.EventCode(row)));
+        ini.Set(kEventSection, EventKey(row), IniFile::Protected(OneLine(doc.EventCode(row))));
     ini.Set(kStudioSection, kTextKey, kStudioVersion);
     ini.Set(kDaySection, kTextKey, kFirmwareDay);
     ini.Set(kMonthSection, kTextKey, kFirmwareMonth);
@@ -388,6 +515,12 @@ std::string ConfigurationBytes(const ConfigDocument& doc, std::string_view saveD
 bool SaveConfigurationFile(const ConfigDocument& doc, const std::filesystem::path& path,
                            const std::string& saveDate, const std::string& saveTime,
                            std::string* error) {
+    return SaveConfigurationFile(doc, path, saveDate, saveTime, nullptr, error);
+}
+
+bool SaveConfigurationFile(const ConfigDocument& doc, const std::filesystem::path& path,
+                           const std::string& saveDate, const std::string& saveTime,
+                           const PanelBaseline* provenance, std::string* error) {
     // Saving over a file keeps what it holds besides our sections, as the profile functions do.
     if (TooLarge(path, error))
         return false;
@@ -395,6 +528,8 @@ bool SaveConfigurationFile(const ConfigDocument& doc, const std::filesystem::pat
     if (!ini)
         return false;
     WriteConfigurationSections(*ini, doc, saveDate, saveTime);
+    if (provenance != nullptr)
+        WriteProvenance(*ini, *provenance);
     return ini->Save(path, error);
 }
 

@@ -16,6 +16,7 @@
 
 #include "common/Language.h"
 #include "config/ConfigDocument.h"
+#include "config/PanelBaseline.h"
 #include "link/FieldEncoding.h"
 
 namespace quorin {
@@ -70,6 +71,11 @@ struct LoadedConfiguration {
     // part of the document: Open only reports them.
     std::string fileDate = "-";
     std::string fileTime = "-";
+    // Where the file came from: the bytes of the panel it was read from (or last written to with
+    // it), when it keeps them whole. provenanceProblem (UTF-8) says why a provenance section that
+    // is there could not be taken (edited or damaged); a file that has none leaves both empty.
+    std::optional<PanelBaseline> provenance;
+    std::string provenanceProblem;
 };
 
 // Loads a file over the built-in defaults; nullopt (with error, UTF-8) only when the file
@@ -89,6 +95,25 @@ LoadedConfiguration LoadConfigurationBytes(std::string_view bytes, const ConfigD
 // and the save refuse them rather than spend seconds on each of the thousand keys.
 inline constexpr std::uintmax_t kMaxConfigurationFileBytes = 1024 * 1024;
 
+// ---- provenance ----
+
+// The section that keeps a file's provenance: the panel's bytes as a read received them, in
+// keys of 64 bytes named by their address in hex ("0400"), the groups read ("Sections": the
+// selection dialog's box names joined by ","), a digest of the bytes ("Digest"), and for people
+// reading the file the stamp and author of the panel's last write ("Stamp", "Author"). Readers
+// of configuration files look sections up by name, so any other reader passes it by; a program
+// that saves over the file keeps it (it still tells what that panel held at the time, which a
+// write checks against the panel before it trusts it).
+inline constexpr std::string_view kProvenanceSection = "QuorinPanelRead";
+
+void WriteProvenance(IniFile& ini, const PanelBaseline& provenance);
+// nullopt when there is no section (problem left empty) or it cannot be taken (problem says
+// why).
+std::optional<PanelBaseline> ReadProvenance(const IniFile& ini, std::string* problem);
+// Replaces the provenance of an existing file, keeping everything else it holds.
+bool SaveProvenance(const std::filesystem::path& path, const PanelBaseline& provenance,
+                    std::string* error = nullptr);
+
 // ---- saving ----
 
 // `ConfFileDate` ("dd.mm.yy") and `ConfFileTime` ("hh:mm:ss") of a save.
@@ -106,6 +131,11 @@ DateTime LocalDateTimeNow();
 bool SaveConfigurationFile(const ConfigDocument& doc, const std::filesystem::path& path,
                            const std::string& saveDate, const std::string& saveTime,
                            std::string* error = nullptr);
+// The same with the panel's bytes that the document was read from (or written to), which
+// replace the file's provenance; without them a provenance the file holds is kept.
+bool SaveConfigurationFile(const ConfigDocument& doc, const std::filesystem::path& path,
+                           const std::string& saveDate, const std::string& saveTime,
+                           const PanelBaseline* provenance, std::string* error = nullptr);
 
 // Writes every section of the document into ini (the save without the file).
 void WriteConfigurationSections(IniFile& ini, const ConfigDocument& doc, std::string_view saveDate,

@@ -1,17 +1,20 @@
 #pragma once
-// What a panel is known to hold: the document last read from it or written to it, and the data
-// groups that document holds as the panel does. A write "of the changes only" sends the head
-// and the blocks whose write data differs from what the baseline would send; before it trusts
-// the baseline it checks that the panel is the same one and nobody has written it since (its
-// identity blocks and the stamp and author of its last write are as the baseline has them).
+// What a panel is known to hold: the bytes it answered to a read, or was sent by a write it
+// acknowledged, and the data groups those bytes cover. A write "of the changes only" sends the
+// head and every block whose write data is not known to be in the panel already, compared byte
+// for byte with the panel's own bytes, never with a document encoded again (a value the read
+// does not take, a text the read cuts, a table the read fills in would otherwise pass for held).
+// Before it trusts the baseline the write reads the panel's identity and its last write's stamp
+// and author: another panel, or a write by anybody else since, refuses the write with nothing
+// sent.
 
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "ConfigDocument.h"
 #include "MemoryBlocks.h"
+#include "PanelImage.h"
 #include "Selection.h"
 
 namespace quorin::config {
@@ -19,42 +22,37 @@ namespace quorin::config {
 struct WriteFrame;
 
 struct PanelBaseline {
-    ConfigDocument document;
-    Selection known = Selection::None();
+    PanelImage memory;
+    // The groups whose blocks were read or written whole; the blocks of the other groups are
+    // always sent, whatever bytes of them happen to be known.
+    Selection sections = Selection::None();
+    bool operator==(const PanelBaseline&) const = default;
 };
 
-// After a complete read of the selection.
-PanelBaseline BaselineOf(const ConfigDocument& read, const Selection& selection);
+// After a complete read of the selection: the bytes it received.
+PanelBaseline BaselineOf(const PanelImage& received, const Selection& selection);
 
 // Whether the panel already holds what a write of this block would send (dataHex, its data
-// bytes). Blocks no read covers (never read, or a group the baseline does not know) are never
-// held: they are always sent.
+// bytes): every byte known and equal. Blocks of groups the baseline does not cover are never
+// held.
 bool BaselineHolds(const PanelBaseline& baseline, const MemoryBlock& block,
                    std::string_view dataHex);
 
-// What a write of the changes only reads before it trusts a baseline: the blocks that tell which
-// panel it is and who wrote it last (the date stamp, the author, the IMEI, the MAC address), and
-// the first two rows of the event code table, which tell whether the panel's table is empty.
+// The blocks that tell which panel it is and who wrote it last, in the order a write of the
+// changes only reads them: the date stamp, the author, the IMEI, the MAC address.
 std::vector<const MemoryBlock*> ProbeBlocks();
 
-struct BaselineCheck {
-    // The identity settings in which the panel differs from the baseline: a write of the changes
-    // only would be wrong. Settings the baseline holds at their defaults are not compared (a
-    // configuration file keeps the IMEI and the MAC address but not the stamp and the author).
-    std::vector<std::string> identityChanged;
-    // The baseline as far as it can be trusted. A read fills an empty event code table with the
-    // standard codes (and the preset zones' codes and the entry code with it) that the panel
-    // does not hold: when the panel's table is empty and the baseline's is not, the groups the
-    // standard codes touch are no longer known.
-    PanelBaseline trusted;
-};
+// The probe blocks the baseline does not hold whole (a file without provenance, a baseline from
+// a write alone): such a baseline cannot be checked against the panel.
+std::vector<std::string> IdentityUnknown(const PanelBaseline& baseline);
 
-// `panel` is a copy of the baseline's document with the probe blocks just read placed into it.
-BaselineCheck CheckBaseline(const PanelBaseline& baseline, const ConfigDocument& panel);
+// The probe blocks (their field names) in which the panel, as just read into `panel`, differs
+// from the baseline. Unknown ones count as differing.
+std::vector<std::string> IdentityChanged(const PanelBaseline& baseline, const PanelImage& panel);
 
-// After a write of `written` that was acknowledged whole: the panel now holds the written
-// frames' data (the head's stamp and author as sent), and every group of the selection is known.
-void RecordWrite(PanelBaseline& baseline, const ConfigDocument& written,
-                 std::span<const WriteFrame> frames, const Selection& selection);
+// After a write that was acknowledged whole: the panel now holds every frame's data (the head's
+// stamp and author as sent), and the groups of the selection are covered.
+void RecordWrite(PanelBaseline& baseline, std::span<const WriteFrame> frames,
+                 const Selection& selection);
 
 }  // namespace quorin::config

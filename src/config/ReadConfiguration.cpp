@@ -40,6 +40,7 @@ ReadResult ReadConfiguration(LinkSession& link, ConfigDocument snapshot,
         const LinkState& st = link.state();
         if (AnswerMatches(st.AnswerText, st.RequestText)) {
             ApplyReadAnswer(result.document, step, st.AnswerText);
+            result.received.PutHex(step.block->address, AnswerData(st.AnswerText));
             result.documentChanged = true;
         }
         if (link.state().LinkFailed) {

@@ -3,6 +3,7 @@
 // snapshot of the window's document and hands the result back.
 
 #include "config/ConfigDocument.h"
+#include "config/PanelImage.h"
 #include "config/Selection.h"
 #include "link/LinkSession.h"
 
@@ -13,6 +14,9 @@ struct ReadResult {
     // The document as far as the read got: blocks read before a failure stay, the rest keeps
     // what the snapshot held (the window applies it in every case but a refused login).
     ConfigDocument document;
+    // Every answer's data bytes at the address it was read from, as the panel sent them: what
+    // the panel holds, whatever the document makes of it.
+    PanelImage received;
     bool documentChanged = false;
     bool refreshTreeCaptions = false;  // after a complete read
     // The panel refused the installer password: the window puts the focus back into the

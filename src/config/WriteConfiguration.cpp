@@ -60,34 +60,53 @@ QString MismatchesMessage(const std::vector<VerifyMismatch>& mismatches, Languag
         text += QLatin1Char('\n') +
                 Pick(lang, "… і ще %1", "… and %1 more").arg(mismatches.size() - kListed);
     }
+    // The panel takes over what it stored on the closing command: the installer must know it
+    // is no longer in programming mode, and with what.
+    text += QLatin1Char('\n') +
+            Pick(lang,
+                 "Команду завершення запису надіслано: панель вийшла з режиму програмування і "
+                 "працює з тим, що зберегла. Запишіть конфігурацію знову.",
+                 "The closing command was sent: the panel has left programming mode and works "
+                 "with what it stored. Write the configuration again.");
     return text;
 }
 
-// Compares what a block's frame sent with the data of its read-back answer. Only the bytes the
-// read covers are compared (some blocks are written longer than they are read).
-std::optional<VerifyMismatch> Compare(const WriteFrame& frame, std::string_view answer) {
+// A read back asks for at most this many bytes, as the configuration read does.
+constexpr std::size_t kReadBackChunk = 64;
+
+// The bytes a frame wrote, as hex text; empty for the opening and closing commands.
+std::string_view Sent(const WriteFrame& frame) {
+    return frame.block != nullptr ? WriteFrameData(frame) : std::string_view{};
+}
+
+// Every byte a frame wrote is read back, also where the configuration read takes fewer (the
+// network name is written up to 56 bytes and read as 32).
+int ReadBackCount(const WriteFrame& frame) {
+    const std::size_t bytes = Sent(frame).size() / 2;
+    return static_cast<int>((bytes + kReadBackChunk - 1) / kReadBackChunk);
+}
+
+std::string ReadBackPayload(std::uint16_t address, std::size_t count) {
+    return "000A" + HexByte(static_cast<std::uint8_t>(count)) + HexWord(address);
+}
+
+// The first byte of `stored` (a read back of the frame's bytes from `offset` on) that is not
+// what was sent.
+std::optional<VerifyMismatch> Compare(const WriteFrame& frame, std::size_t offset,
+                                      std::string_view stored) {
     const MemoryBlock& block = *frame.block;
-    const std::string_view sent = WriteFrameData(frame);
-    const std::string_view stored = AnswerData(answer);
-    const std::size_t compared =
-        std::min(sent.size(), 2 * static_cast<std::size_t>(block.readBytes));
-    for (std::size_t i = 0; i < compared; i += 2) {
+    const std::string_view sent = Sent(frame).substr(2 * offset, 2 * kReadBackChunk);
+    for (std::size_t i = 0; i < sent.size(); i += 2) {
         const std::string_view sentByte = sent.substr(i, 2);
         const std::string_view storedByte = i < stored.size() ? stored.substr(i, 2) : "";
         // Compared as byte values: a panel may answer in either letter case.
         const std::optional<std::uint8_t> sentValue = ParseHexByte(sentByte);
         if (!sentValue || sentValue != ParseHexByte(storedByte)) {
-            return VerifyMismatch{block.label, block.treeNode, static_cast<int>(i / 2) + 1,
+            return VerifyMismatch{block.label, block.treeNode, static_cast<int>(offset + i / 2) + 1,
                                   std::string(sentByte), std::string(storedByte)};
         }
     }
     return std::nullopt;
-}
-
-// Blocks a read covers can be read back; the opening and closing commands and blocks that are
-// never read cannot.
-bool ReadBack(const WriteFrame& frame) {
-    return frame.block != nullptr && frame.block->readBytes > 0;
 }
 
 bool IsClosing(const WriteFrame& frame) {
@@ -135,14 +154,16 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
     result.blocksUnchanged = build.unchanged;
 
     const std::vector<const MemoryBlock*> probe =
-        options.changesFrom != nullptr ? ProbeBlocks() : std::vector<const MemoryBlock*>{};
+        options.changesFrom != nullptr || options.readIdentity ? ProbeBlocks()
+                                                               : std::vector<const MemoryBlock*>{};
     // Every frame, the probe's reads and the read-backs.
-    const auto steps = [&] {
-        const auto readBacks =
-            options.verify ? std::count_if(build.frames.begin(), build.frames.end(), ReadBack) : 0;
-        return static_cast<int>(build.frames.size() + probe.size()) + static_cast<int>(readBacks);
-    };
-    result.status = ex.BeginOperation(steps());
+    int readBacks = 0;
+    if (options.verify) {
+        for (const WriteFrame& frame : build.frames)
+            readBacks += ReadBackCount(frame);
+    }
+    result.status =
+        ex.BeginOperation(static_cast<int>(build.frames.size() + probe.size()) + readBacks);
     if (result.status != OperationStatus::Done)
         return result;
     const LoginOutcome login = LoginToDevice(link, LoginMode::Panel);
@@ -157,17 +178,15 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
 
     // The baseline says what the panel holds only if nobody has written it since, and only if
     // it is the same panel: both show in its identity blocks.
-    if (options.changesFrom != nullptr) {
-        ConfigDocument panel = options.changesFrom->document;
-        for (const MemoryBlock* block : probe) {
-            if (!ex.ReadExchange(ReadPayload(*block))) {
-                result.status = ex.FailureStatus();
-                return result;
-            }
-            DecodeBlock(panel, *block, AnswerData(link.state().AnswerText));
+    for (const MemoryBlock* block : probe) {
+        if (!ex.ReadExchange(ReadPayload(*block))) {
+            result.status = ex.FailureStatus();
+            return result;
         }
-        const BaselineCheck check = CheckBaseline(*options.changesFrom, panel);
-        result.identityChanged = check.identityChanged;
+        result.probed.PutHex(block->address, AnswerData(link.state().AnswerText));
+    }
+    if (options.changesFrom != nullptr) {
+        result.identityChanged = IdentityChanged(*options.changesFrom, result.probed);
         if (!result.identityChanged.empty()) {
             ex.SetProgress(0);
             ex.EndOperation();
@@ -176,11 +195,6 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
             result.status = OperationStatus::Failed;
             return result;
         }
-        if (check.trusted.known != options.changesFrom->known) {
-            build = BuildWriteFrames(doc, selection, head, &check.trusted);
-            result.blocksUnchanged = build.unchanged;
-            ex.SetProgressMaximum(steps());
-        }
     }
 
     for (const std::string& warning : FireStandardWarnings(doc, link.deviceCode())) {
@@ -188,18 +202,30 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
     }
 
     for (const WriteFrame& frame : build.frames) {
-        // The panel restarts on the closing command: what it stored is read back before.
+        // The panel restarts on the closing command: what it stored is read back before. The
+        // closing command goes whatever the read back found, so the panel leaves programming
+        // mode.
         if (IsClosing(frame) && options.verify) {
             for (const WriteFrame& sent : build.frames) {
-                if (!ReadBack(sent))
-                    continue;
-                if (!ex.ReadExchange(ReadPayload(*sent.block))) {
-                    result.status = ex.FailureStatus();
-                    return result;
+                const std::size_t bytes = Sent(sent).size() / 2;
+                bool differs = false;
+                for (std::size_t offset = 0; offset < bytes; offset += kReadBackChunk) {
+                    const std::size_t count = std::min(kReadBackChunk, bytes - offset);
+                    const auto address = static_cast<std::uint16_t>(sent.block->address + offset);
+                    if (!ex.ReadExchange(ReadBackPayload(address, count))) {
+                        result.status = ex.FailureStatus();
+                        return result;
+                    }
+                    auto mismatch =
+                        differs ? std::nullopt
+                                : Compare(sent, offset, AnswerData(link.state().AnswerText));
+                    if (mismatch) {
+                        result.mismatches.push_back(std::move(*mismatch));
+                        differs = true;
+                    }
                 }
-                ++result.blocksVerified;
-                if (auto mismatch = Compare(sent, link.state().AnswerText))
-                    result.mismatches.push_back(std::move(*mismatch));
+                if (bytes > 0)
+                    ++result.blocksVerified;
             }
         }
         if (!ex.WriteExchange(frame.frame)) {

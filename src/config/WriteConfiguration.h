@@ -19,8 +19,11 @@ struct WriteOptions {
     // Only the blocks whose data differs from what this baseline shows the panel holding; the
     // panel's identity and last write must match the baseline's, or nothing is written.
     const PanelBaseline* changesFrom = nullptr;
-    // Every block written is read back before the closing command and compared.
+    // Every byte written is read back before the closing command and compared.
     bool verify = false;
+    // Reads the panel's identity and last-write blocks even without a baseline, so that what
+    // the panel holds after the write can be recorded as a baseline (WriteResult::probed).
+    bool readIdentity = false;
 };
 
 // A block the panel did not store as it was sent.
@@ -52,6 +55,9 @@ struct WriteResult {
     std::vector<VerifyMismatch> mismatches;
     // The frames sent (the baseline's record of what the panel now holds).
     std::vector<WriteFrame> written;
+    // The identity and last-write blocks as read before the first frame (changesFrom or
+    // readIdentity).
+    PanelImage probed;
 };
 
 // "Sent 1A, stored 00" message for a mismatch, in the language.

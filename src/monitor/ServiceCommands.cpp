@@ -1,5 +1,8 @@
 #include "monitor/ServiceCommands.h"
 
+#include <QDateTime>
+
+#include "common/HexText.h"
 #include "link/FrameCodec.h"
 #include "monitor/MonitorTexts.h"
 
@@ -21,18 +24,60 @@ struct Command {
     // The zone resistance command ends the operation before its message, as the others do
     // after it; the window sees no difference, the order is kept.
     bool endBeforeMessage = false;
+    // The command changes configuration memory that a configuration write sends (detector
+    // records, raw bytes): the panel's last-write date is set to now after it, so that a file
+    // read before does not pass for what the panel holds (a write of the changes only checks
+    // that date against the file's).
+    bool marksPanel = false;
 };
+
+// The date stamp of the panel's last configuration write and its size.
+constexpr std::uint16_t kStampAddress = 0x2000;
+constexpr std::size_t kStampBytes = 6;
+
+std::string StampData(const QDateTime& when) {
+    const DateTime stamp{when.date().year(), when.date().month(),  when.date().day(),
+                         when.time().hour(), when.time().minute(), when.time().second()};
+    return EncodeDateTime(stamp);
+}
+
+// Sets the panel's last-write date to now, or to the next second when the panel shows this one
+// already (a write a moment ago): the date must change for the mark to be seen.
+bool MarkPanel(CommandExchange& ex, const LinkState& state) {
+    if (!ex.ReadExchange("000A" + HexByte(static_cast<std::uint8_t>(kStampBytes)) +
+                         HexWord(kStampAddress)))
+        return false;
+    const QDateTime now = QDateTime::currentDateTime();
+    std::string stamp = StampData(now);
+    // The data bytes start at position 8 of the answer.
+    const std::string_view answer = state.AnswerText;
+    const auto bytes = static_cast<std::size_t>(AnswerDataByteCount(answer));
+    if (bytes == kStampBytes && answer.substr(7, 2 * bytes) == stamp)
+        stamp = StampData(now.addSecs(1));
+    return ex.WriteExchange(BuildFrame("000B" + HexWord(kStampAddress) + stamp));
+}
+
+// A raw write into the stamp itself is the installer's own mark and stays as typed.
+bool TouchesStamp(std::string_view address, std::string_view data) {
+    const auto start = ParseHexNumber(address);
+    if (!start)
+        return true;
+    const std::size_t end = *start + data.size() / 2;
+    return *start < kStampAddress + kStampBytes && end > kStampAddress;
+}
 
 // Steps 3 to 5 of the common pattern, after the link check and the confirmation.
 OperationStatus Send(LinkSession& link, const Command& command) {
     CommandExchange& ex = link.exchange();
-    const OperationStatus begun = ex.BeginOperation(1);
+    const OperationStatus begun = ex.BeginOperation(command.marksPanel ? 3 : 1);
     if (begun != OperationStatus::Done)
         return begun;
     const bool ok = command.exchange == Exchange::Read
                         ? ex.ReadExchange(command.payload)
                         : ex.WriteExchange(BuildFrame(command.payload));
     if (!ok)
+        return ex.FailureStatus();
+    if (command.marksPanel && !MarkPanel(ex, link.state()))
         return ex.FailureStatus();
     ex.SetProgress(0);
     if (command.endBeforeMessage)
@@ -76,7 +121,7 @@ DeleteAllDetectorsResult DeleteAllDetectors(LinkSession& link) {
     DeleteAllDetectorsResult result;
     result.status = Run(link, {Message(link, MonitorText::DeleteAllDetectorsQuestion),
                                std::string(kDeleteAllDetectorsPayload), Exchange::Write,
-                               Message(link, MonitorText::DeleteAllDetectorsDone)});
+                               Message(link, MonitorText::DeleteAllDetectorsDone), false, true});
     result.wirelessRecordsCleared = result.status == OperationStatus::Done;
     return result;
 }
@@ -94,13 +139,15 @@ OperationStatus DeleteDetector(LinkSession& link, std::string_view id) {
     return Send(link, {{},
                        DeleteDetectorPayload(id),
                        Exchange::Write,
-                       Message(link, MonitorText::DeleteDetectorDone)});
+                       Message(link, MonitorText::DeleteDetectorDone),
+                       false,
+                       true});
 }
 
 OperationStatus AddDetector(LinkSession& link) {
     return Run(link,
                {Message(link, MonitorText::AddDetectorQuestion), std::string(kAddDetectorPayload),
-                Exchange::Write, Message(link, MonitorText::AddDetectorDone)});
+                Exchange::Write, Message(link, MonitorText::AddDetectorDone), false, true});
 }
 
 OperationStatus WriteDetectorParameters(LinkSession& link, const DetectorParameters& parameters) {
@@ -126,7 +173,9 @@ OperationStatus ServiceWrite(LinkSession& link, std::string_view address, std::s
     return Run(link, {{},
                       ServiceWritePayload(address, data),
                       Exchange::Write,
-                      Message(link, MonitorText::MemoryWriteDone)});
+                      Message(link, MonitorText::MemoryWriteDone),
+                      false,
+                      !TouchesStamp(address, data)});
 }
 
 }  // namespace quorin

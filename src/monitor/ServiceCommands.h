@@ -4,9 +4,12 @@
 // `WriteDetectorParameters`, `ServiceRead` and `ServiceWrite`.
 //
 // Each checks the link, asks its confirmation, sends one command and shows its success message
-// through the host; a failed exchange has reported itself and the command changes nothing. The
-// operations take the values of the window's fields as plain data and hand back what the window
-// has to change, so they do not depend on the configuration document.
+// through the host. Those that change configuration memory (a raw write, adding or deleting
+// detectors) then set the panel's last-write date to the computer's clock, so that a file read
+// from the panel before is no longer taken for what it holds; a failed exchange has reported itself
+// and the command changes nothing. The operations take the values of the window's fields as plain
+// data and hand back what the window has to change, so they do not depend on the configuration
+// document.
 
 #include <string>
 #include <string_view>

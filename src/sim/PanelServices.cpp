@@ -68,6 +68,23 @@ std::optional<std::string> PanelServices::zoneResistance(std::string_view operan
     return std::string();
 }
 
+void PanelServices::Enrol(PanelMemory& memory) {
+    // The bench's detector announces itself at once: the receiver stores it in the first free
+    // wireless record (type 01 and the ID's six bytes), so an enrolment changes the memory a
+    // configuration write sends, as on a panel.
+    constexpr std::size_t kRecordSize = 16;
+    for (std::size_t at = kWirelessRecords; at < kWirelessRecords + kWirelessRecordsSize;
+         at += kRecordSize) {
+        if (memory.read(at, kRecordSize) != std::string(kRecordSize, '\0'))
+            continue;
+        const std::string id =
+            "5A0E1D" + HexByte(static_cast<std::uint8_t>(detectors_.size())) + "0001";
+        detectors_.push_back(id);
+        memory.write(at, '\x01' + *HexToBytes(id) + std::string(kRecordSize - 7, '\0'));
+        return;
+    }
+}
+
 std::optional<std::string> PanelServices::wireless(std::string_view operands, PanelMemory& memory) {
     const auto sub = ParseHexByte(operands, 1);
     if (!sub)
@@ -92,6 +109,7 @@ std::optional<std::string> PanelServices::wireless(std::string_view operands, Pa
             if (!rest.empty())
                 return std::nullopt;
             enrolling_ = true;
+            Enrol(memory);
             break;
         case 0x04: {
             if (rest.size() < 5 || rest.size() > kMaxParametersIdLength + 4 || !IsHexText(rest))

@@ -51,6 +51,8 @@ public:
     const std::map<std::string, DetectorParameters>& parameters() const { return parameters_; }
 
 private:
+    void Enrol(PanelMemory& memory);
+
     std::string clock_;
     std::vector<std::string> detectors_;
     bool enrolling_ = false;

@@ -43,7 +43,8 @@ Panel:
   block. Keys (0x0E 02): a code (1234 or the installer password) and "#" arm or disarm group 1,
   "*" clears the code, "A" raises a panic alarm, "B", "C", "D" switch outputs 5, 6 and 8.
   Clock (0x4F), zone reference (0x3E, stored in the zone record's last byte) and the radio
-  detectors (0x4E 01-04) are acknowledged; 01 also clears the wireless records at 0x1C00.
+  detectors (0x4E 01-04) are acknowledged; 01 also clears the wireless records at 0x1C00, 03
+  stores a detector (type 01 and its ID) in the first free one at once.
   --module answers register reads (0x01) and writes (0x02) of 0001-0003 and 0029 (address 1-7).
   --forget-writes-to ADDR acknowledges memory writes to ADDR without storing them, as a failing
   memory cell would (what a write's read-back is there to catch).

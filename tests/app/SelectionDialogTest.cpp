@@ -204,5 +204,37 @@ TEST_F(WindowTest, AfterAReadAWriteMaySendOnlyTheChangesAndReadThemBack) {
     EXPECT_EQ(zoneName(), std::string("Back door") + '\0');
 }
 
+TEST_F(WindowTest, AnOperationThatChangesThePanelsMemoryMakesTheNextWriteWhole) {
+    start(true);
+    openDemoPort();
+    // The option says what it sends and keeps.
+    prompter.answerYes = false;
+    QString note;
+    prompter.beforeAnswer = [&](SelectionDialog& d) {
+        if (auto* label = d.findChild<QLabel*>(QStringLiteral("Label_OnlyChanges")))
+            note = label->accessibleName();
+    };
+    child<QPushButton>("ButtonWrite")->click();
+    EXPECT_TRUE(note.contains(U("решту панель зберігає як є"))) << note.toStdString();
+    prompter.answerYes = true;
+    prompter.beforeAnswer = {};
+
+    for (const char* button : {"sButton2", "sButton5"}) {  // raw memory write, detectors erased
+        SCOPED_TRACE(button);
+        child<QPushButton>("PNGButton_Read")->click();
+        ASSERT_TRUE(waitForIdle());
+        ASSERT_TRUE(window->panelBaseline().has_value());
+        child<QPushButton>(button)->click();
+        ASSERT_TRUE(waitForIdle());
+        EXPECT_FALSE(window->panelBaseline().has_value());
+    }
+
+    // A write without a read before leaves a baseline that the next write can check.
+    child<QPushButton>("ButtonWrite")->click();
+    ASSERT_TRUE(waitForIdle());
+    ASSERT_TRUE(window->panelBaseline().has_value());
+    EXPECT_TRUE(config::IdentityUnknown(*window->panelBaseline()).empty());
+}
+
 }  // namespace
 }  // namespace quorin::app::test

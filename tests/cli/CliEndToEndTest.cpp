@@ -124,8 +124,9 @@ TEST_F(PtyFixture, ConfigurationWriteThenReadRoundTrips) {
     EXPECT_TRUE(w.err.contains(QString::fromUtf8("Записано успішно")));
     const CliRun r = Quorin(port() + QStringList{"read", "-o", got});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    // What differs is only what the panel adds: its identity, and the pictures' last byte that a
-    // 254-digit picture leaves to the panel's memory.
+    // What differs is only what the panel adds: its identity, the pictures' last byte that a
+    // 254-digit picture leaves to the panel's memory, and the blanks an empty fire-zone text is
+    // sent as (the file keeps them as the panel holds them).
     const CliRun d = Quorin({"diff", sent, got, "--json"});
     ASSERT_EQ(d.exitCode, 0);
     for (const QString& line : d.out.split('\n')) {
@@ -133,7 +134,10 @@ TEST_F(PtyFixture, ConfigurationWriteThenReadRoundTrips) {
             continue;
         EXPECT_TRUE(line.contains(QStringLiteral("sLabel")) ||
                     line.contains(QStringLiteral("MAC")) ||
-                    line.contains(QStringLiteral("Zastavka")))
+                    line.contains(QStringLiteral("Zastavka")) ||
+                    (line.contains(QStringLiteral("Zones40Chars")) &&
+                     line.contains(QStringLiteral("\"before\": \"\", \"after\": \"%1\"")
+                                       .arg(QString(16, QLatin1Char(' '))))))
             << line.toStdString();
     }
 }
@@ -151,22 +155,40 @@ TEST_F(PtyFixture, ChangesFromABaseSendOnlyWhatDiffersAndAStaleBaseIsRefused) {
     EXPECT_LT(frames, 20);
     EXPECT_TRUE(dry.err.contains(QStringLiteral("blocks unchanged, not sent")));
 
-    const CliRun w =
-        Quorin(port() + QStringList{"write", sent, "--changes-from", base, "--verify"});
+    const CliRun w = Quorin(
+        port() + QStringList{"write", sent, "--changes-from", base, "--verify", "--save-base"});
     ASSERT_EQ(w.exitCode, 0) << w.err.toStdString();
     EXPECT_TRUE(w.err.contains(QStringLiteral("%1 frames written").arg(frames)))
         << w.err.toStdString();
     EXPECT_TRUE(w.err.contains(QStringLiteral("read back and identical")));
 
-    // Another panel: a file keeps the IMEI and the MAC address it was read from.
+    // The written file is the base of the next write; the read's file is stale now.
+    const CliRun next = Quorin(port() + QStringList{"write", sent, "--changes-from", sent});
+    ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
+    EXPECT_TRUE(next.err.contains(QStringLiteral("4 frames written"))) << next.err.toStdString();
+    const CliRun stale = Quorin(port() + QStringList{"write", sent, "--changes-from", base});
+    EXPECT_EQ(stale.exitCode, 1);
+    EXPECT_TRUE(stale.err.contains(QString::fromUtf8("дата останнього запису")))
+        << stale.err.toStdString();
+
+    // Another panel: its IMEI differs (and the raw write marks its last-write date).
     ASSERT_EQ(Quorin(port() + QStringList{"mem", "write", "2070", "333536393338303030303030303000"})
                   .exitCode,
               0);
-    const CliRun other = Quorin(port() + QStringList{"write", sent, "--changes-from", base});
+    const CliRun other = Quorin(port() + QStringList{"write", sent, "--changes-from", sent});
     EXPECT_EQ(other.exitCode, 1);
     EXPECT_TRUE(
-        other.err.contains(QString::fromUtf8("Панель змінилася після останнього читання (IMEI)")))
+        other.err.contains(QString::fromUtf8("Панель змінилася після останнього читання (")))
         << other.err.toStdString();
+    EXPECT_TRUE(other.err.contains(QStringLiteral("IMEI)"))) << other.err.toStdString();
+
+    // A file that was never read from a panel says nothing about it: refused before the port.
+    const QString fresh = dir.filePath(QStringLiteral("fresh.zor"));
+    ASSERT_EQ(Quorin({"new", "-o", fresh}).exitCode, 0);
+    const CliRun none = Quorin(port() + QStringList{"write", sent, "--changes-from", fresh});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("not saved from a read of a panel")))
+        << none.err.toStdString();
 }
 
 TEST_F(PtyFixture, AReadBackThatDiffersFailsTheWriteAndNamesTheField) {

@@ -259,9 +259,9 @@ TEST(ConfigFileSave, EveryKindOfValueHasItsForm) {
         {"_eee_EnMqtt", "Checked", "1"},
         {"_eee_MqttSsl", "Checked", "0"},
         {"_eee_EnETH", "Checked", "0"},
-        {"sLabel_IMEI", "Caption", "IMEI:"},  // written with its blank, read without
+        {"sLabel_IMEI", "Caption", "IMEI: "},  // its blank kept inside quotes
         {"EditPassComm", "Text", "70962"},
-        {"EeAdr_LCD_ROW_1", "Text", Cp("LOMBEX Безпека")},  // the same
+        {"EeAdr_LCD_ROW_1", "Text", Cp(" LOMBEX Безпека ")},  // the same
         {"SG_Events", "Text 1,1", "1602"},
         {"SG_Events", "Text 1,5", "AB12"},
         {"SG_Events", "Text 1,87", "3354"},
@@ -275,8 +275,8 @@ TEST(ConfigFileSave, EveryKindOfValueHasItsForm) {
     for (const Case& c : cases)
         EXPECT_EQ(ini.Find(c.section, c.key), c.value) << c.section << " / " << c.key;
 
-    EXPECT_NE(bytes.find("[sLabel_IMEI]\r\nCaption=IMEI: \r\n"), std::string::npos);
-    EXPECT_NE(bytes.find("[EeAdr_LCD_ROW_1]\r\nText=" + Cp(" LOMBEX Безпека ") + "\r\n"),
+    EXPECT_NE(bytes.find("[sLabel_IMEI]\r\nCaption=\"IMEI: \"\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("[EeAdr_LCD_ROW_1]\r\nText=\"" + Cp(" LOMBEX Безпека ") + "\"\r\n"),
               std::string::npos);
     EXPECT_EQ(ini.Keys("RAM_ZONES").size(), 64u);
     EXPECT_EQ(ini.Keys("RAM_SHEDULS").size(), 24u);
@@ -517,6 +517,56 @@ TEST(ConfigFileLoad, BlanksAndOuterQuotesAreDroppedAndTheNetworkNameQuotedAgain)
     EXPECT_EQ(doc.Entry(ArrayId::RAM_USERS_TEXT, 1), Slot(Cp("Квартира")));
 }
 
+// What a read received, kept in its own section: given back whole, refused when edited, passed
+// by when the document is loaded, kept by a save that brings none.
+TEST(ConfigFileProvenance, ThePanelsBytesComeBackAndAnEditedCopyIsRefused) {
+    PanelBaseline provenance;
+    provenance.memory.Put(0x2000, std::string("\x13\x12\x26\x09\x30\x00", 6));
+    provenance.memory.Put(0x2010, std::string("WS-7/ivan") + std::string(23, '\0'));
+    provenance.memory.Put(0x0C00, std::string(200, '\x11'));  // several keys of 64 bytes
+    provenance.sections.SetTicked(DataGroup::Users, true);
+    provenance.sections.SetTicked(DataGroup::Other, true);
+
+    QTemporaryDir dir;
+    const fs::path file = TempDir(dir) / "read.zor";
+    ConfigDocument doc;
+    doc.SetText("EeAdr_ConfComent", "From the panel");
+    ASSERT_TRUE(SaveConfigurationFile(doc, file, "13.12.26", "09:30:01", &provenance));
+    const auto loaded = LoadConfigurationFile(file);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->provenance, provenance);
+    EXPECT_TRUE(loaded->provenanceProblem.empty());
+    EXPECT_TRUE(loaded->warnings.empty());
+
+    auto ini = IniFile::Load(file);
+    ASSERT_TRUE(ini.has_value());
+    EXPECT_EQ(ini->Get(kProvenanceSection, "Sections"), "Check_USERS,Check_ANO");
+    EXPECT_EQ(ini->Get(kProvenanceSection, "Stamp"), Cp("Дата/Час: 13.12.26 09:30:00"));
+    EXPECT_EQ(ini->Get(kProvenanceSection, "Author"), "WS-7/ivan");
+    EXPECT_EQ(ini->Get(kProvenanceSection, "0C40").size(), 128u);
+    // The document is what it is without the section.
+    IniFile without = *ini;
+    without.RemoveSection(kProvenanceSection);
+    EXPECT_EQ(LoadConfigurationBytes(without.ToBytes()).document, loaded->document);
+
+    // Saved again without a record of the panel: the file keeps the one it has.
+    ASSERT_TRUE(SaveConfigurationFile(doc, file, "14.12.26", "10:00:00"));
+    EXPECT_EQ(LoadConfigurationFile(file)->provenance, provenance);
+
+    // One byte changed by hand: the record can no longer be trusted.
+    ini->Set(kProvenanceSection, "0C00", "12" + ini->Get(kProvenanceSection, "0C00").substr(2));
+    const LoadedConfiguration edited = LoadConfigurationBytes(ini->ToBytes());
+    EXPECT_FALSE(edited.provenance.has_value());
+    EXPECT_NE(edited.provenanceProblem.find("digest"), std::string::npos);
+    ini->Set(kProvenanceSection, "Sections", "Check_USERS,Zones");
+    EXPECT_FALSE(LoadConfigurationBytes(ini->ToBytes()).provenance.has_value());
+
+    // A file from elsewhere has none, and says nothing about it.
+    const LoadedConfiguration plain = LoadConfigurationBytes(ConfigurationBytes(doc, "-", "-"));
+    EXPECT_FALSE(plain.provenance.has_value());
+    EXPECT_TRUE(plain.provenanceProblem.empty());
+}
+
 TEST(ConfigFileLoad, TheNetworkNameIsQuotedOnlyWhenThereIsOne) {
     struct Case {
         std::string_view name;
@@ -529,7 +579,7 @@ TEST(ConfigFileLoad, TheNetworkNameIsQuotedOnlyWhenThereIsOne) {
         {"NameInQuotes", "Text=\"Net\"", "\"Net\""},
         {"Empty", "Text=", ""},
         {"OnlyBlanks", "Text=   ", ""},
-        {"EmptyQuotes", "Text=\"\"", ""},
+        {"EmptyQuotes", "Text=\"\"", "\"\""},  // two quote characters, as written
         {"NoKey", "Other=x", ""},
     };
     for (const Case& c : cases) {

@@ -34,7 +34,21 @@ struct CommandCase {
     bool asks;
     MonitorText success;
     LinkText failure;  // the message when the panel does not answer
+    // Changes configuration memory: the panel's last-write date follows (second frame).
+    bool marks = false;
 };
+
+// The command's frame, and for a command that changes configuration memory the date stamp
+// read and set after it.
+void ExpectPayloads(const CommandCase& c, const std::vector<std::string>& payloads) {
+    ASSERT_EQ(payloads.size(), c.marks ? 3u : 1u) << c.name;
+    EXPECT_EQ(payloads[0], c.payload) << c.name;
+    if (c.marks) {
+        EXPECT_EQ(payloads[1], "000A062000") << c.name;
+        EXPECT_EQ(payloads[2].substr(0, 8), "000B2000") << c.name;
+        EXPECT_EQ(payloads[2].size(), 8u + 12u) << c.name;
+    }
+}
 
 std::vector<CommandCase> Commands() {
     return {
@@ -48,10 +62,10 @@ std::vector<CommandCase> Commands() {
          LinkText::ReadFailure},
         {"DeleteAllDetectors", [](LinkSession& s) { return DeleteAllDetectors(s).status; },
          "004E01", MonitorText::DeleteAllDetectorsQuestion, true,
-         MonitorText::DeleteAllDetectorsDone, LinkText::WriteFailure},
+         MonitorText::DeleteAllDetectorsDone, LinkText::WriteFailure, true},
         {"AddDetector", [](LinkSession& s) { return AddDetector(s); }, "004E03",
          MonitorText::AddDetectorQuestion, true, MonitorText::AddDetectorDone,
-         LinkText::WriteFailure},
+         LinkText::WriteFailure, true},
         {"DetectorParameters",
          [](LinkSession& s) {
              return WriteDetectorParameters(s, {"4F2A19", DetectorType::Combi, 10, 0});
@@ -63,7 +77,7 @@ std::vector<CommandCase> Commands() {
          LinkText::ReadFailure},
         {"ServiceWrite", [](LinkSession& s) { return ServiceWrite(s, "0100", "0100"); },
          "000B01000100", MonitorText::ClockQuestion, false, MonitorText::MemoryWriteDone,
-         LinkText::WriteFailure},
+         LinkText::WriteFailure, true},
     };
 }
 
@@ -71,7 +85,7 @@ TEST(ServiceCommands, EachSendsItsPayloadAndShowsItsMessage) {
     for (const CommandCase& c : Commands()) {
         PanelLink p;
         EXPECT_EQ(c.run(p.link), OperationStatus::Done) << c.name;
-        EXPECT_EQ(p.payloads(), std::vector<std::string>{c.payload}) << c.name;
+        ExpectPayloads(c, p.payloads());
         EXPECT_EQ(p.host.questions, c.asks ? QStringList{Text(c.question)} : QStringList{})
             << c.name;
         EXPECT_EQ(p.host.texts(), QStringList{Text(c.success)}) << c.name;
@@ -124,7 +138,7 @@ TEST(ServiceCommands, WorkOverTheRemoteLink) {
     for (const CommandCase& c : Commands()) {
         PanelLink p({}, {}, LinkKind::Tcp);
         EXPECT_EQ(c.run(p.link), OperationStatus::Done) << c.name;
-        EXPECT_EQ(p.payloads(), std::vector<std::string>{c.payload}) << c.name;
+        ExpectPayloads(c, p.payloads());
     }
 }
 
@@ -149,6 +163,18 @@ TEST(ServiceCommands, DeleteAllDetectorsClearsTheWirelessRecordsOnlyOnSuccess) {
     }
 }
 
+TEST(ServiceCommands, ARawWriteAlwaysChangesThePanelsLastWriteDate) {
+    PanelLink p;
+    for (int i = 0; i < 3; ++i) {
+        const std::string before = p.panel.memory().read(0x2000, 6);
+        ASSERT_EQ(ServiceWrite(p.link, "0100", "0100"), OperationStatus::Done);
+        EXPECT_NE(p.panel.memory().read(0x2000, 6), before) << i;
+    }
+    // A write into the date itself is left as typed.
+    ASSERT_EQ(ServiceWrite(p.link, "2000", "010203040506"), OperationStatus::Done);
+    EXPECT_EQ(p.panel.memory().read(0x2000, 6), std::string("\x01\x02\x03\x04\x05\x06"));
+}
+
 TEST(ServiceCommands, DeleteDetectorChecksTheIdAfterTheConfirmation) {
     struct Case {
         const char* id;
@@ -171,7 +197,10 @@ TEST(ServiceCommands, DeleteDetectorChecksTheIdAfterTheConfirmation) {
                                                 QString::fromLatin1(c.id) + "?"})
             << c.id;
         EXPECT_EQ(p.host.texts(), QStringList{c.message}) << c.id;
-        EXPECT_EQ(p.payloads(), c.sent) << c.id;
+        const std::vector<std::string> payloads = p.payloads();
+        // A deleted detector's record changes: the panel's last-write date follows.
+        ASSERT_EQ(payloads.size(), c.sent.size() + (c.sent.empty() ? 0 : 2)) << c.id;
+        EXPECT_TRUE(std::equal(c.sent.begin(), c.sent.end(), payloads.begin())) << c.id;
     }
     // Declined: the ID is not even looked at.
     PanelLink p;

@@ -179,6 +179,9 @@ TEST(PanelServices, AcknowledgedCommandsAndTheirEffect) {
     EXPECT_EQ(engine.services().parameters().at("4F2A19").sensitivity, 0x14);
     EXPECT_EQ(engine.answer(BuildFrame("004E03")), Ack("4E03"));
     EXPECT_TRUE(engine.services().enrolling());
+    // The bench's detector is stored at once, in the first free record (the first is taken).
+    EXPECT_EQ(engine.memory().at(0x1C10), 0x01);
+    EXPECT_EQ(engine.services().detectors().size(), 2u);
     EXPECT_EQ(engine.answer(BuildFrame("004E01")), Ack("4E01"));
     EXPECT_TRUE(engine.services().detectors().empty());
     EXPECT_EQ(engine.memory().read(0x1C00, 64 * 16), std::string(64 * 16, '\0'));

@@ -123,6 +123,7 @@ void DetectorCommands::finished(OperationStatus status) {
 void DetectorCommands::addDetector() {
     if (!mayStart())
         return;
+    window_.forgetPanelBaseline();  // the panel's memory may change from here on
     window_.operations().run([](LinkSession& session) { return AddDetector(session); },
                              [this](OperationStatus status) { finished(status); });
 }
@@ -137,6 +138,7 @@ void DetectorCommands::deleteDetector() {
                                                   static_cast<int>(kDetectorIdLength));
     // The detector whose record the reset belongs to, should the installer move on meanwhile.
     const int index = page_.shownIndex();
+    window_.forgetPanelBaseline();  // the panel's memory may change from here on
     window_.operations().run([id](LinkSession& session) { return DeleteDetector(session, id); },
                              [this, index](OperationStatus status) {
                                  finished(status);
@@ -148,6 +150,7 @@ void DetectorCommands::deleteDetector() {
 void DetectorCommands::deleteAllDetectors() {
     if (!mayStart())
         return;
+    window_.forgetPanelBaseline();  // the panel's memory may change from here on
     window_.operations().run([](LinkSession& session) { return DeleteAllDetectors(session); },
                              [this](DeleteAllDetectorsResult result) {
                                  finished(result.status);
@@ -166,6 +169,7 @@ void DetectorCommands::writeParameters() {
     const bool combi = p.type == DetectorType::Combi;
     p.sensitivity = std::max((combi ? combiSensitivity_ : sensitivity_)->currentIndex(), 0);
     p.mode24 = std::max((combi ? combiMode24_ : mode24_)->currentIndex(), 0);
+    window_.forgetPanelBaseline();  // the panel's memory may change from here on
     window_.operations().run(
         [p](LinkSession& session) { return WriteDetectorParameters(session, p); },
         [this](OperationStatus status) { finished(status); });
