@@ -49,7 +49,7 @@ TEST(ConfigTransfer, WriteThenReadGivesTheSameConfiguration) {
     const ConfigDocument written = EditedDocument();
     const WriteResult w = WriteConfiguration(bench.link, written, Selection::All(), kHead);
     ASSERT_EQ(w.status, OperationStatus::Done) << bench.host.texts().join('\n').toStdString();
-    EXPECT_EQ(w.framesAcknowledged, 751);
+    EXPECT_EQ(w.blocksAcknowledged, 751);
     EXPECT_EQ(bench.host.texts().last(), QString::fromUtf8("Записано успішно"));
 
     const ReadResult r = ReadConfiguration(bench.link, ConfigDocument{}, Selection::All());
