@@ -1,8 +1,10 @@
 // A full configuration read and a full write against the virtual panel with wire timing, over a
 // pseudo-terminal and over TCP loopback, in the fast and the classic timing. Prints the time,
 // the wire time (characters both ways x 10 / baud) and their ratio. Goal for fast: <= 1.3.
+// Then both plans over the pseudo-terminal: one read or frame per block against the merged
+// reads and frames (and four journal records per read). Goal: the merged read <= 0.7x the time.
 //
-//   build/release/bench/config_bench
+//   build/release/bench/config_bench [timings] [plans]   (no argument: both)
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +15,7 @@
 
 #include "../tests/support/SimProcess.h"
 #include "BenchSupport.h"
+#include "PlanComparison.h"
 #include "config/ReadConfiguration.h"
 #include "config/WriteConfiguration.h"
 #include "link/LinkThread.h"
@@ -87,6 +90,10 @@ void RunBoth(LinkThread& link, const char* linkName, const char* timing) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const QStringList chosen = app.arguments().mid(1);
+    const auto wanted = [&chosen](const char* section) {
+        return chosen.isEmpty() || chosen.contains(QLatin1String(section));
+    };
     const QString sim = QStringLiteral(QUORIN_SIM_PATH);
     const QStringList pacing{QStringLiteral("--baud"), QString::number(kBaud)};
     QTemporaryDir dir;
@@ -94,6 +101,8 @@ int main(int argc, char** argv) {
     std::printf("full configuration against quorin-panel-sim --baud %d (ratio = time / wire)\n",
                 kBaud);
     for (TimingProfile profile : {TimingProfile::Fast, TimingProfile::Classic}) {
+        if (!wanted("timings"))
+            break;
         const char* timing = profile == TimingProfile::Fast ? "fast" : "classic";
         LinkSettings settings;
         settings.timing.profile = profile;
@@ -145,5 +154,7 @@ int main(int argc, char** argv) {
                    }));
         }
     }
+    if (wanted("plans"))
+        bench::ComparePlans(host, sim, dir, std::nullopt, {0.7, std::nullopt, std::nullopt}, 3);
     return 0;
 }

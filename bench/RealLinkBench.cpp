@@ -3,9 +3,11 @@
 // panel, a link that stalls for 4 s, and a 300 ms round trip where only a changed zone name needs
 // to go out. Prints the figures and the targets beside them; nothing here is asserted.
 //
-//   build/release/bench/real_link_bench [split] [lost] [stall] [delta]   (no argument: all four)
+//   build/release/bench/real_link_bench [split] [lost] [stall] [delta] [plans]   (no argument: all)
 //
 // The one-zone change writes the full configuration once at 300 ms a frame: about four minutes.
+// "plans" reads, writes and reads the journal at 300 ms with one exchange per block or record
+// and with the fast timing's merged ones: about sixteen minutes.
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +25,7 @@
 #include "../tests/support/SimProcess.h"
 #include "../tests/support/WriteStamp.h"
 #include "BenchSupport.h"
+#include "PlanComparison.h"
 #include "config/PanelBaseline.h"
 #include "config/ReadConfiguration.h"
 #include "config/SampleConfiguration.h"
@@ -503,5 +506,7 @@ int main(int argc, char** argv) {
     if (wanted("delta"))
         MeasureDelta(host, sim, dir, summary);
     PrintTargets(summary);
+    if (wanted("plans"))
+        bench::ComparePlans(host, sim, dir, kSlowLatencyMs, {0.3, std::nullopt, 0.3});
     return 0;
 }

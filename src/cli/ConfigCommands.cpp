@@ -211,8 +211,10 @@ int RunWrite(CliContext& ctx) {
     const config::WriteHead head{*at, Author()};
 
     if (HasFlag(ctx.options.arguments, QStringLiteral("--dry-run"))) {
+        // The frames the write would send over this timing: merged in the fast one.
         const config::WriteBuild build =
-            config::BuildWriteFrames(loaded->document, *selection, head, changesFrom);
+            config::BuildWriteFrames(loaded->document, *selection, head, changesFrom,
+                                     config::WriteMergingFor(ctx.options.timing));
         for (const config::WriteFault& fault : build.faults) {
             ctx.host.inform(MessageKind::Error, QString::fromStdString(config::FaultMessage(
                                                     fault, ctx.options.language)));

@@ -10,8 +10,18 @@
 
 namespace quorin::config {
 
+ReadMerging MergingFor(TimingProfile profile) {
+    return profile == TimingProfile::Fast ? ReadMerging::Neighbours : ReadMerging::None;
+}
+
 ReadResult ReadConfiguration(LinkSession& link, ConfigDocument snapshot,
                              const Selection& selection) {
+    return ReadConfiguration(link, std::move(snapshot), selection,
+                             MergingFor(link.exchange().timing().profile));
+}
+
+ReadResult ReadConfiguration(LinkSession& link, ConfigDocument snapshot, const Selection& selection,
+                             ReadMerging merging) {
     CommandExchange& ex = link.exchange();
     ReadResult result;
     result.document = std::move(snapshot);
@@ -34,14 +44,25 @@ ReadResult ReadConfiguration(LinkSession& link, ConfigDocument snapshot,
         return result;
     }
 
-    for (const ReadStep& step : plan) {
-        ex.ReadExchange(step.payload);
+    for (const ReadRun& run : PlanReads(plan, merging)) {
+        const int blocksBefore = ex.progressValue();
+        // A failed exchange leaves the last accepted answer in place, and it would pass for an
+        // answer to this read (same opcode, checksum right): only a fresh one may land.
+        link.state().AnswerText.clear();
+        ex.ReadExchange(run.payload);
         // An answer taken just before a stop request still lands; a refused one never does.
         const LinkState& st = link.state();
         if (AnswerMatches(st.AnswerText, st.RequestText)) {
-            ApplyReadAnswer(result.document, step, st.AnswerText);
-            result.received.PutHex(step.block->address, AnswerData(st.AnswerText));
+            const std::string_view data = AnswerData(st.AnswerText);
+            for (const ReadStep& step : run.steps) {
+                const std::string_view stepData = StepData(run, step, data);
+                DecodeBlock(result.document, *step.block, stepData);
+                // Only the blocks' own bytes: what lies between them is read, not used.
+                result.received.PutHex(step.block->address, stepData);
+            }
             result.documentChanged = true;
+            // The bar counts blocks whatever the timing, so "212 / 753" means the same block.
+            ex.SetProgress(blocksBefore + static_cast<int>(run.steps.size()));
         }
         if (link.state().LinkFailed) {
             result.status = ex.FailureStatus();

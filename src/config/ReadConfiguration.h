@@ -4,6 +4,7 @@
 
 #include "config/ConfigDocument.h"
 #include "config/PanelImage.h"
+#include "config/ReadPlan.h"
 #include "config/Selection.h"
 #include "link/LinkSession.h"
 
@@ -26,8 +27,17 @@ struct ReadResult {
 
 // Logs in (mode 04), reads the header and the ticked sections block by block, warns about the
 // fire relays of a "41" panel, applies the standard event codes to an empty table and shows
-// "Прочитано успішно". The progress maximum is the number of reads the selection needs.
+// "Прочитано успішно". The progress bar counts blocks (its maximum is the number of blocks the
+// selection reads), also when one read brings several of them. The reads are merged as the
+// link's timing asks (MergingFor).
 ReadResult ReadConfiguration(LinkSession& link, ConfigDocument snapshot,
                              const Selection& selection);
+// The same with the merging given: both plans over one link, for comparison.
+ReadResult ReadConfiguration(LinkSession& link, ConfigDocument snapshot, const Selection& selection,
+                             ReadMerging merging);
+
+// The fast timing merges neighbouring blocks into fuller reads; the classic timing reads every
+// block by itself, as panels were first read.
+ReadMerging MergingFor(TimingProfile profile);
 
 }  // namespace quorin::config

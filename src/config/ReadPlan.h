@@ -1,8 +1,16 @@
 #pragma once
 // The configuration read as an ordered table: the identity and header blocks, then the blocks
-// of every ticked group in the order the panel's memory is read. One memory read (opcode 0x0A)
-// per step; the first failed exchange ends the read, and what was placed until then stays.
+// of every ticked group in the order the panel's memory is read. The first failed exchange ends
+// the read, and what was placed until then stays.
+//
+// The classic timing asks for every block with a memory read (opcode 0x0A) of its own. The fast
+// timing merges neighbouring steps of the same table into reads of up to 64 bytes, the most a
+// panel answers: over GPRS a round trip costs far more than the bytes between two blocks, which
+// are read and ignored. Each block is then decoded from its own slice of the merged answer, so
+// it receives exactly the bytes its own read would have brought.
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +26,9 @@ class ConfigDocument;
 // steps, so the bar stands full before the end).
 inline constexpr int kReadProgressMaximum = 702;
 
+// The most bytes one memory read asks for.
+inline constexpr int kMaxReadBytes = 64;
+
 struct ReadStep {
     const MemoryBlock* block = nullptr;
     std::string payload;  // "000A" + byte count + address
@@ -25,11 +36,35 @@ struct ReadStep {
 
 std::vector<ReadStep> BuildReadPlan(const Selection& selection);
 
+// One memory read of the plan as sent: the bytes [address, address + bytes) and the steps it
+// answers, a view into the plan it was built from.
+struct ReadRun {
+    std::uint16_t address = 0;
+    int bytes = 0;
+    std::span<const ReadStep> steps;
+    std::string payload;  // "000A" + byte count + address
+};
+
+enum class ReadMerging {
+    None,        // one read per block (the classic timing)
+    Neighbours,  // consecutive steps whose bytes fit in one read of kMaxReadBytes
+};
+
+// The reads that carry out the plan, in its order. Merged reads never reach past the end of the
+// panel's memory, and never take a step out of its place in the plan: a failure still leaves
+// every block before it placed and every block after it untouched.
+std::vector<ReadRun> PlanReads(std::span<const ReadStep> plan, ReadMerging merging);
+
 // "000A", the number of bytes, the address ("000A400880").
 std::string ReadPayload(const MemoryBlock& block);
+std::string ReadPayload(std::uint16_t address, int bytes);
 
 // Data bytes of an accepted answer, as hex text: from position 8 up to the checksum.
 std::string_view AnswerData(std::string_view answer);
+
+// The data bytes of one step inside the data of its run's answer (hex text): what the step's own
+// read would have answered. Shorter when the answer is.
+std::string_view StepData(const ReadRun& run, const ReadStep& step, std::string_view runData);
 
 // Places an accepted answer to the step into the document (see DecodeBlock).
 bool ApplyReadAnswer(ConfigDocument& doc, const ReadStep& step, std::string_view answer);

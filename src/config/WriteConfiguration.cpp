@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 #include "common/Cp1251.h"
 #include "common/HexText.h"
 #include "config/FireStandardCheck.h"
@@ -95,10 +97,9 @@ std::string ReadBackPayload(std::uint16_t address, std::size_t count) {
 }
 
 // The first byte of `stored` (a read back of the frame's bytes from `offset` on) that is not
-// what was sent.
+// what was sent, named by the block it belongs to.
 std::optional<VerifyMismatch> Compare(const WriteFrame& frame, std::size_t offset,
                                       std::string_view stored) {
-    const MemoryBlock& block = *frame.block;
     const std::string_view sent = Sent(frame).substr(2 * offset, 2 * kReadBackChunk);
     for (std::size_t i = 0; i < sent.size(); i += 2) {
         const std::string_view sentByte = sent.substr(i, 2);
@@ -106,8 +107,15 @@ std::optional<VerifyMismatch> Compare(const WriteFrame& frame, std::size_t offse
         // Compared as byte values: a panel may answer in either letter case.
         const std::optional<std::uint8_t> sentValue = ParseHexByte(sentByte);
         if (!sentValue || sentValue != ParseHexByte(storedByte)) {
-            return VerifyMismatch{block.label, block.treeNode, static_cast<int>(offset + i / 2) + 1,
-                                  std::string(sentByte), std::string(storedByte)};
+            const std::size_t at = offset + i / 2;
+            FramePiece piece{frame.block, 0, 0};
+            for (const FramePiece& p : FramePieces(frame)) {
+                if (at >= p.offset)
+                    piece = p;
+            }
+            return VerifyMismatch{piece.block->label, piece.block->treeNode,
+                                  static_cast<int>(at - piece.offset) + 1, std::string(sentByte),
+                                  std::string(storedByte)};
         }
     }
     return std::nullopt;
@@ -148,7 +156,8 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
     }
     // Every frame is built and checked before the login: a field that cannot be encoded stops
     // the write with nothing sent, instead of leaving a half-written panel.
-    WriteBuild build = BuildWriteFrames(doc, selection, head, options.changesFrom);
+    const WriteMerging merging = options.merging.value_or(WriteMergingFor(ex.timing().profile));
+    WriteBuild build = BuildWriteFrames(doc, selection, head, options.changesFrom, merging);
     if (!build.ok()) {
         result.faults = build.faults;
         Report(link.host(), result.faults, link.language());
@@ -160,14 +169,16 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
     const std::vector<const MemoryBlock*> probe =
         options.changesFrom != nullptr || options.readIdentity ? ProbeBlocks()
                                                                : std::vector<const MemoryBlock*>{};
-    // Every frame, the probe's reads and the read-backs.
+    // Every block, the probe's reads and the read-backs.
+    int blocks = 0;
+    for (const WriteFrame& frame : build.frames)
+        blocks += std::max<int>(1, static_cast<int>(frame.merged.size()));
     int readBacks = 0;
     if (options.verify) {
         for (const WriteFrame& frame : build.frames)
             readBacks += ReadBackCount(frame);
     }
-    result.status =
-        ex.BeginOperation(static_cast<int>(build.frames.size() + probe.size()) + readBacks);
+    result.status = ex.BeginOperation(blocks + static_cast<int>(probe.size()) + readBacks);
     if (result.status != OperationStatus::Done)
         return result;
     const LoginOutcome login = LoginToDevice(link, LoginMode::Panel);
@@ -229,7 +240,7 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
                     }
                 }
                 if (bytes > 0)
-                    ++result.blocksVerified;
+                    result.blocksVerified += static_cast<int>(FramePieces(sent).size());
             }
         }
         if (!ex.WriteExchange(frame.frame)) {
@@ -237,6 +248,9 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
             return result;
         }
         ++result.framesAcknowledged;
+        const int carried = std::max<int>(1, static_cast<int>(frame.merged.size()));
+        result.blocksAcknowledged += carried;
+        ex.SetProgress(ex.progressValue() + carried - 1);
     }
 
     ex.SetProgress(0);

@@ -1,7 +1,7 @@
 #pragma once
 // "Записати": a document into the panel. Everything the write will send is checked before the
 // first frame; then the login, the head, the ticked groups and the closing command, each frame
-// acknowledged singly.
+// acknowledged singly. The progress bar counts blocks, however many a frame carries.
 
 #include <optional>
 #include <string>
@@ -24,6 +24,8 @@ struct WriteOptions {
     // Reads the panel's identity and last-write blocks even without a baseline, so that what
     // the panel holds after the write can be recorded as a baseline (WriteResult::probed).
     bool readIdentity = false;
+    // How the frames are merged; nullopt: as the link's timing says (WriteMergingFor).
+    std::optional<WriteMerging> merging = std::nullopt;
 };
 
 // A block the panel did not store as it was sent.
@@ -41,6 +43,8 @@ struct WriteResult {
     // the tree node the window selects.
     std::vector<WriteFault> faults;
     int framesAcknowledged = 0;
+    // Blocks those frames wrote (as many as frames unless frames were merged).
+    int blocksAcknowledged = 0;
     bool serverStopped = false;  // a write over the remote link ends remote programming
     // The panel refused the installer password; the comment it left (Windows-1251) replaces the
     // editor's when it could be read, and the focus goes back into the password field.
@@ -50,7 +54,8 @@ struct WriteResult {
     // matches the baseline (the write was then refused, nothing sent after the login).
     int blocksUnchanged = 0;
     std::vector<std::string> identityChanged;
-    // Verify: blocks read back, and those that differ (the write then counts as failed).
+    // Verify: blocks read back, and those that differ (the write then counts as failed). A
+    // mismatch names the block the differing byte belongs to, also in a merged frame.
     int blocksVerified = 0;
     std::vector<VerifyMismatch> mismatches;
     // The frames sent (the baseline's record of what the panel now holds).

@@ -108,8 +108,49 @@ std::string_view WriteFrameData(const WriteFrame& frame) {
         .substr(std::min(kOpcodeAndAddress, frame.payload.size()));
 }
 
+std::vector<FramePiece> FramePieces(const WriteFrame& frame) {
+    if (!frame.merged.empty())
+        return frame.merged;
+    if (frame.block == nullptr)
+        return {};
+    return {{frame.block, 0, WriteFrameData(frame).size() / 2}};
+}
+
+WriteMerging WriteMergingFor(TimingProfile profile) {
+    return profile == TimingProfile::Fast ? WriteMerging::Contiguous : WriteMerging::None;
+}
+
+std::vector<WriteFrame> MergeWriteFrames(std::vector<WriteFrame> frames) {
+    const auto dataBytes = [](const WriteFrame& f) { return WriteFrameData(f).size() / 2; };
+    const auto joins = [&](const WriteFrame& last, const WriteFrame& next) {
+        if (last.block == nullptr || next.block == nullptr || !last.block->group ||
+            last.block->group != next.block->group)
+            return false;
+        const std::size_t lastBytes = dataBytes(last);
+        const std::size_t nextBytes = dataBytes(next);
+        return lastBytes > 0 && nextBytes > 0 &&
+               last.block->address + lastBytes == next.block->address &&
+               lastBytes + nextBytes <= kMaxMergedWriteBytes;
+    };
+    std::vector<WriteFrame> out;
+    for (WriteFrame& frame : frames) {
+        if (out.empty() || !joins(out.back(), frame)) {
+            out.push_back(std::move(frame));
+            continue;
+        }
+        WriteFrame& last = out.back();
+        std::vector<FramePiece> pieces = FramePieces(last);
+        pieces.push_back({frame.block, dataBytes(last), dataBytes(frame)});
+        last.payload += WriteFrameData(frame);
+        last.frame = BuildFrame(last.payload);
+        last.merged = std::move(pieces);
+    }
+    return out;
+}
+
 WriteBuild BuildWriteFrames(const ConfigDocument& doc, const Selection& selection,
-                            const WriteHead& head, const PanelBaseline* changesFrom) {
+                            const WriteHead& head, const PanelBaseline* changesFrom,
+                            WriteMerging merging) {
     WriteBuild build;
     build.faults = ValidateBeforeWrite(doc);
     if (auto f = CheckInstallerPassword(doc))
@@ -145,8 +186,10 @@ WriteBuild BuildWriteFrames(const ConfigDocument& doc, const Selection& selectio
                 break;
         }
         std::string frame = BuildFrame(payload);
-        build.frames.push_back({std::move(payload), std::move(frame), step.block});
+        build.frames.push_back({std::move(payload), std::move(frame), step.block, {}});
     }
+    if (merging == WriteMerging::Contiguous)
+        build.frames = MergeWriteFrames(std::move(build.frames));
     return build;
 }
 

@@ -4,6 +4,7 @@
 // acknowledged frame per step. Everything a write will send is checked before its first frame:
 // with any fault nothing is encoded.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "MemoryBlocks.h"
 #include "Selection.h"
 #include "link/FieldEncoding.h"
+#include "link/Timing.h"
 
 namespace quorin::config {
 
@@ -44,14 +46,51 @@ std::vector<WriteStep> BuildWritePlan(const Selection& selection);
 // Frames a ticked group adds to the write.
 int GroupFrameCount(DataGroup group);
 
+// A block's bytes inside a frame's data.
+struct FramePiece {
+    const MemoryBlock* block = nullptr;
+    std::size_t offset = 0;  // bytes into the frame's data
+    std::size_t bytes = 0;
+    bool operator==(const FramePiece&) const = default;
+};
+
 struct WriteFrame {
     std::string payload;
-    std::string frame;                   // BuildFrame(payload)
-    const MemoryBlock* block = nullptr;  // nullptr for the opening and closing commands
+    std::string frame;  // BuildFrame(payload)
+    // The first block the frame writes, at the frame's address; nullptr for the opening and
+    // closing commands.
+    const MemoryBlock* block = nullptr;
+    // A merged frame: every block it writes, in order; empty for a frame of one block.
+    std::vector<FramePiece> merged;
 };
 
 // The data bytes a block's frame carries, as hex text (after the opcode and the address).
 std::string_view WriteFrameData(const WriteFrame& frame);
+
+// The blocks a frame writes with their bytes: one piece for a frame of one block, none for the
+// opening and closing commands.
+std::vector<FramePiece> FramePieces(const WriteFrame& frame);
+
+// ---- merging (the fast timing) ----
+
+// The most data bytes a merged frame carries: the largest frame of one block the write sends
+// (a server address, an MQTT text), so no panel is sent a frame longer than it always took.
+inline constexpr std::size_t kMaxMergedWriteBytes = 48;
+
+enum class WriteMerging {
+    None,        // one frame per block, as panels were first written
+    Contiguous,  // neighbouring frames of one group whose bytes follow each other
+};
+
+// The fast timing merges; the classic one sends every block by itself.
+WriteMerging WriteMergingFor(TimingProfile profile);
+
+// Consecutive frames of the same data group whose bytes follow each other without a gap are
+// joined into frames of up to kMaxMergedWriteBytes. The head (opening, stamp, author, comment)
+// and the closing command stay frames of their own, and every frame keeps its place: the panel
+// is left byte for byte as by the frames one by one, and a byte the write leaves alone (a zone
+// record's 16th) stays between two frames.
+std::vector<WriteFrame> MergeWriteFrames(std::vector<WriteFrame> frames);
 
 // ---- checks ----
 
@@ -77,7 +116,10 @@ struct WriteBuild {
 // With changesFrom, the blocks the baseline shows the panel holding already are left out; the
 // opening, the head and the closing command are always sent. Checks cover the whole selection
 // either way.
+// With WriteMerging::Contiguous the frames are merged (MergeWriteFrames) after the unchanged
+// blocks are left out.
 WriteBuild BuildWriteFrames(const ConfigDocument& doc, const Selection& selection,
-                            const WriteHead& head, const PanelBaseline* changesFrom = nullptr);
+                            const WriteHead& head, const PanelBaseline* changesFrom = nullptr,
+                            WriteMerging merging = WriteMerging::None);
 
 }  // namespace quorin::config

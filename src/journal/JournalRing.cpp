@@ -1,5 +1,6 @@
 #include "journal/JournalRing.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/HexText.h"
@@ -66,6 +67,17 @@ std::uint16_t PreviousRecordAddress(std::uint16_t address) {
 
 std::string JournalRecordRequest(std::uint16_t address) {
     return "000A10" + HexWord(address);
+}
+
+JournalRun JournalRunFrom(std::uint16_t newest, int left, int perRead) {
+    const int belowInRing = (newest - kJournalRingStart) / kJournalRecordStep;
+    const int count = std::max(1, std::min({perRead, left, belowInRing + 1}));
+    return {static_cast<std::uint16_t>(newest - kJournalRecordStep * (count - 1)), count};
+}
+
+std::string JournalRunRequest(const JournalRun& run) {
+    return "000A" + HexByte(static_cast<std::uint8_t>(run.count * kJournalRecordStep)) +
+           HexWord(run.lowest);
 }
 
 }  // namespace quorin

@@ -51,4 +51,23 @@ std::uint16_t PreviousRecordAddress(std::uint16_t address);
 // "000A10" + the address as four upper-case hex digits: 16 bytes from that address.
 std::string JournalRecordRequest(std::uint16_t address);
 
+// Records one memory read brings at most: four records are the 64 bytes a panel answers.
+inline constexpr int kJournalRecordsPerRead = 4;
+
+// The records one read brings: `count` records from `lowest` up, the newest of them the one the
+// walk asked for.
+struct JournalRun {
+    std::uint16_t lowest = 0;
+    int count = 1;
+    bool operator==(const JournalRun&) const = default;
+};
+
+// The read for the record at `newest` and the older ones the walk will ask for next: at most
+// perRead records, at most `left` (the walk's records still to come, this one included), and
+// never across the ring's start, where the walk goes on at its top.
+JournalRun JournalRunFrom(std::uint16_t newest, int left, int perRead);
+
+// "000A" + the run's byte count + its lowest address.
+std::string JournalRunRequest(const JournalRun& run);
+
 }  // namespace quorin

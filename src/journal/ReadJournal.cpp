@@ -1,5 +1,6 @@
 #include "journal/ReadJournal.h"
 
+#include "journal/JournalReads.h"
 #include "journal/JournalRing.h"
 #include "journal/JournalTexts.h"
 #include "journal/JournalWalk.h"
@@ -16,7 +17,7 @@ QString Text(std::string_view utf8) {
 }  // namespace
 
 JournalReadResult ReadJournal(LinkSession& link, const JournalFilter& filter,
-                              const JournalReadEvents& events) {
+                              const JournalReadEvents& events, int recordsPerRead) {
     JournalReadResult result;
     CommandExchange& ex = link.exchange();
     OperationHost& host = link.host();
@@ -61,10 +62,13 @@ JournalReadResult ReadJournal(LinkSession& link, const JournalFilter& filter,
         events.opened();
 
     JournalWalk walk(*pointer, filter, lang);
+    JournalReads reads(
+        ex, recordsPerRead > 0 ? recordsPerRead : JournalRecordsPerRead(ex.timing().profile));
     bool stopped = false;
     while (const auto address = walk.NextAddress()) {
-        const std::string record = ex.ReadHexBlock(JournalRecordRequest(*address), 16);
-        // A stop request fails the exchange under way once it is over, answered or not.
+        const std::string record = reads.Record(*address, kJournalMaxRecords - walk.count() + 1);
+        // A stop request fails the exchange under way once it is over, answered or not; the
+        // records a read brought and the walk has not taken yet are dropped with it.
         if (link.state().LinkFailed || host.stopRequested()) {
             if (host.stopRequested()) {
                 stopped = true;

@@ -1,7 +1,8 @@
 #pragma once
 // `ReadJournal`: the journal read as a device operation on the link thread. It asks
 // "Прочитати журнал?", reads the pointer at 0x0001 and then the records one by one from the
-// newest backwards (JournalWalk), until an empty record, a full ring of 1024, or a stop request.
+// newest backwards (JournalWalk), until an empty record, a full ring of 1024, or a stop request;
+// the fast timing fetches up to four records per read (JournalReads).
 //
 // The stop request (the reading window's "Зупинити", Esc, Ctrl+C) ends the read after the
 // exchange under way; the record that exchange brought is dropped. The operation then shows the
@@ -60,7 +61,9 @@ struct JournalReadResult {
     bool reachedArchive = false;
 };
 
+// recordsPerRead: records one memory read brings at most; 0 takes the link timing's
+// (JournalRecordsPerRead). Rows, their order and their numbers do not depend on it.
 JournalReadResult ReadJournal(LinkSession& link, const JournalFilter& filter,
-                              const JournalReadEvents& events = {});
+                              const JournalReadEvents& events = {}, int recordsPerRead = 0);
 
 }  // namespace quorin

@@ -231,14 +231,22 @@ TEST(CliConfiguration, DryRunPrintsEveryFrameWithTheGivenStamp) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("a.zor"));
     ASSERT_EQ(Quorin({"new", "-o", file}).exitCode, 0);
-    const CliRun r = Quorin({"write", file, "--dry-run", "--at", "2025-03-05 09:07:02"});
+    // The classic timing sends one frame per block; the fast one (the default) merges them.
+    const CliRun r =
+        Quorin({"--timing", "classic", "write", file, "--dry-run", "--at", "2025-03-05 09:07:02"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QStringList frames = r.out.trimmed().split('\n');
     ASSERT_EQ(frames.size(), 751);
     EXPECT_EQ(frames[0], "p001C1306000000BE;");
     EXPECT_TRUE(frames[1].startsWith("p000B2000050325090702"));
     EXPECT_EQ(frames.last(), "p0008C8;");
-    const CliRun none = Quorin({"write", file, "--dry-run", "--sections", "users"});
+    const CliRun fast = Quorin({"write", file, "--dry-run", "--at", "2025-03-05 09:07:02"});
+    const QStringList merged = fast.out.trimmed().split('\n');
+    EXPECT_LE(merged.size(), 751 * 6 / 10);
+    EXPECT_EQ(merged.mid(0, 4), frames.mid(0, 4));  // the opening and the head, unchanged
+    EXPECT_EQ(merged.last(), "p0008C8;");
+    const CliRun none =
+        Quorin({"--timing", "classic", "write", file, "--dry-run", "--sections", "users"});
     EXPECT_EQ(none.out.trimmed().split('\n').size(), 5 + 129);
     EXPECT_EQ(Quorin({"write", file, "--dry-run", "--sections", "zones"}).exitCode, 2);
 }

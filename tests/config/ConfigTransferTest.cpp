@@ -49,7 +49,7 @@ TEST(ConfigTransfer, WriteThenReadGivesTheSameConfiguration) {
     const ConfigDocument written = EditedDocument();
     const WriteResult w = WriteConfiguration(bench.link, written, Selection::All(), kHead);
     ASSERT_EQ(w.status, OperationStatus::Done) << bench.host.texts().join('\n').toStdString();
-    EXPECT_EQ(w.framesAcknowledged, 751);
+    EXPECT_EQ(w.blocksAcknowledged, 751);
     EXPECT_EQ(bench.host.texts().last(), QString::fromUtf8("Записано успішно"));
 
     const ReadResult r = ReadConfiguration(bench.link, ConfigDocument{}, Selection::All());
@@ -70,14 +70,16 @@ TEST(ConfigTransfer, WriteThenReadGivesTheSameConfiguration) {
 }
 
 TEST(ConfigTransfer, AFailureInTheMiddleOfTheZonesKeepsWhatWasRead) {
-    // Frame 1 is the login, 2-8 the header, 9-16 the groups, then group names, expander names,
-    // and from 32 the zone records: the panel goes silent at zone 5.
+    // One read per block (the classic timing's plan): frame 1 is the login, 2-8 the header,
+    // 9-16 the groups, then group names, expander names, and from 32 the zone records: the
+    // panel goes silent at zone 5.
     sim::FaultOptions faults;
     faults.stopAckingAt = 1 + 7 + 8 + 8 + 7 + 5;
     Bench bench({}, faults);
     ConfigDocument before;
+    before.SetEntry(ArrayId::RAM_ZONES, 4, "02000000001130313000000000000000");
     before.SetEntry(ArrayId::RAM_ZONES, 10, "02000000001130313000000000000000");
-    const ReadResult r = ReadConfiguration(bench.link, before, Selection::All());
+    const ReadResult r = ReadConfiguration(bench.link, before, Selection::All(), ReadMerging::None);
     EXPECT_EQ(r.status, OperationStatus::Failed);
     EXPECT_FALSE(r.refreshTreeCaptions);
     EXPECT_EQ(bench.host.count(LinkMessage(LinkText::ReadFailure, Language::Ukrainian)), 1);
@@ -85,6 +87,9 @@ TEST(ConfigTransfer, AFailureInTheMiddleOfTheZonesKeepsWhatWasRead) {
     EXPECT_EQ(r.document.Entry(ArrayId::RAM_ZONES, 3),
               BytesToHex(bench.panel.memory().read(0x0430, 16)));
     EXPECT_EQ(r.document.Entry(ArrayId::RAM_ZONES, 10), "02000000001130313000000000000000");
+    // The block whose read failed keeps its content too: zone 4's answer, still the last one
+    // taken, is not placed into zone 5.
+    EXPECT_EQ(r.document.Entry(ArrayId::RAM_ZONES, 4), "02000000001130313000000000000000");
 }
 
 TEST(ConfigTransfer, APanelThatStopsAcknowledgingAtTheHundredthFrame) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -240,6 +241,85 @@ TEST(ReadPlan, WhatAWriteStoresReadsBackUnchanged) {
         }
     }
     EXPECT_EQ(back.Checked("_fff_SC_none"), false);
+}
+
+// The merged reads cover the same steps in the same order, each step's bytes inside its read.
+TEST(ReadPlan, MergedReadsCarryEveryStepInPlanOrder) {
+    for (const Selection& selection : {Selection::All(), Selection::None()}) {
+        const auto plan = BuildReadPlan(selection);
+        for (ReadMerging merging : {ReadMerging::None, ReadMerging::Neighbours}) {
+            std::size_t next = 0;
+            for (const ReadRun& run : PlanReads(plan, merging)) {
+                EXPECT_LE(run.bytes, kMaxReadBytes) << run.payload;
+                EXPECT_LE(run.address + run.bytes, 0x8000) << run.payload;
+                EXPECT_EQ(run.payload, ReadPayload(run.address, run.bytes));
+                for (const ReadStep& step : run.steps) {
+                    ASSERT_LT(next, plan.size());
+                    EXPECT_EQ(&step, &plan[next]) << step.block->label;  // a view, in order
+                    ++next;
+                    EXPECT_GE(step.block->address, run.address) << step.block->label;
+                    EXPECT_LE(step.block->address + step.block->readBytes, run.address + run.bytes)
+                        << step.block->label;
+                }
+            }
+            EXPECT_EQ(next, plan.size());
+        }
+    }
+}
+
+TEST(ReadPlan, WithoutMergingEveryBlockIsReadByItself) {
+    const auto plan = BuildReadPlan(Selection::All());
+    const auto runs = PlanReads(plan, ReadMerging::None);
+    ASSERT_EQ(runs.size(), plan.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].payload, plan[i].payload);
+        EXPECT_EQ(runs[i].steps.size(), 1u);
+    }
+}
+
+TEST(ReadPlan, AFullReadMergedTakesAtMost220Reads) {
+    const auto plan = BuildReadPlan(Selection::All());
+    const auto runs = PlanReads(plan, ReadMerging::Neighbours);
+    EXPECT_LE(runs.size(), 220u);
+    // Neighbours of a section go together: the first four zone records are one read.
+    const auto zone = std::find_if(runs.begin(), runs.end(), [](const ReadRun& r) {
+        return r.steps.front().block->array == ArrayId::RAM_ZONES &&
+               r.steps.front().block->encoding == BlockEncoding::Record;
+    });
+    ASSERT_NE(zone, runs.end());
+    EXPECT_EQ(zone->payload, "000A400400");
+    EXPECT_EQ(zone->steps.size(), 4u);
+    // The schedules at the top of the memory stop at its end.
+    EXPECT_EQ(std::count_if(runs.begin(), runs.end(),
+                            [](const ReadRun& r) { return r.address >= 0x7F00; }),
+              2);
+}
+
+TEST(ReadPlan, AStepIsDecodedFromItsSliceOfTheMergedAnswer) {
+    // Display texts of 16 characters without a stop byte side by side: none takes a byte of
+    // its neighbour, and the last one never reaches past its block.
+    const auto plan = BuildReadPlan(Selection::All());
+    const auto runs = PlanReads(plan, ReadMerging::Neighbours);
+    const auto run = std::find_if(runs.begin(), runs.end(), [](const ReadRun& r) {
+        return r.steps.front().block->label == "EeAdr_Zones40Chars_r1_Z1";
+    });
+    ASSERT_NE(run, runs.end());
+    ASSERT_EQ(run->steps.size(), 4u);
+    std::string memory;
+    for (int i = 0; i < run->bytes; ++i)
+        memory.push_back(static_cast<char>('A' + i % 23));
+    const std::string data = Hex(memory);
+    ConfigDocument doc;
+    for (const ReadStep& step : run->steps)
+        EXPECT_TRUE(DecodeBlock(doc, *step.block, StepData(*run, step, data)));
+    for (int z = 1; z <= 4; ++z) {
+        EXPECT_EQ(doc.Text("EeAdr_Zones40Chars_r1_Z" + std::to_string(z)),
+                  memory.substr(16 * static_cast<std::size_t>(z - 1), 16))
+            << z;
+    }
+    // An answer cut short leaves the steps past its end nothing.
+    EXPECT_EQ(StepData(*run, run->steps[2], data.substr(0, 64)), "");
+    EXPECT_EQ(StepData(*run, run->steps[1], data.substr(0, 48)), data.substr(32, 16));
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST(WriteChanges, StandardCodesAReadFilledInAreSentToAPanelWhoseTableIsEmpty) {
     }
     const WriteResult w = RenameAgainstATwin(delta, full);
     // Every row whose standard code is not 0000, which is what the empty panel holds.
-    EXPECT_GT(w.framesAcknowledged, 5 + kEventCodeRows - 8);
+    EXPECT_GT(w.blocksAcknowledged, 5 + kEventCodeRows - 8);
 }
 
 TEST(WriteChanges, AfterAWriteTheBaselineIsWhatWasWrittenSoTheNextSendsOnlyTheHead) {
@@ -205,8 +205,29 @@ TEST(WriteVerify, EveryWrittenBlockIsReadBackAndADifferenceFailsTheWrite) {
     EXPECT_EQ(bad.mismatches[0].byte, 1);
     EXPECT_EQ(bad.mismatches[0].sent, "46");  // "F"
     // The panel is not left in programming mode: the closing command went out all the same.
-    EXPECT_EQ(bad.framesAcknowledged, 751);
+    EXPECT_EQ(bad.blocksAcknowledged, 751);
     EXPECT_TRUE(faulty.host.texts().last().contains(QStringLiteral("RAM_ZONES_TEXT0, байт 1")));
+}
+
+// A merged frame carries zone names 1-3; a byte of the second one stored wrong is reported as
+// that name's byte, not as a byte of the frame.
+TEST(WriteVerify, AMismatchInAMergedFrameNamesTheBlockItBelongsTo) {
+    Panel faulty;
+    TamperingTransport tampering(faulty.transport, "1000", 16 + 2);  // zone 2's name, byte 3
+    faulty.link.UseTransport(&tampering);
+    ConfigDocument doc;
+    doc.SetText("EeAdr_PassInstalator", "123456");
+    doc.SetEntry(ArrayId::RAM_ZONES_TEXT, 1, "Garage");
+    const WriteResult w =
+        WriteConfiguration(faulty.link, doc, Selection::All(), kHead,
+                           WriteOptions{.verify = true, .merging = WriteMerging::Contiguous});
+    EXPECT_EQ(w.status, OperationStatus::Failed);
+    ASSERT_EQ(w.mismatches.size(), 1u);
+    EXPECT_EQ(w.mismatches[0].field, "RAM_ZONES_TEXT1");
+    EXPECT_EQ(w.mismatches[0].byte, 3);
+    EXPECT_EQ(w.mismatches[0].sent, "72");  // "r"
+    EXPECT_EQ(w.blocksAcknowledged, 751);
+    EXPECT_LT(w.framesAcknowledged, 751 * 6 / 10);
 }
 
 TEST(WriteVerify, TheNetworkNameIsReadBackOverAllItsWrittenBytesNotOnlyTheReadsThirtyTwo) {
@@ -228,7 +249,7 @@ TEST(WriteVerify, TheNetworkNameIsReadBackOverAllItsWrittenBytesNotOnlyTheReadsT
     EXPECT_EQ(w.mismatches[0].sent, HexByte(static_cast<std::uint8_t>(ssid[40])));
     EXPECT_NE(w.mismatches[0].stored, w.mismatches[0].sent);
     // The closing command went out, and the message says so.
-    EXPECT_EQ(w.framesAcknowledged, 751);
+    EXPECT_EQ(w.blocksAcknowledged, 751);
     const QString message = faulty.host.texts().last();
     EXPECT_TRUE(message.contains(QStringLiteral("EeAdr_WiFi_SSID, байт 41: записано ")))
         << message.toStdString();

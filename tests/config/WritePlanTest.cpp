@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "ConfigTestSupport.h"
+#include "common/HexText.h"
 #include "config/ConfigDocument.h"
 #include "config/WritePlan.h"
 #include "link/FrameCodec.h"
@@ -449,6 +451,93 @@ TEST(WritePlanValidation, Messages) {
         EXPECT_EQ(FaultMessage(f, Language::English).rfind("FieldName: ", 0), 0u) << k;
         EXPECT_EQ(FaultMessage(f, Language::Ukrainian).rfind("FieldName: ", 0), 0u) << k;
     }
+}
+
+// The memory a run of frames leaves: every byte written, and which bytes were written at all.
+struct Written {
+    std::string bytes = std::string(0x8000, '\0');
+    std::vector<bool> touched = std::vector<bool>(0x8000, false);
+    bool operator==(const Written&) const = default;
+};
+
+Written Apply(const std::vector<WriteFrame>& frames) {
+    Written w;
+    for (const WriteFrame& f : frames) {
+        if (f.block == nullptr)
+            continue;
+        const std::string data = *HexToBytes(WriteFrameData(f));
+        const auto address = *ParseHexNumber(f.payload.substr(4, 4));
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            w.bytes[address + i] = data[i];
+            w.touched[address + i] = true;
+        }
+    }
+    return w;
+}
+
+ConfigDocument LongTexts() {
+    ConfigDocument doc;
+    doc.SetText("EeAdr_PassInstalator", "1234567");
+    doc.SetText("EeAdr_MQTT_Broker", Repeat("b", 47));
+    doc.SetText("EeAdr_MQTT_User", Repeat("u", 47));
+    doc.SetText("EeAdr_WiFi_SSID", Repeat("s", 55));
+    doc.SetText("AdvEdit_Sim1Serv1", "\"" + Repeat("x", 40));
+    for (int z = 0; z < 64; ++z)
+        doc.SetEntry(ArrayId::RAM_ZONES_TEXT, z, Repeat("z", 16));
+    return doc;
+}
+
+TEST(WriteMerging, MergedFramesWriteTheSameBytesAndNoOther) {
+    ConfigDocument plain;
+    plain.SetText("EeAdr_PassInstalator", "123");
+    ConfigDocument texts = LongTexts();
+    for (const ConfigDocument* doc : {&plain, &texts}) {
+        for (const Selection& selection : {Selection::All(), Selection::None()}) {
+            const WriteBuild single = BuildWriteFrames(*doc, selection, kHead);
+            const WriteBuild merged =
+                BuildWriteFrames(*doc, selection, kHead, nullptr, WriteMerging::Contiguous);
+            ASSERT_TRUE(merged.ok()) << merged.faults.front().field;
+            EXPECT_TRUE(Apply(single.frames) == Apply(merged.frames));
+            // The head and the closing command, as they were.
+            const std::size_t n = merged.frames.size();
+            ASSERT_GE(n, 5u);
+            for (std::size_t i = 0; i < 4; ++i)
+                EXPECT_EQ(merged.frames[i].payload, single.frames[i].payload) << i;
+            EXPECT_EQ(merged.frames[n - 1].payload, single.frames.back().payload);
+            std::size_t blocks = 0;
+            for (const WriteFrame& f : merged.frames) {
+                if (f.block == nullptr)
+                    continue;
+                if (!f.merged.empty()) {
+                    EXPECT_LE(WriteFrameData(f).size() / 2, kMaxMergedWriteBytes) << f.payload;
+                }
+                EXPECT_EQ(f.frame, BuildFrame(f.payload));
+                std::size_t offset = 0;
+                for (const FramePiece& p : FramePieces(f)) {
+                    EXPECT_EQ(p.offset, offset) << f.payload;
+                    EXPECT_EQ(p.block->group, f.block->group) << f.payload;
+                    offset += p.bytes;
+                    ++blocks;
+                }
+                EXPECT_EQ(offset, WriteFrameData(f).size() / 2) << f.payload;
+            }
+            EXPECT_EQ(blocks, single.frames.size() - 2);  // all but the opening and closing
+        }
+    }
+}
+
+TEST(WriteMerging, AFullWriteTakesAtMostSixTenthsOfTheFrames) {
+    const WriteBuild merged = BuildWriteFrames(ConfigDocument{}, Selection::All(), kHead, nullptr,
+                                               WriteMerging::Contiguous);
+    EXPECT_LE(merged.frames.size(), 751u * 6 / 10);
+    // Names go three to a frame; zone records never join, their 16th byte is not written.
+    EXPECT_EQ(PayloadAt(merged, 0x1000).size(), 8u + 96u);
+    EXPECT_EQ(PayloadAt(merged, 0x0400).size(), 8u + 30u);
+    EXPECT_EQ(PayloadAt(merged, 0x0410).size(), 8u + 30u);
+    // Event codes of two bytes, 24 to a frame.
+    EXPECT_EQ(PayloadAt(merged, 0x2520).size(), 8u + 96u);
+    EXPECT_EQ(WriteMergingFor(TimingProfile::Fast), WriteMerging::Contiguous);
+    EXPECT_EQ(WriteMergingFor(TimingProfile::Classic), WriteMerging::None);
 }
 
 }  // namespace

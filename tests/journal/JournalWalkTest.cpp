@@ -272,5 +272,28 @@ TEST(JournalReadCountText, CountsInTheLanguage) {
     EXPECT_EQ(JournalReadCountText(3, Language::English), "Events: 3");
 }
 
+TEST(JournalRunFrom, FourRecordsDownToTheRingsStartAndNoMoreThanTheWalkTakes) {
+    struct Case {
+        std::uint16_t newest;
+        int left;
+        JournalRun run;
+        const char* request;
+    };
+    const Case cases[] = {
+        {0x7EF0, 1024, {0x7EC0, 4}, "000A407EC0"},  // the top of the ring
+        {0x4000, 1000, {0x3FD0, 4}, "000A403FD0"},
+        {0x3F30, 1000, {0x3F00, 4}, "000A403F00"},  // ends exactly at the ring's start
+        {0x3F20, 1000, {0x3F00, 3}, "000A303F00"},  // the next record is at the top
+        {0x3F00, 1000, {0x3F00, 1}, "000A103F00"},
+        {0x5000, 2, {0x4FF0, 2}, "000A204FF0"},  // the last two records of a full ring
+        {0x5000, 1, {0x5000, 1}, "000A105000"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(JournalRunFrom(c.newest, c.left, kJournalRecordsPerRead), c.run) << c.newest;
+        EXPECT_EQ(JournalRunRequest(c.run), c.request) << c.newest;
+    }
+    EXPECT_EQ(JournalRunFrom(0x7EF0, 1024, 1), (JournalRun{0x7EF0, 1}));
+}
+
 }  // namespace
 }  // namespace quorin

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "../support/RecordingHost.h"
 #include "../support/ScriptedTransport.h"
 #include "common/HexText.h"
+#include "journal/JournalReads.h"
 #include "journal/JournalRing.h"
 #include "journal/JournalTexts.h"
 #include "journal/ReadJournal.h"
@@ -36,6 +38,8 @@ struct Journal {
             if (direction != sim::FrameDirection::Received)
                 return;
             ++frames;
+            if (frame.substr(1, 4) == "000A" && frames > 1)
+                requests.emplace_back(frame.substr(5, 6));
             if (frame.substr(1, 6) == "000A10")
                 addresses.push_back(
                     static_cast<std::uint16_t>(ParseHexNumber(frame.substr(7, 4)).value_or(0)));
@@ -56,7 +60,7 @@ struct Journal {
         e.opened = [this] { ++opened; };
         e.counted = [this](int n) { counted.push_back(n); };
         e.added = [this](const JournalRow& row) { added.push_back(row); };
-        return ReadJournal(link, filter, e);
+        return ReadJournal(link, filter, e, perRead);
     }
 
     // Event n of the read (1 is the newest) is demo event events - n.
@@ -67,8 +71,11 @@ struct Journal {
     sim::PanelSession panel;
     sim::LoopbackTransport transport;
     LinkSession link;
+    // Records per memory read: one, as panels were first read, unless a test asks for more.
+    int perRead = 1;
     int frames = 0;
-    std::vector<std::uint16_t> addresses;
+    std::vector<std::uint16_t> addresses;  // of the reads of one record
+    std::vector<std::string> requests;     // every memory read after the pointer's
     std::function<void(std::size_t recordsRequested)> onRecordRead;
     int opened = 0;
     std::vector<int> counted;
@@ -277,13 +284,104 @@ TEST(ReadJournal, ADamagedRecordEndsTheReadWithAMessage) {
     port.script(
         {BuildFrame("00000A"
                     "02032514073100001234113001003000")});
-    const JournalReadResult r = ReadJournal(link, {});
+    const JournalReadResult r = ReadJournal(link, {}, {}, 1);
     EXPECT_EQ(r.status, OperationStatus::Failed);
     EXPECT_EQ(port.writes.size(), 2u);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_TRUE(host.messages[0].text.contains(QStringLiteral("3F20")))
         << host.messages[0].text.toStdString();
     EXPECT_FALSE(link.state().LinkBusy);
+}
+
+// Four records per read give the rows one record per read gives, across the ring's wrap, up to
+// the empty record or a full ring, with the filter's gaps; no read crosses the wrap or asks for
+// a record the walk will not take.
+TEST(ReadJournal, FourRecordsPerReadGiveTheSameRows) {
+    struct Case {
+        int events;
+        int hidden;  // a category the filter hides; 0 for none
+        int reads;   // reads after the pointer's with four records per read
+    };
+    const Case cases[] = {
+        {1, 0, 2},       // 0x3F00 alone, then 0x7EF0 (empty) with three older records
+        {30, 0, 9},      // 0x40E0 down: 7 reads of 4, 0x3F00-0x3F10, then the empty top
+        {31, 3, 9},      //
+        {1023, 0, 257},  // 1023 records in 256 reads, then the empty top one alone
+        {1024, 0, 256},  // pointer at 0x3F00: every read from the top of the ring
+        {1030, 4, 257},  // pointer 0x3F60: 0x3F00-0x3F50 split 4 + 2, the rest from the top
+        {1030, 0, 257},
+    };
+    for (const Case& c : cases) {
+        JournalFilter filter;
+        if (c.hidden)
+            filter.SetShown(c.hidden, false);
+        Journal single(c.events);
+        Journal merged(c.events);
+        merged.perRead = kJournalRecordsPerRead;
+        const JournalReadResult a = single.read(filter);
+        const JournalReadResult b = merged.read(filter);
+        ASSERT_EQ(b.status, OperationStatus::Done) << c.events;
+        EXPECT_EQ(b.status, a.status) << c.events;
+        const auto rowsA = a.grid.Rows();
+        const auto rowsB = b.grid.Rows();
+        EXPECT_TRUE(std::equal(rowsA.begin(), rowsA.end(), rowsB.begin(), rowsB.end())) << c.events;
+        EXPECT_EQ(b.counted, a.counted) << c.events;
+        EXPECT_EQ(merged.counted, single.counted) << c.events;
+        EXPECT_EQ(merged.added.size(), single.added.size()) << c.events;
+        EXPECT_EQ(merged.host.texts(), single.host.texts()) << c.events;
+        EXPECT_EQ(static_cast<int>(merged.requests.size()), c.reads) << c.events;
+        int records = 0;
+        for (const std::string& request : merged.requests) {
+            const int bytes = static_cast<int>(ParseHexNumber(request.substr(0, 2)).value_or(0));
+            const auto lowest = ParseHexNumber(request.substr(2, 4)).value_or(0);
+            EXPECT_LE(bytes, 64) << request;
+            EXPECT_EQ(bytes % 16, 0) << request;
+            EXPECT_GE(lowest, kJournalRingStart) << request;
+            EXPECT_LE(lowest + static_cast<unsigned>(bytes), kJournalRingEnd) << request;
+            records += bytes / 16;
+        }
+        EXPECT_LE(records, kJournalMaxRecords) << c.events;
+    }
+}
+
+TEST(ReadJournal, TheFastTimingReadsFourRecordsAtATime) {
+    EXPECT_EQ(JournalRecordsPerRead(TimingProfile::Fast), 4);
+    EXPECT_EQ(JournalRecordsPerRead(TimingProfile::Classic), 1);
+    Journal j(1024);
+    j.perRead = 0;  // as the link's timing says: the fast one
+    ASSERT_EQ(j.read().status, OperationStatus::Done);
+    EXPECT_EQ(j.frames, 1 + 256);
+}
+
+// A stop taken while the walk goes through the records one read brought ends the read there;
+// a failed read keeps the rows of the reads before it.
+TEST(ReadJournal, FourRecordsPerReadStopAndFailLikeOne) {
+    Journal stopped(30);
+    stopped.perRead = kJournalRecordsPerRead;
+    JournalReadEvents e;
+    e.counted = [&stopped](int n) {
+        if (n == 6)
+            stopped.host.stop = true;
+    };
+    const JournalReadResult s = ReadJournal(stopped.link, {}, e, kJournalRecordsPerRead);
+    EXPECT_EQ(s.status, OperationStatus::Stopped);
+    EXPECT_EQ(s.grid.RowCount(), 6 + 2);
+    EXPECT_EQ(stopped.requests.size(), 2u);
+    EXPECT_EQ(stopped.host.texts(),
+              (QStringList{LinkMessage(LinkText::StoppedByUser, Language::Ukrainian),
+                           Text(JournalText::ReadDone)}));
+
+    sim::FaultOptions faults;
+    faults.stopAckingAt = 4;  // the pointer and two reads of four records answered
+    Journal failed(30, {}, faults);
+    failed.perRead = kJournalRecordsPerRead;
+    const JournalReadResult f = failed.read();
+    EXPECT_EQ(f.status, OperationStatus::Failed);
+    EXPECT_EQ(f.grid.RowCount(), 8 + 2);
+    EXPECT_EQ(failed.counted, OneTo(8));
+    EXPECT_EQ(failed.host.texts(),
+              QStringList{LinkMessage(LinkText::ReadFailure, Language::Ukrainian)});
+    EXPECT_FALSE(failed.link.state().LinkBusy);
 }
 
 }  // namespace
