@@ -1035,4 +1035,23 @@ program of the control panel. Do not interrupt the writing!</translation>
         <translation>%1: %2 of %3 events new</translation>
     </message>
 </context>
+<context>
+    <name>quorin::app::EditorLock</name>
+    <message>
+        <source>Триває читання конфігурації.</source>
+        <translation>Reading the configuration.</translation>
+    </message>
+    <message>
+        <source>Триває запис конфігурації.</source>
+        <translation>Writing the configuration.</translation>
+    </message>
+    <message>
+        <source>Триває очищення пам`яті панелі.</source>
+        <translation>Clearing the panel's memory.</translation>
+    </message>
+    <message>
+        <source>Редагування недоступне, доки операція не завершиться.</source>
+        <translation>The editor is read-only until the operation ends.</translation>
+    </message>
+</context>
 </TS>

@@ -26,8 +26,18 @@ const char* const kOptionBoxes[] = {
     "_eee_ControlSzo",
 };
 
-// Highlighted when the text differs from the setting's factory value.
-const char* const kFactoryTexts[] = {"EeAdr_PassInstalator", "EEADR_PASS_INST_1", "EeAdr_COD_VHOD"};
+// Highlighted when the text differs from the usual value: the setting's factory value, or the
+// value every new configuration starts from where that is another (the standard file sets the
+// remote configuration password to "1111", so a new configuration is not marked changed).
+struct UsualText {
+    const char* name;
+    const char* text;  // nullptr: the factory value
+};
+constexpr UsualText kUsualTexts[] = {
+    {"EeAdr_PassInstalator", nullptr},
+    {"EEADR_PASS_INST_1", "1111"},
+    {"EeAdr_COD_VHOD", nullptr},
+};
 
 // Lists: the position that counts as usual; any other position is highlighted.
 struct UsualPosition {
@@ -93,9 +103,11 @@ int MarkChangedOptions(QWidget* root, const QColor& normal, const QColor& highli
             ++count;
         }
     }
-    for (const char* name : kFactoryTexts) {
-        if (auto* e = qobject_cast<QLineEdit*>(byName.value(QLatin1String(name)))) {
-            Colour(e, e->text() != FactoryText(name), normal, highlight);
+    for (const UsualText& usual : kUsualTexts) {
+        if (auto* e = qobject_cast<QLineEdit*>(byName.value(QLatin1String(usual.name)))) {
+            const QString text =
+                usual.text != nullptr ? QLatin1String(usual.text) : FactoryText(usual.name);
+            Colour(e, e->text() != text, normal, highlight);
             ++count;
         }
     }

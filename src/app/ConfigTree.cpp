@@ -50,6 +50,8 @@ ConfigTree::ConfigTree(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // A double click acts on node 0 alone; branches open with their arrow or the keys.
+    setExpandsOnDoubleClick(false);
     build();
     retranslate();
     connect(this, &QTreeWidget::currentItemChanged, this,

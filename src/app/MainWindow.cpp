@@ -40,6 +40,7 @@
 #include "app/ContactIdTable.h"
 #include "app/DemoPanel.h"
 #include "app/DocumentBinding.h"
+#include "app/EditorLock.h"
 #include "app/FirmwarePage.h"
 #include "app/JournalPage.h"
 #include "app/KeyboardLayout.h"
@@ -243,7 +244,10 @@ void MainWindow::buildWindow() {
     pages_ = new PageStack(splitter);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({220, 600});
-    (new QVBoxLayout(configuration))->addWidget(splitter);
+    auto* configurationLayout = new QVBoxLayout(configuration);
+    editorLock_ = new EditorLock(*pages_, configuration);
+    configurationLayout->addWidget(editorLock_);
+    configurationLayout->addWidget(splitter);
     pageContents_ << configuration;
 
     // Pages whose operations come later carry their heading for now.
@@ -429,6 +433,7 @@ void MainWindow::connectControls() {
             return;
         }
         progressReport_->end();
+        editorLock_->release();
         // However it ended, a stop or a failure included, the bar starts from empty again.
         showProgress(0, progress_->maximum());
         // A close asked for during the operation happens once its last message was read.

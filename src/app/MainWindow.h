@@ -40,6 +40,7 @@ namespace quorin::app {
 class ConfigTree;
 class DemoPanel;
 class DocumentBinding;
+class EditorLock;
 class LinkControls;
 class Magnifier;
 class MainPage;
@@ -228,6 +229,7 @@ private:
     MainPage* mainPage_ = nullptr;
     ConfigTree* tree_ = nullptr;
     PageStack* pages_ = nullptr;
+    EditorLock* editorLock_ = nullptr;
     editor::ConfigEditor* editor_ = nullptr;
     StatusBar* status_ = nullptr;
     QProgressBar* progress_ = nullptr;

@@ -13,6 +13,7 @@
 
 #include "app/ConfigTree.h"
 #include "app/DocumentBinding.h"
+#include "app/EditorLock.h"
 #include "app/LinkControls.h"
 #include "app/MainPage.h"
 #include "app/MainWindow.h"
@@ -271,6 +272,7 @@ void MainWindow::readConfiguration() {
     const std::string password = loginPassword();
     const config::Selection chosen = *selection;
     progressReport_->expect(ProgressOperation::ReadConfiguration);
+    editorLock_->hold(EditorLock::Reason::Read);
     runner_->run(
         [snapshot, chosen, password](LinkSession& session) {
             session.setInstallerPassword(password);
@@ -365,6 +367,7 @@ void MainWindow::writeConfiguration() {
         selection_->onlyChanges() ? baseline_ : std::nullopt;
     const bool verify = selection_->verify();
     progressReport_->expect(ProgressOperation::WriteConfiguration);
+    editorLock_->hold(EditorLock::Reason::Write);
     runner_->run(
         [snapshot, chosen, password, head, changesFrom, verify](LinkSession& session) {
             session.setInstallerPassword(password);
@@ -392,11 +395,15 @@ void MainWindow::writeConfiguration() {
                 changed.SetText("EeAdr_ConfComent", *result.leftComment);
                 applyDocument(std::move(changed), false);
             }
-            // The panel holds the document now, unless only part of it went or none.
-            if (result.status == OperationStatus::Done)
-                markDocumentUnchanged();
-            else
-                refreshTitle();
+            // The panel holds what was sent now, unless only part of it went or none: the
+            // document as the write took it, with the comment the panel left.
+            if (result.status == OperationStatus::Done) {
+                config::ConfigDocument sent = snapshot;
+                if (result.leftComment)
+                    sent.SetText("EeAdr_ConfComent", *result.leftComment);
+                savedDocument_ = std::move(sent);
+            }
+            refreshTitle();
             if (result.wrongPassword)
                 focusLoginPassword();
             if (result.serverStopped) {
@@ -436,6 +443,7 @@ void MainWindow::clearMemory() {
     const std::string password = document_.Text("EeAdr_PassInstalator").value_or(std::string());
     progressReport_->expect(ProgressOperation::ClearMemory);
     forgetPanelBaseline();  // the panel's memory is not what was read any more
+    editorLock_->hold(EditorLock::Reason::ClearMemory);
     runner_->run(
         [password](LinkSession& session) { return config::ClearAllMemory(session, password); },
         [this](OperationStatus status) {

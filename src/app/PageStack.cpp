@@ -137,6 +137,11 @@ void PageStack::addPage(const char* name, const char* headingName, const char* h
     pages_.insert(QLatin1String(name), p);
 }
 
+void PageStack::setContentsEnabled(bool enabled) {
+    for (Page& p : pages_)
+        p.content->setEnabled(enabled);
+}
+
 void PageStack::retranslate() {
     for (Page& p : pages_)
         p.heading->setText(tr(p.headingText));

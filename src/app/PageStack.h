@@ -29,6 +29,9 @@ public:
     // Show selected node: makes the node's page current and writes the entity's number.
     void showNode(int position);
 
+    // Whether the pages' controls take input; the scroll boxes, headings and numbers stay alive.
+    void setContentsEnabled(bool enabled);
+
 protected:
     void changeEvent(QEvent* event) override;
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTest>
 
 #include "AppTestSupport.h"
 #include "app/ConfigTree.h"
@@ -141,6 +142,26 @@ TEST(ConfigTree, DoubleClickOnNodeZeroCollapsesTheTree) {
     tree.expandAll();
     emit tree.itemDoubleClicked(tree.node(2), 0);
     EXPECT_TRUE(tree.node(1)->isExpanded());
+}
+
+TEST(ConfigTree, ADoubleClickOnABranchNodeLeavesItAsItIs) {
+    ConfigTree tree;
+    tree.resize(300, 600);
+    tree.show();
+    tree.collapseAll();
+    tree.expandItem(tree.node(0));
+    for (const int branch : {1, 150}) {
+        SCOPED_TRACE(branch);
+        const QRect rect = tree.visualItemRect(tree.node(branch));
+        ASSERT_TRUE(rect.isValid());
+        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, rect.center());
+        EXPECT_FALSE(tree.node(branch)->isExpanded());
+        // The branch still opens the usual ways.
+        tree.expandItem(tree.node(branch));
+        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, rect.center());
+        EXPECT_TRUE(tree.node(branch)->isExpanded());
+        tree.collapseItem(tree.node(branch));
+    }
 }
 
 TEST_F(WindowTest, ShowNodeByPositionSelectsTheNodeAndItsPage) {

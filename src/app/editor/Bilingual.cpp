@@ -54,12 +54,15 @@ void NameAfterBox(QWidget* control) {
 void SetItems(QComboBox* list, std::span<const Bi> items) {
     const QSignalBlocker blocker(list);
     list->clear();
-    for (const Bi& item : items) {
-        list->addItem(Utf8(item.uk));
-        list->setItemData(list->count() - 1, Utf8(item.uk), kItemUkRole);
-        list->setItemData(list->count() - 1, Utf8(item.en), kItemEnRole);
-    }
+    for (const Bi& item : items)
+        AddItem(list, Utf8(item.uk), Utf8(item.en), Language::Ukrainian);
     list->setCurrentIndex(-1);
+}
+
+void AddItem(QComboBox* list, const QString& uk, const QString& en, Language lang) {
+    list->addItem(lang == Language::English ? en : uk);
+    list->setItemData(list->count() - 1, uk, kItemUkRole);
+    list->setItemData(list->count() - 1, en, kItemEnRole);
 }
 
 void SetItems(QComboBox* list, std::span<const config::ValueItem> items) {

@@ -43,6 +43,8 @@ void SetItems(QComboBox* list, std::span<const Bi> items);
 void SetItems(QComboBox* list, std::span<const config::ValueItem> items);
 // The items of a catalogue list.
 void SetItems(QComboBox* list, const config::ItemList& items);
+// One more item with texts in both languages, showing lang's text until ApplyTexts says otherwise.
+void AddItem(QComboBox* list, const QString& uk, const QString& en, Language lang);
 // Numbers first, first + 1, ... (count items), the same in both languages.
 void SetNumbers(QComboBox* list, int first, int count);
 

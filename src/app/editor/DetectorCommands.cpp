@@ -90,6 +90,10 @@ void DetectorCommands::buildParameters(QWidget* box) {
     QPushButton* write =
         AddButton(parameters, "sButton4", {"Записати параметри", "Write parameters"});
     connect(write, &QPushButton::clicked, this, &DetectorCommands::writeParameters);
+    // The receiver takes parameters only for a named detector: no ID, nothing to send.
+    auto offerWrite = [this, write] { write->setEnabled(!parametersId_->text().isEmpty()); };
+    connect(parametersId_, &QLineEdit::textChanged, this, offerWrite);
+    offerWrite();
     connect(type_, &QComboBox::currentIndexChanged, this, &DetectorCommands::showParameterLists);
     showParameterLists();
 }
@@ -160,7 +164,7 @@ void DetectorCommands::deleteAllDetectors() {
 }
 
 void DetectorCommands::writeParameters() {
-    if (!mayStart())
+    if (parametersId_->text().isEmpty() || !mayStart())
         return;
     const auto types = DetectorTypes();
     DetectorParameters p;

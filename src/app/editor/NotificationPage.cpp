@@ -300,7 +300,7 @@ void NotificationPage::storeFields(int index, QWidget*) {
 
 void NotificationPage::applyVisibility() {
     // A type no list item has (a damaged record) offers nothing, as "not used" does.
-    const int type = type_->currentIndex();
+    const int type = Shown(type_);
     const bool known = type >= 0 && type < static_cast<int>(std::size(kRules));
     for (int r = 0; r < kRuled; ++r) {
         const bool visible = known && kRules[type][r];

@@ -232,7 +232,7 @@ void OutputPage::storeFields(int index, QWidget*) {
 }
 
 void OutputPage::applyVisibility() {
-    cid_->setVisible(type_->currentIndex() == kContactIdType);
+    cid_->setVisible(Shown(type_) == kContactIdType);
 }
 
 }  // namespace quorin::app::editor

@@ -1,5 +1,7 @@
 #include "RecordPage.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
@@ -28,7 +30,16 @@ public:
     }
 };
 
-constexpr int kNameEditLength = 15;
+constexpr int kNameEditLength = 16;
+
+// The byte of the extra item a list shows for a value none of its items stands for.
+constexpr int kKeptValueRole = Qt::UserRole + 201;
+
+// The items a list offers, without the extra item of a kept value (always the last).
+int ListedCount(const QComboBox* list) {
+    const int n = list->count();
+    return n > 0 && list->itemData(n - 1, kKeptValueRole).isValid() ? n - 1 : n;
+}
 
 }  // namespace
 
@@ -90,7 +101,8 @@ void RecordPage::fill(int index) {
     window_.pages()->showNode(kind_.firstNode + index);  // number label, page made current
     if (name_ != nullptr) {
         name_->clear();
-        name_->setText(FromCp1251(config::NameText(document().Entry(*kind_.names, index))));
+        shownName_ = FromCp1251(config::NameText(document().Entry(*kind_.names, index)));
+        name_->setText(shownName_);
     }
     const std::vector<config::RecordProblem> problems = fillFields(index);
     applyVisibility();
@@ -107,12 +119,16 @@ void RecordPage::store(QWidget* changed) {
     if (filling_ || shown_ < 0)
         return;
     storeFields(shown_, changed);
-    if (name_ != nullptr) {
-        if (const auto slot = config::NameSlotFromEditorUtf8(name_->text().toStdString()))
+    if (name_ == nullptr)
+        return;
+    if (name_->text() != shownName_) {
+        if (const auto slot = config::NameSlotFromEditorUtf8(name_->text().toStdString())) {
             document().SetEntry(*kind_.names, shown_, *slot);
-        if (QTreeWidgetItem* node = window_.tree()->node(kind_.firstNode + shown_))
-            node->setText(0, name_->text());
+            shownName_ = name_->text();
+        }
     }
+    if (QTreeWidgetItem* node = window_.tree()->node(kind_.firstNode + shown_))
+        node->setText(0, name_->text());
 }
 
 QString RecordPage::entityText(int index) const {
@@ -154,13 +170,36 @@ void RecordPage::clearDamaged(const std::vector<config::RecordProblem>& problems
                   .arg(what, list));
 }
 
-void RecordPage::Show(QComboBox* list, int position) {
-    list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
+void RecordPage::Show(QComboBox* list, int position) const {
+    const int listed = ListedCount(list);
+    if (position < listed) {
+        // The extra item goes once the list shows one of its own items, so it never changes what
+        // the list shows.
+        list->setCurrentIndex(position >= 0 ? position : -1);
+        if (list->count() > listed)
+            list->removeItem(listed);
+        return;
+    }
+    const QString hex = QStringLiteral("%1").arg(position, 2, 16, QLatin1Char('0')).toUpper();
+    const QString uk = QStringLiteral("значення 0x%1 (немає у списку)").arg(hex);
+    const QString en = QStringLiteral("value 0x%1 (not in the list)").arg(hex);
+    if (list->count() > listed)
+        list->removeItem(listed);
+    AddItem(list, uk, en, language());
+    list->setItemData(listed, position, kKeptValueRole);
+    list->setCurrentIndex(listed);
 }
 
 std::uint8_t RecordPage::Position(const QComboBox* list) {
+    return static_cast<std::uint8_t>(std::max(Shown(list), 0));
+}
+
+int RecordPage::Shown(const QComboBox* list) {
     const int i = list->currentIndex();
-    return static_cast<std::uint8_t>(i < 0 ? 0 : i);
+    if (i < 0)
+        return -1;
+    const QVariant kept = list->itemData(i, kKeptValueRole);
+    return kept.isValid() ? kept.toInt() : i;
 }
 
 void RecordPage::ShowBits(std::span<QAbstractButton* const> boxes, std::uint64_t mask) {

@@ -79,7 +79,9 @@ protected:
     // The page's visibility rules, after a fill (the stores apply theirs themselves).
     virtual void applyVisibility() {}
 
-    // The name edit (at most 15 characters of Windows-1251), stored with every store.
+    // The name edit (at most 16 characters of Windows-1251). Its slot is stored again only once
+    // its text differs from the name the slot shows: a slot keeps what follows its NUL, or its
+    // missing NUL, until the name is edited.
     QLineEdit* addNameEdit(QWidget* box, const char* name, Bi label,
                            const char* labelName = nullptr);
     // Runs the store when the control changes (edits, lists, check boxes, radio buttons).
@@ -93,10 +95,14 @@ protected:
     void inform(MessageKind kind, Bi text) const;
 
     // ---- helpers for fills and stores ----
-    // A list's position (item index = byte value); outside the list shows no selection.
-    static void Show(QComboBox* list, int position);
+    // A list's position (item index = byte value). A byte no item stands for is shown as one
+    // more item, "value 0x.. (not in the list)", which stores that byte back until another item
+    // is picked: a value the window does not know is never lost to an unrelated edit.
+    void Show(QComboBox* list, int position) const;
     // The list's position as a byte; no selection gives 0.
     static std::uint8_t Position(const QComboBox* list);
+    // The byte the list shows, -1 with no selection (for the visibility rules).
+    static int Shown(const QComboBox* list);
     // Check boxes for bits 0..n-1 of a mask.
     static void ShowBits(std::span<QAbstractButton* const> boxes, std::uint64_t mask);
     static std::uint64_t Bits(std::span<QAbstractButton* const> boxes);
@@ -112,6 +118,7 @@ private:
     MainWindow& window_;
     RecordKind kind_;
     QLineEdit* name_ = nullptr;
+    QString shownName_;  // the name the slot showed at the fill, or as last stored
     int shown_ = -1;
     bool filling_ = false;
 };

@@ -1,5 +1,7 @@
 #include "SchedulePage.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -71,8 +73,8 @@ std::vector<config::RecordProblem> SchedulePage::fillFields(int index) {
     enabled_->setChecked(s.enabled);
     airRaid_->setChecked(s.skipDuringAirRaidAlert);
     ShowBits(days_, s.days);
-    hour_->setText(Utf8(config::TimeText(s.hour)));
-    minute_->setText(Utf8(config::TimeText(s.minute)));
+    shownHour_ = ShowTime(hour_, s.hour);
+    shownMinute_ = ShowTime(minute_, s.minute);
     event_->setText(Utf8(s.eventCode));
     return decoded.problems;
 }
@@ -82,14 +84,27 @@ void SchedulePage::storeFields(int index, QWidget*) {
     s.enabled = enabled_->isChecked();
     s.skipDuringAirRaidAlert = airRaid_->isChecked();
     s.days = static_cast<std::uint8_t>(Bits(days_));
-    const auto hour = config::TimeFromEdit(hour_->text().toStdString());
-    const auto minute = config::TimeFromEdit(minute_->text().toStdString());
+    const auto hour = TimeOf(hour_, shownHour_);
+    const auto minute = TimeOf(minute_, shownMinute_);
     if (!hour || !minute)
         return;  // not two digits: the record keeps what it had
     s.hour = *hour;
     s.minute = *minute;
     s.eventCode = ToLatin(event_->text());
     document().SetEntry(ArrayId::RAM_SHEDULS, index, config::Encode(s));
+}
+
+SchedulePage::ShownTime SchedulePage::ShowTime(QLineEdit* edit, std::uint8_t value) {
+    const QString text = Utf8(config::TimeText(value));
+    edit->setMaxLength(std::max<int>(2, static_cast<int>(text.size())));
+    edit->setText(text);
+    return {value, text};
+}
+
+std::optional<std::uint8_t> SchedulePage::TimeOf(const QLineEdit* edit, const ShownTime& shown) {
+    if (edit->text() == shown.text)
+        return shown.value;
+    return config::TimeFromEdit(edit->text().toStdString());
 }
 
 }  // namespace quorin::app::editor

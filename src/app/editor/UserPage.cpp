@@ -214,7 +214,7 @@ void UserPage::storeFields(int index, QWidget*) {
 }
 
 void UserPage::applyVisibility() {
-    const UserBoxes shown = VisibleUserBoxes(type_->currentIndex(), action_->currentIndex());
+    const UserBoxes shown = VisibleUserBoxes(Shown(type_), Shown(action_));
     for (std::size_t i = 0; i < boxes_.size(); ++i)
         boxes_[i]->setVisible(shown.test(i));
     showTargetsCaption(Position(action_));

@@ -326,6 +326,20 @@ TEST_F(DetectorCommandTest, ParametersOfTheCombinedDetectorSendTheCodeOfItsLists
     EXPECT_EQ(lastRequest(), BuildFrame("004E044F2A191400"));
 }
 
+TEST_F(DetectorCommandTest, ParametersAreOfferedOnlyForANamedDetector) {
+    show(0);
+    auto* id = child<QLineEdit>("sEdit_AjaxIIdPar");
+    auto* write = child<QPushButton>("sButton4");
+    id->clear();
+    EXPECT_FALSE(write->isEnabled());
+    write->click();  // a disabled button sends nothing
+    EXPECT_TRUE(prompter.questions.isEmpty());
+    id->setText(QStringLiteral("4"));
+    EXPECT_TRUE(write->isEnabled());
+    id->clear();
+    EXPECT_FALSE(write->isEnabled());
+}
+
 TEST_F(DetectorCommandTest, AddAsksAndTellsHowToAnnounceTheDetector) {
     show(0);
     const config::ConfigDocument before = doc();

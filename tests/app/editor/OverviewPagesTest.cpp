@@ -421,5 +421,16 @@ TEST_F(OverviewTest, ChangedOptionsTakeTheHighlightColour) {
     EXPECT_EQ(on<QLabel>(tree::kOther, "sPanel_AD_0")->palette().color(QPalette::Window), pink);
 }
 
+TEST_F(OverviewTest, ANewConfigurationShowsItsRemotePasswordUnchanged) {
+    const QColor pink(0xFF, 0x80, 0xFF);
+    auto* password = on<QLineEdit>(tree::kCommunicator, "EEADR_PASS_INST_1");
+    ASSERT_EQ(password->text(), QStringLiteral("1111"));  // as the standard file holds it
+    MarkChangedOptions(window.get(), Qt::white, pink);
+    EXPECT_EQ(password->palette().color(QPalette::Base), QColor(Qt::white));
+    password->setText(QStringLiteral("0000"));
+    MarkChangedOptions(window.get(), Qt::white, pink);
+    EXPECT_EQ(password->palette().color(QPalette::Base), pink);
+}
+
 }  // namespace
 }  // namespace quorin::app::test
