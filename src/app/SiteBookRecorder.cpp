@@ -112,6 +112,8 @@ void SiteBookRecorder::recordRead(const config::ReadResult& result,
             in.operation = book::Operation::Read;
             in.sections = sections;
             in.document = result.document;
+            // The bytes every answer carried, at their addresses (PanelImage's stored form).
+            in.raw = QByteArray::fromStdString(result.received.Serialize());
             if (!b->RecordSnapshot(in)) {
                 notUpdated(b->lastError());
                 return;
@@ -140,24 +142,8 @@ void SiteBookRecorder::recordWrite(const config::ConfigDocument& written,
         book::PanelIdentity panel = lastPanel_.value_or(book::IdentityOf(written));
         panel.objectNumber = book::IdentityOf(written).objectNumber;
         lastPanel_ = panel;
-        book::SnapshotInput in;
-        in.panel = panel;
-        in.operation = book::Operation::Write;
-        in.sections = sections;
-        in.document = written;
-        const DateTime& t = head.stamp;
-        in.document.SetText("sLabel1_C_DT",
-                            Utf8ToCp1251Lossy(QStringLiteral("Дата/Час: %1.%2.%3 %4:%5:%6")
-                                                  .arg(t.day, 2, 10, QLatin1Char('0'))
-                                                  .arg(t.month, 2, 10, QLatin1Char('0'))
-                                                  .arg(t.year % 100, 2, 10, QLatin1Char('0'))
-                                                  .arg(t.hour, 2, 10, QLatin1Char('0'))
-                                                  .arg(t.minute, 2, 10, QLatin1Char('0'))
-                                                  .arg(t.second, 2, 10, QLatin1Char('0'))
-                                                  .toStdString()));
-        in.document.SetText("sLabel_C_NAME", head.author);
-        for (const config::WriteFrame& frame : result.written)
-            in.raw += QByteArray::fromStdString(frame.frame) + '\n';
+        const book::SnapshotInput in =
+            book::WriteSnapshot(panel, sections, written, head, result.written);
         if (!b->RecordSnapshot(in)) {
             notUpdated(b->lastError());
             return;

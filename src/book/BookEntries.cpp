@@ -182,4 +182,28 @@ JournalEvent EventOf(const JournalRecord& record) {
     return e;
 }
 
+SnapshotInput WriteSnapshot(const PanelIdentity& panel, const QString& sections,
+                            const config::ConfigDocument& written, const config::WriteHead& head,
+                            const std::vector<config::WriteFrame>& frames) {
+    SnapshotInput in;
+    in.panel = panel;
+    in.operation = Operation::Write;
+    in.sections = sections;
+    in.document = written;
+    const DateTime& t = head.stamp;
+    in.document.SetText("sLabel1_C_DT",
+                        Utf8ToCp1251Lossy(QStringLiteral("Дата/Час: %1.%2.%3 %4:%5:%6")
+                                              .arg(t.day, 2, 10, QLatin1Char('0'))
+                                              .arg(t.month, 2, 10, QLatin1Char('0'))
+                                              .arg(t.year % 100, 2, 10, QLatin1Char('0'))
+                                              .arg(t.hour, 2, 10, QLatin1Char('0'))
+                                              .arg(t.minute, 2, 10, QLatin1Char('0'))
+                                              .arg(t.second, 2, 10, QLatin1Char('0'))
+                                              .toStdString()));
+    in.document.SetText("sLabel_C_NAME", head.author);
+    for (const config::WriteFrame& frame : frames)
+        in.raw += QByteArray::fromStdString(frame.frame) + '\n';
+    return in;
+}
+
 }  // namespace quorin::book

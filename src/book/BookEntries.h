@@ -11,6 +11,7 @@
 
 #include "config/ConfigDocument.h"
 #include "config/Selection.h"
+#include "config/WritePlan.h"
 #include "journal/JournalGrid.h"
 
 namespace quorin::book {
@@ -63,6 +64,12 @@ struct SnapshotInput {
     QByteArray raw;
     QString source;  // the file of an import
 };
+
+// A write as the book keeps it: the document as the panel now holds it (this write's stamp and
+// author in the header) and the frames sent, one a line.
+SnapshotInput WriteSnapshot(const PanelIdentity& panel, const QString& sections,
+                            const config::ConfigDocument& written, const config::WriteHead& head,
+                            const std::vector<config::WriteFrame>& frames);
 
 // One event of the panel's journal. The book keeps an event once, however often it is read:
 // its identity is the panel, the moment and what happened (object, code, group, zone). The

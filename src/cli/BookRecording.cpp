@@ -151,7 +151,8 @@ void BookRead(CliContext& ctx, const config::ReadResult& result,
     in.operation = book::Operation::Read;
     in.sections = run.detail;
     in.document = result.document;
-    // The read hands over a document, not the bytes it received: nothing raw to keep yet.
+    // The bytes every answer carried, at their addresses (PanelImage's stored form).
+    in.raw = QByteArray::fromStdString(result.received.Serialize());
     if (!b->RecordSnapshot(in))
         SayNotUpdated(ctx, b->lastError());
 }
@@ -173,26 +174,8 @@ void BookWrite(CliContext& ctx, const config::ConfigDocument& written,
     book::SiteBook* b = RecordingBook(ctx);
     if (b == nullptr)
         return;
-    book::SnapshotInput in;
-    in.panel = panel;
-    in.operation = book::Operation::Write;
-    in.sections = run.detail;
-    in.document = written;
-    // The panel now carries this write's stamp and author.
-    const DateTime& t = head.stamp;
-    in.document.SetText("sLabel1_C_DT",
-                        Utf8ToCp1251Lossy(QStringLiteral("Дата/Час: %1.%2.%3 %4:%5:%6")
-                                              .arg(t.day, 2, 10, QLatin1Char('0'))
-                                              .arg(t.month, 2, 10, QLatin1Char('0'))
-                                              .arg(t.year % 100, 2, 10, QLatin1Char('0'))
-                                              .arg(t.hour, 2, 10, QLatin1Char('0'))
-                                              .arg(t.minute, 2, 10, QLatin1Char('0'))
-                                              .arg(t.second, 2, 10, QLatin1Char('0'))
-                                              .toStdString()));
-    in.document.SetText("sLabel_C_NAME", head.author);
-    // What was sent: the frames, one a line.
-    for (const config::WriteFrame& frame : result.written)
-        in.raw += QByteArray::fromStdString(frame.frame) + '\n';
+    const book::SnapshotInput in =
+        book::WriteSnapshot(panel, run.detail, written, head, result.written);
     if (!b->RecordSnapshot(in))
         SayNotUpdated(ctx, b->lastError());
 }
