@@ -75,9 +75,10 @@ struct Panel : ::testing::Test {
 
 TEST_F(Panel, JournalIntoAFileCsvAndJson) {
     start({"--journal", "30"});
-    // The journal's own exchanges, without the site book's look at the panel's header.
-    const CliRun r = run({"--no-book", "-y", "journal", "-o", file("j.zlg"), "--csv", file("j.csv"),
-                          "--json", file("j.json")});
+    // The journal's own exchanges, without the site book's look at the panel's header, one
+    // record a read as the classic timing walks the ring.
+    const CliRun r = run({"--no-book", "--timing", "classic", "-y", "journal", "-o", file("j.zlg"),
+                          "--csv", file("j.csv"), "--json", file("j.json")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QString::fromUtf8("Журнал прочитано успішно")));
     EXPECT_TRUE(r.out.isEmpty());
