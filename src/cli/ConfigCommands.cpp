@@ -6,6 +6,7 @@
 
 #include "cli/BookRecording.h"
 #include "cli/Commands.h"
+#include "cli/DescribeSupport.h"
 #include "cli/ExitCode.h"
 #include "common/Cp1251.h"
 #include "config/ClearMemory.h"
@@ -60,36 +61,6 @@ QString Positional(const CliContext& ctx, int position) {
     if (command == nullptr)
         return {};
     return PositionalArguments(*command, ctx.options.arguments).value(position);
-}
-
-void ReportWarnings(CliContext& ctx, const QString& file,
-                    const std::vector<config::LoadWarning>& warnings) {
-    for (const config::LoadWarning& w : warnings) {
-        ctx.host.inform(MessageKind::Warning, file + QStringLiteral(": ") +
-                                                  QString::fromStdString(config::LoadWarningMessage(
-                                                      w, ctx.options.language)));
-    }
-}
-
-// Loads a configuration file the command was given; a missing or unreadable one is bad input.
-std::optional<config::LoadedConfiguration> LoadGiven(CliContext& ctx, const QString& file) {
-    if (file.isEmpty())
-        return std::nullopt;
-    const std::filesystem::path path = file.toStdString();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        ctx.host.inform(MessageKind::Error, QStringLiteral("No such configuration file: ") + file);
-        return std::nullopt;
-    }
-    std::string error;
-    auto loaded = config::LoadConfigurationFile(path, &error);
-    if (!loaded) {
-        ctx.host.inform(MessageKind::Error,
-                        file + QStringLiteral(": ") + QString::fromStdString(error));
-        return std::nullopt;
-    }
-    ReportWarnings(ctx, file, loaded->warnings);
-    return loaded;
 }
 
 std::optional<DateTime> ParseAt(CliContext& ctx) {
@@ -151,7 +122,7 @@ int RunRead(CliContext& ctx) {
     }
     config::ConfigDocument base;
     if (const auto baseFile = OptionValue(ctx.options.arguments, QStringLiteral("--base"))) {
-        const auto loaded = LoadGiven(ctx, *baseFile);
+        const auto loaded = LoadConfigurationArgument(ctx, *baseFile);
         if (!loaded)
             return kExitBadInput;
         base = loaded->document;
@@ -192,7 +163,7 @@ int RunWrite(CliContext& ctx) {
     }
     if (!selection || !at)
         return kExitBadInput;
-    const auto loaded = LoadGiven(ctx, file);
+    const auto loaded = LoadConfigurationArgument(ctx, file);
     if (!loaded)
         return kExitBadInput;
     // The base is the panel's bytes as a read received them (or a write with --save-base sent
@@ -200,7 +171,7 @@ int RunWrite(CliContext& ctx) {
     std::optional<config::PanelBaseline> baseline;
     if (const auto baseFile =
             OptionValue(ctx.options.arguments, QStringLiteral("--changes-from"))) {
-        const auto base = LoadGiven(ctx, *baseFile);
+        const auto base = LoadConfigurationArgument(ctx, *baseFile);
         if (!base)
             return kExitBadInput;
         baseline = BaseOf(ctx, *baseFile, *base);
