@@ -67,10 +67,8 @@ protected:
             if (!server_->running())
                 GTEST_SKIP() << "PostgreSQL: " << server_->reason().toStdString();
             // A database of its own for every test.
-            static int counter = 0;
-            const QString name = QStringLiteral("book%1").arg(++counter);
-            ASSERT_TRUE(server_->createDatabase(name)) << server_->reason().toStdString();
-            address_ = server_->url(name);
+            address_ = server_->freshDatabase(QStringLiteral("book"));
+            ASSERT_FALSE(address_.isEmpty()) << server_->reason().toStdString();
         } else {
             address_ = dir_.filePath(QStringLiteral("books/site-book.sqlite"));
         }

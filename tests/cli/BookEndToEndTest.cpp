@@ -31,10 +31,8 @@ protected:
         if (GetParam() == Backend::PostgreSQL) {
             if (!server_->running())
                 GTEST_SKIP() << "PostgreSQL: " << server_->reason().toStdString();
-            static int counter = 0;
-            const QString name = QStringLiteral("cli%1").arg(++counter);
-            ASSERT_TRUE(server_->createDatabase(name)) << server_->reason().toStdString();
-            book_ = server_->url(name);
+            book_ = server_->freshDatabase(QStringLiteral("cli"));
+            ASSERT_FALSE(book_.isEmpty()) << server_->reason().toStdString();
         } else {
             book_ = dir_.filePath(QStringLiteral("site-book.sqlite"));
         }

@@ -30,6 +30,14 @@ public:
         return QStringLiteral("postgresql://quorin@/%1?host=%2").arg(database, dir_.path());
     }
     // Creates an empty database; false when it could not.
+    // The address of a new, empty database named prefix + a counter (one for every test); empty,
+    // with the reason, when it cannot be made.
+    QString freshDatabase(const QString& prefix) {
+        static int counter = 0;
+        const QString name = prefix + QString::number(++counter);
+        return createDatabase(name) ? url(name) : QString();
+    }
+
     bool createDatabase(const QString& name) {
         return run(binary(QStringLiteral("createdb")),
                    {QStringLiteral("-h"), dir_.path(), QStringLiteral("-U"),
