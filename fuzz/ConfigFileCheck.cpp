@@ -50,9 +50,11 @@ bool SameAsStored(const std::string& a, const std::string& b) {
     return AsStored(a) == AsStored(b);
 }
 
-// The network name keeps its double quotes and gets them when it has none; its outer blanks are
-// not kept.
+// The network name comes back as it stands, or, when the file's reading changes it, in the
+// double quotes the loader puts around what it read (its outer blanks are not kept).
 bool SameNetworkName(const std::string& a, const std::string& b) {
+    if (SameAsStored(a, b))
+        return true;
     const std::string stored = IniFile::AsRead(AsStored(a));
     return AsStored(b) == stored || AsStored(b) == '"' + IniFile::AsRead(stored) + '"';
 }

@@ -67,6 +67,9 @@ TEST(ConfigFileCheck, HoldsForOddBytes) {
           std::string(5000, '['),
           // A record of quotes only: a file gives one pair less back at each load.
           std::string("[RAM_ZONES]\r\nRAM_ZONES0=") + std::string(34, '"') + "\r\n",
+          // A network name in quotes holding a stray carriage return: it comes back with a blank
+          // in its place and the blank before the closing quote kept (found by fuzzing).
+          std::string("[EeAdr_WiFi_SSID]\r\nText=\"Home]\rcould 7: \"\r\n"),
           // A zone code the file damaged, repaired by the standard codes a file without a code
           // table gets: the load warns, the write sends the repaired record (found by fuzzing).
           std::string("[RAM_ZONES]\r\nRAM_ZONES0=01000000001130313000000000000000\r\n"
