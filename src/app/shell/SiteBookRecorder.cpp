@@ -2,8 +2,8 @@
 
 #include <QSettings>
 
-#include "app/MainWindow.h"
-#include "app/StatusBar.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/StatusBar.h"
 #include "common/Cp1251.h"
 #include "config/DeviceIdentity.h"
 #include "link/LinkSession.h"

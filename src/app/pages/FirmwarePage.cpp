@@ -14,13 +14,13 @@
 
 #include <tuple>
 
-#include "app/LinkControls.h"
-#include "app/MainWindow.h"
-#include "app/OperationRunner.h"
-#include "app/ProgressReport.h"
-#include "app/Prompter.h"
-#include "app/StatusBar.h"
-#include "app/WindowHost.h"
+#include "app/shell/LinkControls.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/OperationRunner.h"
+#include "app/shell/ProgressReport.h"
+#include "app/shell/Prompter.h"
+#include "app/shell/StatusBar.h"
+#include "app/shell/WindowHost.h"
 #include "firmware/BuiltInFirmware.h"
 #include "firmware/FirmwareUpdate.h"
 #include "monitor/StudioVersion.h"

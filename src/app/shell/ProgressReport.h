@@ -12,7 +12,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 
-#include "app/ProgressWords.h"
+#include "app/shell/ProgressWords.h"
 #include "common/Language.h"
 #include "link/OperationHost.h"
 

@@ -12,10 +12,10 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#include "app/MainPage.h"
-#include "app/MainWindow.h"
-#include "app/OperationRunner.h"
-#include "app/Prompter.h"
+#include "app/pages/MainPage.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/OperationRunner.h"
+#include "app/shell/Prompter.h"
 #include "config/RecordArrays.h"
 #include "monitor/LiveMonitor.h"
 #include "monitor/RemoteKeys.h"

@@ -1,5 +1,5 @@
-// The main window's configuration commands: New, Open, Save (files, on the window's thread) and
-// Read, Write, Clear memory (device operations, on the link thread).
+// The main window's device operations on the configuration: Read, Write, Clear memory, run on
+// the link thread while the open configuration is held.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,27 +11,26 @@
 #include <QTabWidget>
 #include <QTreeWidgetItem>
 
-#include "app/ConfigTree.h"
-#include "app/DocumentBinding.h"
-#include "app/EditorLock.h"
-#include "app/LinkControls.h"
-#include "app/MainPage.h"
-#include "app/MainWindow.h"
-#include "app/OperationRunner.h"
-#include "app/PageStack.h"
-#include "app/ProgressReport.h"
-#include "app/Prompter.h"
-#include "app/SelectionDialog.h"
-#include "app/SiteBookRecorder.h"
-#include "app/WindowHost.h"
+#include "app/dialogs/SelectionDialog.h"
 #include "app/editor/ConfigEditor.h"
+#include "app/editor/ConfigTree.h"
+#include "app/editor/DocumentBinding.h"
+#include "app/editor/EditorLock.h"
 #include "app/editor/EventCodesPanel.h"
+#include "app/editor/OpenConfiguration.h"
+#include "app/editor/PageStack.h"
+#include "app/pages/MainPage.h"
+#include "app/shell/LinkControls.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/OperationRunner.h"
+#include "app/shell/ProgressReport.h"
+#include "app/shell/Prompter.h"
+#include "app/shell/SiteBookRecorder.h"
+#include "app/shell/WindowHost.h"
 #include "common/Cp1251.h"
 #include "config/ClearMemory.h"
 #include "config/ReadConfiguration.h"
 #include "config/WriteConfiguration.h"
-
-#include <QLineEdit>
 
 namespace quorin::app {
 
@@ -40,17 +39,6 @@ namespace {
 QString Utf8(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
-
-std::filesystem::path ToPath(const QString& file) {
-#ifdef _WIN32
-    return std::filesystem::path(file.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(file).toStdString());
-#endif
-}
-
-// The save and open dialogs' filter: "Settings.zor|*.zor|Settings.ini|*.ini".
-const QString kFileFilter = QStringLiteral("Settings.zor (*.zor);;Settings.ini (*.ini)");
 
 // The control a write fault is about: the setting it names, or for a zone in use after an unused
 // one, that zone's circuit type (which says whether a zone is in use).
@@ -115,144 +103,6 @@ std::string AuthorText() {
 
 }  // namespace
 
-std::string MainWindow::loginPassword() const {
-    return Utf8ToCp1251Lossy(mainPage_->loginPassword()->text().toStdString());
-}
-
-void MainWindow::applyDocument(config::ConfigDocument document, bool refreshCaptions) {
-    document_ = std::move(document);
-    binding_->fill();
-    if (refreshCaptions)
-        tree_->refreshCaptions(document_);
-    editor_->documentReplaced();
-}
-
-void MainWindow::setDocumentTitle(const QString& title) {
-    documentTitle_ = title;
-    refreshTitle();
-}
-
-void MainWindow::refreshTitle() {
-    titleStale_ = false;
-    const QString title = hasUnsavedChanges() ? QLatin1Char('*') + documentTitle_ : documentTitle_;
-    if (windowTitle() != title)
-        setWindowTitle(title);
-}
-
-void MainWindow::markDocumentUnchanged() {
-    savedDocument_ = document_;
-    refreshTitle();
-}
-
-bool MainWindow::confirmUnsavedChanges() {
-    if (!hasUnsavedChanges())
-        return true;
-    const SaveQuestion question{text("Конфігурацію змінено. Зберегти зміни?",
-                                     "The configuration has been changed. Save the changes?"),
-                                text("Зберегти", "Save"), text("Не зберігати", "Discard"),
-                                text("Скасувати", "Cancel")};
-    switch (prompter_->askToSave(this, question)) {
-        case SaveChoice::Save:
-            return saveConfiguration();
-        case SaveChoice::Discard:
-            return true;
-        case SaveChoice::Cancel:
-            break;
-    }
-    return false;
-}
-
-void MainWindow::resetEditorView() {
-    tabs_->setCurrentIndex(static_cast<int>(Page::Configuration));
-    tree_->resetView();
-}
-
-void MainWindow::showNodeByPosition(int position) {
-    if (position < 0)
-        return;
-    tabs_->setCurrentIndex(static_cast<int>(Page::Configuration));
-    tree_->collapseAll();
-    tree_->showNodeByPosition(position);
-}
-
-// ---- files ----------------------------------------------------------------------------------
-
-void MainWindow::newConfiguration() {
-    if (runner_->busy() || !confirmUnsavedChanges())
-        return;
-    resetEditorView();
-    config::StandardConfiguration standard =
-        config::LoadStandardConfiguration(document_, standardLocations());
-    applyDocument(std::move(standard.loaded.document), true);
-    markDocumentUnchanged();
-    setDocumentTitle(Utf8(config::WindowTitle(std::string(config::kStandardFileName))));
-    showMessage(MessageKind::Information, Utf8(config::NewMessage(language_)));
-    showLoadWarnings(standard.loaded.warnings);
-}
-
-void MainWindow::openConfiguration() {
-    if (runner_->busy() || !confirmUnsavedChanges())
-        return;
-    FileDialogRequest request;
-    request.title = text(config::kOpenDialogTitleUk, config::kOpenDialogTitleEn);
-    request.folder = QCoreApplication::applicationDirPath();
-    request.filter = kFileFilter;
-    request.defaultSuffix = Utf8(config::kDefaultExtension);
-    const QString file = prompter_->openFileName(this, request);
-    if (file.isEmpty())
-        return;
-    openConfigurationFile(file);
-}
-
-void MainWindow::openConfigurationFile(const QString& file) {
-    if (runner_->busy())
-        return;
-    // The loader takes a missing file for an empty one (every value at its default); only the
-    // dialog makes sure the file exists.
-    if (!QFileInfo::exists(file)) {
-        showMessage(MessageKind::Error,
-                    QStringLiteral("cannot open %1").arg(QDir::toNativeSeparators(file)));
-        return;
-    }
-    resetEditorView();
-    std::string error;
-    auto loaded = config::LoadConfigurationFile(ToPath(file), document_, &error);
-    if (!loaded) {
-        showMessage(MessageKind::Error, Utf8(error));
-        return;
-    }
-    applyDocument(std::move(loaded->document), true);
-    markDocumentUnchanged();
-    setDocumentTitle(Utf8(config::WindowTitle(ToPath(file))));
-    showMessage(MessageKind::Information, Utf8(config::OpenedMessage(language_, *loaded)));
-    showLoadWarnings(loaded->warnings);
-}
-
-bool MainWindow::saveConfiguration() {
-    FileDialogRequest request;
-    request.title = text(config::kSaveDialogTitleUk, config::kSaveDialogTitleEn);
-    request.folder = QDir::currentPath();
-    request.proposedName = Utf8(config::ProposedFileName(document_)) + QStringLiteral(".zor");
-    request.filter = kFileFilter;
-    request.defaultSuffix = Utf8(config::kDefaultExtension);
-    const QString file = prompter_->saveFileName(this, request);
-    if (file.isEmpty())
-        return false;
-    const config::FileStamp stamp = config::FileStampOf(config::LocalDateTimeNow());
-    std::string error;
-    // After a read (or a write) the file keeps the panel's bytes: the base of a later write of
-    // the changes only.
-    if (!config::SaveConfigurationFile(document_, ToPath(file), stamp.date, stamp.time,
-                                       baseline_ ? &*baseline_ : nullptr, &error)) {
-        showMessage(MessageKind::Error, Utf8(error));
-        return false;
-    }
-    savedDocument_ = document_;
-    setDocumentTitle(Utf8(config::WindowTitle(ToPath(file))));
-    showMessage(MessageKind::Information, Utf8(config::SavedMessage(language_)));
-    return true;
-}
-
 // ---- device operations ----------------------------------------------------------------------
 
 void MainWindow::readConfiguration() {
@@ -268,11 +118,11 @@ void MainWindow::readConfiguration() {
     if (!selection)
         return;
     resetEditorView();
-    const config::ConfigDocument snapshot = document_;
+    const config::ConfigDocument snapshot = configuration_->document();
     const std::string password = loginPassword();
     const config::Selection chosen = *selection;
     progressReport_->expect(ProgressOperation::ReadConfiguration);
-    editorLock_->hold(EditorLock::Reason::Read);
+    configuration_->hold(OpenConfiguration::Operation::Read);
     runner_->run(
         [snapshot, chosen, password](LinkSession& session) {
             session.setInstallerPassword(password);
@@ -285,15 +135,16 @@ void MainWindow::readConfiguration() {
             }
             SiteBookRecorder::Of(*this)->recordRead(result, chosen);
             if (result.status == OperationStatus::Done)
-                baseline_ = config::BaselineOf(result.received, chosen);
+                configuration_->setPanelBaseline(config::BaselineOf(result.received, chosen));
             // A refused login reads nothing but the comment the panel left, which stays an edit
             // of the document as it was.
             const bool read = result.documentChanged && !result.wrongPassword;
             if (result.documentChanged)
                 applyDocument(std::move(result.document), result.refreshTreeCaptions);
             if (read) {
-                markDocumentUnchanged();
-                setDocumentTitle(Utf8(config::WindowTitle()) + QStringLiteral(" - [*.zor]"));
+                configuration_->markUnchanged();
+                configuration_->setTitle(Utf8(config::WindowTitle()) +
+                                         QStringLiteral(" - [*.zor]"));
             } else {
                 refreshTitle();
             }
@@ -344,17 +195,17 @@ void MainWindow::writeConfiguration() {
     tabs_->setCurrentIndex(static_cast<int>(Page::Configuration));
     // Zones in order and the server quotes are checked before anything else: the offending
     // setting's node is selected, then its message shown.
-    if (refuseWrite(config::ValidateBeforeWrite(document_)))
+    if (refuseWrite(config::ValidateBeforeWrite(configuration_->document())))
         return;
     SystemBeep(Beep::Information);
     if (!ensureLinkReady())
         return;
-    selection_->offerWriteOptions(true, baseline_.has_value());
+    selection_->offerWriteOptions(true, configuration_->panelBaseline().has_value());
     const auto selection = prompter_->selectData(
         *selection_, text(config::kWritingCaptionUk, config::kWritingCaptionEn));
     if (!selection)
         return;
-    const config::ConfigDocument snapshot = document_;
+    const config::ConfigDocument snapshot = configuration_->document();
     const std::string password = loginPassword();
     const config::Selection chosen = *selection;
     const config::WriteHead head{config::LocalDateTimeNow(), AuthorText()};
@@ -364,10 +215,10 @@ void MainWindow::writeConfiguration() {
         return;
     // The job works on its own copy of the baseline: the window's may change meanwhile.
     const std::optional<config::PanelBaseline> changesFrom =
-        selection_->onlyChanges() ? baseline_ : std::nullopt;
+        selection_->onlyChanges() ? configuration_->panelBaseline() : std::nullopt;
     const bool verify = selection_->verify();
     progressReport_->expect(ProgressOperation::WriteConfiguration);
-    editorLock_->hold(EditorLock::Reason::Write);
+    configuration_->hold(OpenConfiguration::Operation::Write);
     runner_->run(
         [snapshot, chosen, password, head, changesFrom, verify](LinkSession& session) {
             session.setInstallerPassword(password);
@@ -391,7 +242,7 @@ void MainWindow::writeConfiguration() {
                 FocusFaultControl(*pages_, editor_->eventCodes(), result.faults.front());
             }
             if (result.leftComment) {
-                config::ConfigDocument changed = document_;
+                config::ConfigDocument changed = configuration_->document();
                 changed.SetText("EeAdr_ConfComent", *result.leftComment);
                 applyDocument(std::move(changed), false);
             }
@@ -401,7 +252,7 @@ void MainWindow::writeConfiguration() {
                 config::ConfigDocument sent = snapshot;
                 if (result.leftComment)
                     sent.SetText("EeAdr_ConfComent", *result.leftComment);
-                savedDocument_ = std::move(sent);
+                configuration_->markSaved(std::move(sent));
             }
             refreshTitle();
             if (result.wrongPassword)
@@ -417,11 +268,10 @@ void MainWindow::followWrite(const config::WriteResult& result,
                              const config::Selection& selection) {
     if (result.status == OperationStatus::Done) {
         // The panel holds what was sent: the next write may send what changes after it.
-        if (!baseline_)
-            baseline_ = config::PanelBaseline{};
+        config::PanelBaseline& baseline = configuration_->updatePanelBaseline();
         for (const config::PanelImage::Run& run : result.probed.Runs())
-            baseline_->memory.Put(run.address, run.bytes);
-        config::RecordWrite(*baseline_, result.written, selection);
+            baseline.memory.Put(run.address, run.bytes);
+        config::RecordWrite(baseline, result.written, selection);
         return;
     }
     // The read-back found a field the panel did not store: its page is where to look.
@@ -430,7 +280,7 @@ void MainWindow::followWrite(const config::WriteResult& result,
     if (result.framesAcknowledged > 0 || !result.identityChanged.empty()) {
         // Written part-way, stored other than sent, or changed by somebody else: what the
         // panel holds is no longer known.
-        baseline_.reset();
+        configuration_->forgetPanelBaseline();
     }
 }
 
@@ -440,10 +290,11 @@ void MainWindow::clearMemory() {
     if (!ensureLinkReady())
         return;
     // The panel keeps the installer password the editor shows, so it can be logged into again.
-    const std::string password = document_.Text("EeAdr_PassInstalator").value_or(std::string());
+    const std::string password =
+        configuration_->document().Text("EeAdr_PassInstalator").value_or(std::string());
     progressReport_->expect(ProgressOperation::ClearMemory);
     forgetPanelBaseline();  // the panel's memory is not what was read any more
-    editorLock_->hold(EditorLock::Reason::ClearMemory);
+    configuration_->hold(OpenConfiguration::Operation::ClearMemory);
     runner_->run(
         [password](LinkSession& session) { return config::ClearAllMemory(session, password); },
         [this](OperationStatus status) {

@@ -10,7 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "app/SelectionDialog.h"
+#include "app/dialogs/SelectionDialog.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>

@@ -1,12 +1,13 @@
 #pragma once
-// The configurator's main window (`MainForm`). It owns the configuration document and the link
-// thread, implements the operation host through WindowHost, and never waits for the link: an
+// The configurator's main window (`MainForm`). It owns the open configuration and the link
+// thread, implements the operation host through WindowHost and the editor's narrow interface
+// (EditorHost), and never waits for the link: an
 // operation is posted to the link thread with a snapshot of the document (OperationRunner), and
 // its result comes back with a queued call and is applied here.
 //
-// Pages that colleagues add follow the same pattern: build the page's widgets into page(Page),
-// bind single settings by objectName through binding(), check ensureLinkReady() before an
-// operation, run it with operations().run(job, apply), and show texts with showMessage().
+// The window wires the pages, the editor and the dialogs; none of them includes this header. A
+// page gets what it needs at construction: the open configuration, the EditorHost for messages,
+// questions and operations, and the specific widgets it builds into.
 
 #include <deque>
 #include <memory>
@@ -14,8 +15,9 @@
 #include <QMainWindow>
 #include <QTimer>
 
-#include "app/Localisation.h"
-#include "app/WindowOptions.h"
+#include "app/editor/EditorHost.h"
+#include "app/shell/Localisation.h"
+#include "app/shell/WindowOptions.h"
 #include "config/ConfigDocument.h"
 #include "config/ConfigFile.h"
 #include "config/PanelBaseline.h"
@@ -44,6 +46,7 @@ class EditorLock;
 class LinkControls;
 class Magnifier;
 class MainPage;
+class OpenConfiguration;
 class OperationRunner;
 class PageStack;
 class ProgressReport;
@@ -55,7 +58,7 @@ namespace editor {
 class ConfigEditor;
 }
 
-class MainWindow final : public QMainWindow {
+class MainWindow final : public QMainWindow, public EditorHost {
     Q_OBJECT
 public:
     // The pages of `MAIN_PageControl`, in order; the test page is hidden.
@@ -66,11 +69,12 @@ public:
     ~MainWindow() override;
 
     // ---- what pages and operations use ----
-    config::ConfigDocument& document() { return document_; }
+    OpenConfiguration& configuration() { return *configuration_; }
+    config::ConfigDocument& document();
     DocumentBinding& binding() { return *binding_; }
-    OperationRunner& operations() { return *runner_; }
+    OperationRunner& operations() override { return *runner_; }
     WindowHost& host() { return *host_; }
-    Language language() const { return language_; }
+    Language language() const override { return language_; }
     // The program's settings (the store of the settings table).
     QSettings& settings() const { return *options_.settings; }
     // The content widget of a page of `MAIN_PageControl` (its scroll box's widget).
@@ -83,12 +87,12 @@ public:
     MainPage* mainPage() const { return mainPage_; }
     LinkControls* linkControls() const;
     SelectionDialog* selectionDialog() const { return selection_; }
-    const std::optional<config::PanelBaseline>& panelBaseline() const { return baseline_; }
-    // An operation other than our configuration write may change the panel's memory: what the
-    // window knows it to hold is known no longer, and the next write sends everything.
-    void forgetPanelBaseline() { baseline_.reset(); }
+    // What the connected panel holds, as last read or written (the open configuration's).
+    const std::optional<config::PanelBaseline>& panelBaseline() const;
+    void forgetPanelBaseline();
     // The login password on the main page, as the panel takes it (Windows-1251).
-    std::string loginPassword() const;
+    std::string loginPassword() const override;
+    QColor zoneHighlightColour() const override;
     QProgressBar* progressBar() const { return progress_; }
     // The words beside the bar; name an operation there (expect) before running it.
     ProgressReport* progressReport() const { return progressReport_; }
@@ -98,11 +102,11 @@ public:
     // "COM" selected and the port closed: the operation may not start.
     bool linkReady() const;
     // Runs PromptOpenPort and returns false when the link is not ready.
-    bool ensureLinkReady();
-    void promptOpenPort();
+    bool ensureLinkReady() override;
+    void promptOpenPort() override;
     // A message box; messages arriving while one is shown follow it one after another.
-    void showMessage(MessageKind kind, const QString& text);
-    bool askQuestion(const QString& question);
+    void showMessage(MessageKind kind, const QString& text) override;
+    bool askQuestion(const QString& question) override;
 
     // ---- the window's commands (buttons, menu items, keys) ----
     void newConfiguration();
@@ -130,7 +134,7 @@ public:
     void applyLanguageFile();
 
     // The document differs from what was last opened, saved, read or written.
-    bool hasUnsavedChanges() const { return document_ != savedDocument_; }
+    bool hasUnsavedChanges() const;
     // Before unsaved edits would be lost: Save / Discard / Cancel. True when the caller may go
     // on (saved, discarded, or nothing to lose).
     bool confirmUnsavedChanges();
@@ -173,11 +177,8 @@ private:
     void runShortcut(int action);
 
     void applyDocument(config::ConfigDocument document, bool refreshCaptions);
-    // The caption without the mark of unsaved changes; the mark is added by refreshTitle.
-    void setDocumentTitle(const QString& title);
+    // The caption: the open configuration's title, marked while it has unsaved changes.
     void refreshTitle();
-    // The document as it stands is what was last opened, saved, read or written.
-    void markDocumentUnchanged();
     // The size that shows the main page whole, within the screen, when no size is remembered.
     void applyWindowGeometry();
     // After a refused password: the whole login password selected, ready to be typed again.
@@ -207,12 +208,7 @@ private:
     std::unique_ptr<Splash> ownAbout_;
     Splash* about_ = nullptr;
 
-    config::ConfigDocument document_;
-    config::ConfigDocument savedDocument_;
-    // What the connected panel holds, as last read or written in this run: a write may then send
-    // the changes only. Dropped when a read or a write ends part-way.
-    std::optional<config::PanelBaseline> baseline_;
-    QString documentTitle_;
+    std::unique_ptr<OpenConfiguration> configuration_;
     // Input or a store since the title was last refreshed: only then is the document compared.
     bool titleStale_ = false;
     Language language_ = Language::Ukrainian;

@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/ClickableLabel.h"
 #include "app/editor/FieldCheck.h"
+#include "app/shell/ClickableLabel.h"
 #include "link/LinkMessages.h"
 
 namespace quorin::app {

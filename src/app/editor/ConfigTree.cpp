@@ -2,7 +2,7 @@
 
 #include <QEvent>
 
-#include "app/Prompter.h"
+#include "app/shell/Prompter.h"
 #include "config/ConfigDocument.h"
 #include "config/records/NameSlot.h"
 

@@ -11,11 +11,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/MainWindow.h"
-#include "app/OperationRunner.h"
-#include "app/PageStack.h"
-#include "app/Prompter.h"
-#include "app/StatusBar.h"
+#include "app/editor/PageStack.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/OperationRunner.h"
+#include "app/shell/Prompter.h"
+#include "app/shell/StatusBar.h"
 #include "config/ConfigFile.h"
 #include "monitor/ServiceCommands.h"
 

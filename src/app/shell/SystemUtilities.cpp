@@ -1,4 +1,4 @@
-#include "app/SystemUtilities.h"
+#include "app/shell/SystemUtilities.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "app/Magnifier.h"
+#include "app/shell/Magnifier.h"
 
 #include <QCursor>
 #include <QGuiApplication>

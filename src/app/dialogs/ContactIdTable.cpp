@@ -1,4 +1,4 @@
-#include "app/ContactIdTable.h"
+#include "app/dialogs/ContactIdTable.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "app/ClickableLabel.h"
+#include "app/shell/ClickableLabel.h"
 
 namespace quorin::app {
 

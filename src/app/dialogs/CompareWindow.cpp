@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/MainWindow.h"
+#include "app/shell/MainWindow.h"
 #include "config/ConfigDescription.h"
 #include "config/ConfigFile.h"
 #include "config/SettingsCatalogue.h"

@@ -1,4 +1,4 @@
-#include "app/Skins.h"
+#include "app/shell/Skins.h"
 
 #include <memory>
 

@@ -21,14 +21,14 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/JournalTableModel.h"
-#include "app/MainWindow.h"
-#include "app/OperationRunner.h"
-#include "app/ProgressReport.h"
-#include "app/Prompter.h"
-#include "app/RemoteReadWindow.h"
-#include "app/SiteBookRecorder.h"
-#include "app/WindowHost.h"
+#include "app/dialogs/RemoteReadWindow.h"
+#include "app/pages/JournalTableModel.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/OperationRunner.h"
+#include "app/shell/ProgressReport.h"
+#include "app/shell/Prompter.h"
+#include "app/shell/SiteBookRecorder.h"
+#include "app/shell/WindowHost.h"
 #include "journal/JournalExport.h"
 #include "journal/JournalFile.h"
 #include "journal/JournalTexts.h"

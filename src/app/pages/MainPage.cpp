@@ -17,10 +17,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/ClickableLabel.h"
-#include "app/LinkControls.h"
-#include "app/Skins.h"
-#include "app/Splash.h"
+#include "app/shell/ClickableLabel.h"
+#include "app/shell/LinkControls.h"
+#include "app/shell/Skins.h"
+#include "app/shell/Splash.h"
 #include "config/SettingsCatalogue.h"
 
 namespace quorin::app {

@@ -3,11 +3,12 @@
 #include <QAccessible>
 #include <QEvent>
 
-#include "app/PageStack.h"
+#include "app/editor/PageStack.h"
 
 namespace quorin::app {
 
-EditorLock::EditorLock(PageStack& pages, QWidget* parent) : QLabel(parent), pages_(pages) {
+EditorLock::EditorLock(PageStack& pages, const OpenConfiguration& configuration, QWidget* parent)
+    : QLabel(parent), pages_(pages), configuration_(configuration) {
     setObjectName(QStringLiteral("EditorLockNotice"));
     setWordWrap(true);
     setMargin(6);
@@ -16,36 +17,31 @@ EditorLock::EditorLock(PageStack& pages, QWidget* parent) : QLabel(parent), page
     setBackgroundRole(QPalette::ToolTipBase);
     setForegroundRole(QPalette::ToolTipText);
     hide();
+    connect(&configuration, &OpenConfiguration::holdChanged, this, &EditorLock::follow);
 }
 
-void EditorLock::hold(Reason reason) {
-    reason_ = reason;
-    held_ = true;
-    pages_.setContentsEnabled(false);
+void EditorLock::follow(bool held) {
+    pages_.setContentsEnabled(!held);
+    if (!held) {
+        hide();
+        return;
+    }
     retranslate();
     show();
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
 }
 
-void EditorLock::release() {
-    if (!held_)
-        return;
-    held_ = false;
-    pages_.setContentsEnabled(true);
-    hide();
-}
-
 void EditorLock::retranslate() {
     QString what;
-    switch (reason_) {
-        case Reason::Read:
+    switch (configuration_.heldBy()) {
+        case OpenConfiguration::Operation::Read:
             what = tr("Триває читання конфігурації.");
             break;
-        case Reason::Write:
+        case OpenConfiguration::Operation::Write:
             what = tr("Триває запис конфігурації.");
             break;
-        case Reason::ClearMemory:
+        case OpenConfiguration::Operation::ClearMemory:
             what = tr("Триває очищення пам`яті панелі.");
             break;
     }

@@ -21,8 +21,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/MainWindow.h"
-#include "app/SiteBookRecorder.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/SiteBookRecorder.h"
 #include "book/BookImport.h"
 #include "config/ConfigDescription.h"
 #include "config/ConfigFile.h"

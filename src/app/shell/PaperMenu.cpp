@@ -11,11 +11,11 @@
 #include <QPrinter>
 #include <QSortFilterProxyModel>
 
-#include "app/CompareWindow.h"
-#include "app/JournalPage.h"
-#include "app/MainWindow.h"
-#include "app/Prompter.h"
-#include "app/SheetOptionsDialog.h"
+#include "app/dialogs/CompareWindow.h"
+#include "app/dialogs/SheetOptionsDialog.h"
+#include "app/pages/JournalPage.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/Prompter.h"
 #include "config/StandardConfiguration.h"
 #include "report/ConfigurationSheet.h"
 #include "report/JournalReport.h"

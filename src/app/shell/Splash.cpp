@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "QuorinVersion.h"
-#include "app/ClickableLabel.h"
-#include "app/Prompter.h"
+#include "app/shell/ClickableLabel.h"
+#include "app/shell/Prompter.h"
 #include "config/ConfigFile.h"
 
 namespace quorin::app {
