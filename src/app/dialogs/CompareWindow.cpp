@@ -10,7 +10,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/shell/MainWindow.h"
+#include "app/editor/EditorHost.h"
+#include "app/editor/OpenConfiguration.h"
 #include "config/ConfigDescription.h"
 #include "config/ConfigFile.h"
 #include "config/SettingsCatalogue.h"
@@ -54,7 +55,12 @@ QString ControlName(const QString& entity, const QString& field) {
 
 }  // namespace
 
-CompareWindow::CompareWindow(MainWindow& window) : QDialog(&window), window_(window) {
+CompareWindow::CompareWindow(const OpenConfiguration& configuration, EditorHost& host,
+                             QWidget* configurationPage, QWidget* parent)
+    : QDialog(parent),
+      configuration_(configuration),
+      host_(host),
+      configurationPage_(configurationPage) {
     setObjectName(QStringLiteral("CompareWindow"));
     setModal(false);
     resize(900, 560);
@@ -103,9 +109,9 @@ void CompareWindow::refresh() {
 }
 
 void CompareWindow::fill() {
-    const Language lang = window_.language();
+    const Language lang = host_.language();
     const auto differences =
-        config::DiffDocuments(window_.document(), other_, lang, config::ValueStyle::Words);
+        config::DiffDocuments(configuration_.document(), other_, lang, config::ValueStyle::Words);
     tree_->clear();
     const QString absent = tr("(немає)");
     // Grouped by page in the order the pages first come; a page's settings stay together even
@@ -149,13 +155,14 @@ void CompareWindow::goTo(const QTreeWidgetItem* item) {
     const int node = item->data(0, kNodeRole).toInt();
     if (node < 0)
         return;
-    window_.showNodeByPosition(node);
-    window_.activateWindow();
+    host_.showNodeByPosition(node);
+    if (parentWidget() != nullptr)
+        parentWidget()->activateWindow();
     const QString name =
         ControlName(item->data(0, kEntityRole).toString(), item->data(0, kFieldRole).toString());
     if (name.isEmpty())
         return;
-    QWidget* pages = window_.page(MainWindow::Page::Configuration);
+    QWidget* pages = configurationPage_;
     for (QWidget* control : pages->findChildren<QWidget*>(name)) {
         if (control->isVisibleTo(pages)) {
             control->setFocus(Qt::OtherFocusReason);

@@ -15,12 +15,15 @@ class QTreeWidgetItem;
 
 namespace quorin::app {
 
-class MainWindow;
+class EditorHost;
+class OpenConfiguration;
 
 class CompareWindow final : public QDialog {
     Q_OBJECT
 public:
-    explicit CompareWindow(MainWindow& window);
+    // configurationPage: the window's configuration page, where a difference's control is found.
+    CompareWindow(const OpenConfiguration& configuration, EditorHost& host,
+                  QWidget* configurationPage, QWidget* parent);
 
     // Compares the open configuration with the file; false with the reason when the file
     // cannot be read (the window keeps what it showed).
@@ -39,7 +42,9 @@ private:
     void retranslate();
     void fill();
 
-    MainWindow& window_;
+    const OpenConfiguration& configuration_;
+    EditorHost& host_;
+    QWidget* configurationPage_ = nullptr;
     QString file_;
     config::ConfigDocument other_;
     QLabel* summary_ = nullptr;

@@ -21,7 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/shell/MainWindow.h"
+#include "app/editor/EditorHost.h"
 #include "app/shell/SiteBookRecorder.h"
 #include "book/BookImport.h"
 #include "config/ConfigDescription.h"
@@ -66,8 +66,9 @@ config::ConfigDocument DocumentOf(const book::SnapshotRow& s) {
 
 }  // namespace
 
-SiteBookWindow::SiteBookWindow(MainWindow& window)
-    : QDialog(&window), window_(window), recorder_(new SiteBookRecorder(window)) {
+SiteBookWindow::SiteBookWindow(SiteBookRecorder& recorder, EditorHost& host, QMenu* tools,
+                               QWidget* parent)
+    : QDialog(parent), host_(host), recorder_(&recorder) {
     setObjectName(QStringLiteral("SiteBookWindow"));
     setAcceptDrops(true);
     resize(1100, 680);
@@ -168,7 +169,7 @@ SiteBookWindow::SiteBookWindow(MainWindow& window)
     layout->addWidget(where_);
 
     // The menu item beside the other tools.
-    if (auto* tools = window.menuBar()->findChild<QMenu*>(QStringLiteral("IP1"))) {
+    if (tools != nullptr) {
         menuAction_ = tools->addAction(QString());
         menuAction_->setObjectName(QStringLiteral("SiteBook_Menu"));
         connect(menuAction_, &QAction::triggered, this, [this] {
@@ -324,7 +325,7 @@ void SiteBookWindow::showJournal() {
     // One page: the window shows the newest thousand; the export takes them all.
     const auto rows =
         id > 0 ? b->Journal(id, since_->text(), 1000) : std::vector<book::JournalEventRow>{};
-    const Language lang = window_.language();
+    const Language lang = host_.language();
     journal_->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const book::JournalEvent& e = rows[static_cast<std::size_t>(r)].event;
@@ -357,7 +358,7 @@ void SiteBookWindow::compareSelected() {
     if (!before || !after)
         return;
     const auto differences =
-        config::DiffDocuments(DocumentOf(*before), DocumentOf(*after), window_.language());
+        config::DiffDocuments(DocumentOf(*before), DocumentOf(*after), host_.language());
     // Grouped by what they belong to: a zone, a user, the settings of a page.
     QTreeWidgetItem* group = nullptr;
     for (const config::Difference& d : differences) {
@@ -391,7 +392,7 @@ void SiteBookWindow::openSnapshot() {
     if (!out.open(QIODevice::WriteOnly) || out.write(s->zor) != s->zor.size())
         return;
     out.close();
-    window_.openConfigurationFile(file);
+    emit openRequested(file);
 }
 
 void SiteBookWindow::exportJournal() {
@@ -411,7 +412,7 @@ void SiteBookWindow::exportJournal() {
             ++n,
             JournalRecord{e.dateTime.toStdString(), e.object.toStdString(), e.code.toStdString(),
                           e.group.toStdString(), e.zone.toStdString()},
-            window_.language()));
+            host_.language()));
     }
     std::string error;
     result_->setText(

@@ -12,6 +12,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -19,13 +20,14 @@ class QTreeWidget;
 
 namespace quorin::app {
 
-class MainWindow;
+class EditorHost;
 class SiteBookRecorder;
 
 class SiteBookWindow final : public QDialog {
     Q_OBJECT
 public:
-    explicit SiteBookWindow(MainWindow& window);
+    // Records through recorder; its menu item goes into the tools menu (when there is one).
+    SiteBookWindow(SiteBookRecorder& recorder, EditorHost& host, QMenu* tools, QWidget* parent);
 
     SiteBookRecorder& recorder() { return *recorder_; }
     // Fills the lists again from the book.
@@ -39,6 +41,10 @@ public:
     QTableWidget* history() const { return history_; }
     QTreeWidget* differences() const { return diff_; }
     QTableWidget* journal() const { return journal_; }
+
+signals:
+    // A snapshot to open as a file is opened; the file lasts only while the signal is handled.
+    void openRequested(const QString& file);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -54,7 +60,7 @@ private:
     void saveDetails();
     qint64 currentPanel() const;
 
-    MainWindow& window_;
+    EditorHost& host_;
     SiteBookRecorder* recorder_ = nullptr;
     QAction* menuAction_ = nullptr;
     QLabel* searchLabel_ = nullptr;

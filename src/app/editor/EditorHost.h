@@ -33,6 +33,9 @@ public:
     // The login password the installer typed, as the panel takes it (Windows-1251).
     virtual std::string loginPassword() const = 0;
 
+    // Shows a node's page on the configuration page (a setting pointed at from elsewhere).
+    virtual void showNodeByPosition(int position) = 0;
+
     // The colour of highlighted zones on the zone panels (the main page's choice).
     virtual QColor zoneHighlightColour() const = 0;
 

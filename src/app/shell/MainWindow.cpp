@@ -65,6 +65,7 @@
 #include "app/shell/Prompter.h"
 #include "app/shell/SecretStore.h"
 #include "app/shell/Shortcuts.h"
+#include "app/shell/SiteBookRecorder.h"
 #include "app/shell/Skins.h"
 #include "app/shell/Splash.h"
 #include "app/shell/StatusBar.h"
@@ -164,7 +165,8 @@ MainWindow::MainWindow(WindowOptions options, QWidget* parent)
     new MonitorPage(*this);
     new FirmwarePage(*this);
     new ServiceControls(*this);
-    new SiteBookWindow(*this);
+    auto* siteBook = new SiteBookWindow(*new SiteBookRecorder(*this), *this, menus_.tools, this);
+    connect(siteBook, &SiteBookWindow::openRequested, this, &MainWindow::openConfigurationFile);
     startUp();
 }
 

@@ -142,7 +142,7 @@ public:
     // The editor's neutral state: configuration page, node 0, tree collapsed and focused.
     void resetEditorView();
     // Selects a node to point at a setting (a write fault), on the configuration page.
-    void showNodeByPosition(int position);
+    void showNodeByPosition(int position) override;
 
     // One tick of the 10 ms housekeeping timer `TimerProceses`.
     void housekeepingTick();

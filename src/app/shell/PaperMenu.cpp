@@ -35,7 +35,8 @@ constexpr const char* kSaveAction = "N4";
 PaperMenu::PaperMenu(MainWindow& window, Prompter& prompter)
     : QObject(&window), window_(window), prompter_(prompter) {
     setObjectName(QStringLiteral("PaperMenu"));
-    compare_ = new CompareWindow(window);
+    compare_ = new CompareWindow(window.configuration(), window,
+                                 window.page(MainWindow::Page::Configuration), &window);
     auto make = [this](const char* name, void (PaperMenu::*run)()) {
         auto* a = new QAction(this);
         a->setObjectName(QLatin1String(name));
