@@ -348,28 +348,23 @@ TEST_P(OperationRecordTest, AFailureBetweenThePartsLeavesNothingOfTheOperation) 
         for (const OperationCase& operation : kOperations) {
             SCOPED_TRACE(std::string(operation.name) + ", " + failure.name);
             ++run;
+            auto book = open();
+            ASSERT_TRUE(book);
             const QStringList before = raw.dump();
             for (const QString& sql : inject)
                 ASSERT_EQ(raw.exec(sql), QString());
-            {
-                auto book = open();
-                ASSERT_TRUE(book);
-                EXPECT_FALSE(operation.record(*book, dir_, run));
-                EXPECT_TRUE(book->lastError().contains(QStringLiteral("site book")))
-                    << book->lastError().toStdString();
-            }
+            EXPECT_FALSE(operation.record(*book, dir_, run));
+            EXPECT_TRUE(book->lastError().contains(QStringLiteral("site book")))
+                << book->lastError().toStdString();
             EXPECT_EQ(Changes(before, raw.dump()), "");
             for (const QString& sql : undo)
                 ASSERT_EQ(raw.exec(sql), QString());
 
-            // The same operation without the failure keeps both its parts.
+            // The same operation again without the failure, by the same book (connected again
+            // when its connection was lost), keeps both its parts.
             const int activity = raw.count("activity");
             const int kept = raw.count(operation.keptIn);
-            {
-                auto book = open();
-                ASSERT_TRUE(book);
-                EXPECT_TRUE(operation.record(*book, dir_, run)) << book->lastError().toStdString();
-            }
+            EXPECT_TRUE(operation.record(*book, dir_, run)) << book->lastError().toStdString();
             EXPECT_EQ(raw.count("activity"), activity + 1);
             EXPECT_GT(raw.count(operation.keptIn), kept);
         }
