@@ -711,12 +711,16 @@ std::vector<JournalEventRow> SiteBook::Journal(qint64 panelId, const QString& si
 
 std::vector<ActivityRow> SiteBook::Activity(qint64 panelId, int limit) {
     std::vector<ActivityRow> rows;
-    Statement s =
-        Run(QSqlDatabase::database(connection_),
-            QStringLiteral("SELECT id, panel_id, at, computer, user_name, operation, "
-                           "outcome, detail FROM activity "
-                           "WHERE ? = 0 OR panel_id = ? ORDER BY at DESC, id DESC LIMIT ?"),
-            {panelId, panelId, limit < 0 ? std::numeric_limits<int>::max() : limit});
+    // One panel's rows come from its index, newest first; a condition that may not hold for
+    // that panel ("? = 0 OR …") would make SQLite read and sort the whole book's activity.
+    const QString columns = QStringLiteral(
+        "SELECT id, panel_id, at, computer, user_name, operation, outcome, detail FROM activity ");
+    const QString order = QStringLiteral("ORDER BY at DESC, id DESC LIMIT ?");
+    const QVariant count = limit < 0 ? std::numeric_limits<int>::max() : limit;
+    Statement s = panelId == 0 ? Run(QSqlDatabase::database(connection_), columns + order, {count})
+                               : Run(QSqlDatabase::database(connection_),
+                                     columns + QStringLiteral("WHERE panel_id = ? ") + order,
+                                     {panelId, count});
     if (!s.ok) {
         Fail(QStringLiteral("activity"), s.why);
         return rows;
@@ -735,8 +739,24 @@ std::set<std::string> SiteBook::JournalIdentities(const PanelIdentity& panel) {
     const auto panelId = ExistingPanel(panel);
     if (!panelId)
         return identities;
-    for (const JournalEventRow& row : Journal(*panelId))
-        identities.insert(row.event.Identity());
+    // The identity's columns alone: occurred_at holds the moment as JournalEvent::Identity()
+    // takes it.
+    Statement s = Run(QSqlDatabase::database(connection_),
+                      QStringLiteral("SELECT occurred_at, object_number, code, grp, zone "
+                                     "FROM journal_events WHERE panel_id = ?"),
+                      {*panelId});
+    if (!s.ok) {
+        Fail(QStringLiteral("journal"), s.why);
+        return identities;
+    }
+    while (s.query.next()) {
+        const QSqlQuery& q = s.query;
+        identities.insert(QStringList{q.value(0).toString(), q.value(1).toString(),
+                                      q.value(2).toString(), q.value(3).toString(),
+                                      q.value(4).toString()}
+                              .join(QLatin1Char('|'))
+                              .toStdString());
+    }
     return identities;
 }
 
