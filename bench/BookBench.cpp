@@ -1,13 +1,15 @@
-// The site book's speed on SQLite beside PostgreSQL: recording a full read and a 1,024-row
-// journal, then, in a book of 1,000 panels x 20 snapshots x 10,000 events x 40 activity rows, the
-// searches and pages the window and the CLI run. Prints milliseconds (median of the repeats);
-// then, for every listing the window and the CLI show, its rows, its time, the memory its result
-// holds and how far the process's resident memory rose while it ran. Asserts nothing.
+// The site book's speed on SQLite beside PostgreSQL: recording a full read (alone, and with its
+// activity row as an operation is recorded) and a 1,024-row journal, then, in a book of 1,000
+// panels x 20 snapshots x 10,000 events x 40 activity rows, the searches and pages the window and
+// the CLI run. Prints milliseconds (median of the repeats); then, for every listing the window and
+// the CLI show, its rows, its time, the memory its result holds and how far the process's resident
+// memory rose while it ran. Asserts nothing.
 //
 //   book_bench [--panels N] [--snapshots N] [--events N] [--activity N] [--repeats N]
 //              [--postgres URL] [--keep]
 //
 // Snapshots, events and activity rows are per panel.
+//
 // Without --postgres the bench starts a PostgreSQL server of its own in a temporary folder (as
 // the tests do) and skips PostgreSQL, saying why, when it cannot.
 
@@ -245,7 +247,8 @@ Listing Measured(const char* what, int repeats, const Query& query) {
 }
 
 struct Figures {
-    double read = -1, journal = -1, imei = -1, object = -1, history = -1, page = -1, deepPage = -1;
+    double read = -1, journal = -1, readOperation = -1, imei = -1, object = -1, history = -1,
+           page = -1, deepPage = -1;
     double fillSeconds = -1;
     std::vector<Listing> listings;
 };
@@ -274,6 +277,17 @@ Figures Measure(const BookLocation& location, const Scale& scale) {
         [&] {
             ++n;
             book->RecordJournal(PanelNo(910000 + n), Journal(n, 1024));
+        },
+        scale.repeats);
+    // The same read as the window and the CLI record it: with its activity row, one transaction.
+    f.readOperation = Median(
+        [&] {
+            OperationRecord operation;
+            operation.panel = PanelNo(920000 + ++n);
+            operation.detail = read.sections;
+            read.panel = operation.panel;
+            operation.snapshot = read;
+            book->RecordOperation(operation);
         },
         scale.repeats);
 
@@ -362,6 +376,7 @@ int main(int argc, char** argv) {
         double Figures::*field;
     } rows[] = {
         {"record a full read (snapshot)", &Figures::read},
+        {"record a full read and its activity", &Figures::readOperation},
         {"record a 1,024-event journal", &Figures::journal},
         {"search by IMEI prefix", &Figures::imei},
         {"search by object prefix", &Figures::object},
@@ -370,9 +385,9 @@ int main(int argc, char** argv) {
         {"journal page (100, from 5,000)", &Figures::deepPage},
         {"bulk fill of the big book, s", &Figures::fillSeconds},
     };
-    std::printf("%-34s %10s %12s\n", "", "SQLite", "PostgreSQL");
+    std::printf("%-36s %10s %12s\n", "", "SQLite", "PostgreSQL");
     for (const auto& row : rows)
-        std::printf("%-34s %10.2f %12.2f\n", row.what, s.*row.field, p.*row.field);
+        std::printf("%-36s %10.2f %12.2f\n", row.what, s.*row.field, p.*row.field);
 
     // Held: the heap the result keeps while it is shown. Peak: the rise of the resident size
     // while it was fetched (a PostgreSQL driver receives the whole result before the first row).

@@ -491,8 +491,8 @@ std::optional<RecordedOperation> SiteBook::RecordOperation(const OperationRecord
     }
     RecordedOperation done;
     if (record.snapshot) {
-        const bool samePanel = panelId && record.snapshot->panel.Key() == record.panel.Key();
-        const auto snapshotPanel = samePanel ? panelId : EnsurePanel(record.snapshot->panel, now);
+        // Its own look at the panel (a read tells the versions) fills in the panel row too.
+        const auto snapshotPanel = EnsurePanel(record.snapshot->panel, now);
         if (!snapshotPanel)
             return std::nullopt;
         const auto id = InsertSnapshot(*record.snapshot, *snapshotPanel, now);
