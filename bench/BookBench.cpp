@@ -1,11 +1,19 @@
-// The site book's speed on SQLite beside PostgreSQL: recording a full read and a 1,024-row
-// journal, then, in a book of 1,000 panels x 20 snapshots x 10,000 events, the searches and pages
-// the window and the CLI run. Prints milliseconds (median of the repeats); asserts nothing.
+// The site book's speed on SQLite beside PostgreSQL: recording a full read (alone, and with its
+// activity row as an operation is recorded) and a 1,024-row journal, then, in a book of 1,000
+// panels x 20 snapshots x 10,000 events x 40 activity rows, the searches and pages the window and
+// the CLI run. Prints milliseconds (median of the repeats); then, for every listing the window and
+// the CLI show, its rows, its time, the memory its result holds and how far the process's resident
+// memory rose while it ran. Asserts nothing.
 //
-//   book_bench [--panels N] [--snapshots N] [--events N] [--repeats N] [--postgres URL]
+//   book_bench [--panels N] [--snapshots N] [--events N] [--activity N] [--repeats N]
+//              [--postgres URL] [--keep]
+//
+// Snapshots, events and activity rows are per panel.
 //
 // Without --postgres the bench starts a PostgreSQL server of its own in a temporary folder (as
 // the tests do) and skips PostgreSQL, saying why, when it cannot.
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +21,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <QFile>
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -34,6 +44,7 @@ struct Scale {
     int panels = 1000;
     int snapshots = 20;
     int events = 10000;
+    int activity = 40;
     int repeats = 15;
 };
 
@@ -115,23 +126,32 @@ bool Fill(const BookLocation& location, Dialect dialect, const Scale& scale,
                       .arg(scale.snapshots)
                       .arg(scale.events)
                       .arg(series(QString::number(scale.panels)));
+    // What an office's book gathers: reads, writes and journal checks, some of them failed.
+    statements << QStringLiteral(
+                      "INSERT INTO activity (panel_id, at, computer, user_name, operation, "
+                      "outcome, detail) SELECT p.id, '2026-' || %1 || '-' || %2 || 'T10:00:00Z', "
+                      "'pc', 'ann', 'journal', 'done', '40 events read, 3 new' FROM panels p, %3")
+                      .arg(pad2.arg("1 + s.i / 28 % 12"), pad2.arg("1 + s.i % 28"),
+                           series(QString::number(scale.activity)));
     statements << QStringLiteral(
                       "INSERT INTO snapshots (panel_id, taken_at, computer, user_name, operation, "
                       "sections, write_stamp, author, zor) SELECT p.id, '2026-01-' || %1, 'pc', "
                       "'ann', 'read', 'all', '', '', ? FROM panels p, %2")
                       .arg(pad2.arg("s.i"), series(QString::number(scale.snapshots)));
-    // Every panel's events in time order: minute i of the year's first days.
-    statements
-        << QStringLiteral(
-               "INSERT INTO journal_events (panel_id, occurred_at, shown_time, object_number, "
-               "code, grp, zone, raw, first_read_at) SELECT p.id, '2025-' || %1 || ' ' || "
-               "%2, '', p.object_number, '1130', '01', %3, '', '2026-01-01' "
-               "FROM panels p, %4 ORDER BY p.id, s.i")
-               .arg(pad2.arg("1 + s.i / 40000") + QStringLiteral(" || '-' || ") +
-                        pad2.arg("1 + s.i / 1440 % 28"),
-                    pad2.arg("s.i / 60 % 24") + QStringLiteral(" || ':' || ") +
-                        pad2.arg("s.i % 60") + QStringLiteral(" || ':00'"),
-                    pad2.arg("s.i % 64"), series(QString::number(scale.events)));
+    // Every panel's events in time order: minute i of the year's first days, shown as the panel
+    // shows its time.
+    const QString month = pad2.arg("1 + s.i / 40000");
+    const QString day = pad2.arg("1 + s.i / 1440 % 28");
+    const QString time = pad2.arg("s.i / 60 % 24") + QStringLiteral(" || ':' || ") +
+                         pad2.arg("s.i % 60") + QStringLiteral(" || ':00'");
+    statements << QStringLiteral(
+                      "INSERT INTO journal_events (panel_id, occurred_at, shown_time, "
+                      "object_number, code, grp, zone, raw, first_read_at) SELECT p.id, "
+                      "'2025-' || %1 || '-' || %2 || ' ' || %3, %2 || '.' || %1 || '.25  ' || "
+                      "%3, p.object_number, '1130', '01', %4, '', '2026-01-01' "
+                      "FROM panels p, %5 ORDER BY p.id, s.i")
+                      .arg(month, day, time, pad2.arg("s.i % 64"),
+                           series(QString::number(scale.events)));
     // The journal's indexes are built after the rows, as a restore would: sorting once is
     // faster than growing them row by row.
     const QStringList indexes{
@@ -170,9 +190,67 @@ bool Fill(const BookLocation& location, Dialect dialect, const Scale& scale,
     return true;
 }
 
+// Memory as the kernel and the allocator see it. glibc's counters cover the main arena and its
+// mapped blocks: the bench runs on one thread.
+std::size_t HeapInUse() {
+    const struct mallinfo2 m = ::mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// A field of /proc/self/status, in KiB.
+long StatusKiB(const char* field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray name = QByteArray(field) + ':';
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// The peak resident size starts again from the current one (Linux 4.0 and later).
+void ResetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// One listing: how many rows, how long (median), the heap its result holds while it is shown,
+// and how far the resident memory rose while it was fetched (the driver's buffers included).
+struct Listing {
+    const char* what;
+    std::size_t rows = 0;
+    double ms = -1;
+    double heldKiB = -1;
+    double peakKiB = -1;
+};
+
+template <typename Query>
+Listing Measured(const char* what, int repeats, const Query& query) {
+    Listing l{what};
+    std::size_t found = 0;
+    l.ms = Median([&] { found += query().size(); }, repeats);
+    // Freed memory goes back to the system first, so the rise is what this listing needs.
+    ::malloc_trim(0);
+    ResetPeak();
+    const long rss = StatusKiB("VmRSS");
+    const std::size_t heap = HeapInUse();
+    const auto rows = query();
+    l.heldKiB = (static_cast<double>(HeapInUse()) - static_cast<double>(heap)) / 1024.0;
+    l.peakKiB = static_cast<double>(StatusKiB("VmHWM") - rss);
+    l.rows = rows.size();
+    if (found == 0 && l.rows == 0)
+        std::fprintf(stderr, "%s: nothing found\n", what);
+    return l;
+}
+
 struct Figures {
-    double read = -1, journal = -1, imei = -1, object = -1, history = -1, page = -1, deepPage = -1;
+    double read = -1, journal = -1, readOperation = -1, imei = -1, object = -1, history = -1,
+           page = -1, deepPage = -1;
     double fillSeconds = -1;
+    std::vector<Listing> listings;
 };
 
 Figures Measure(const BookLocation& location, const Scale& scale) {
@@ -201,6 +279,17 @@ Figures Measure(const BookLocation& location, const Scale& scale) {
             book->RecordJournal(PanelNo(910000 + n), Journal(n, 1024));
         },
         scale.repeats);
+    // The same read as the window and the CLI record it: with its activity row, one transaction.
+    f.readOperation = Median(
+        [&] {
+            OperationRecord operation;
+            operation.panel = PanelNo(920000 + ++n);
+            operation.detail = read.sections;
+            read.panel = operation.panel;
+            operation.snapshot = read;
+            book->RecordOperation(operation);
+        },
+        scale.repeats);
 
     const auto started = Clock::now();
     if (!Fill(location, book->dialect(), scale, QByteArray(26000, 'z')))
@@ -226,6 +315,19 @@ Figures Measure(const BookLocation& location, const Scale& scale) {
     f.deepPage = Median([&] { found += book->Journal(id, {}, 100, 5000).size(); }, scale.repeats);
     if (found == 0)
         std::fprintf(stderr, "the queries found nothing\n");
+
+    // What the site book window shows when a panel is chosen, and what the CLI lists.
+    const int r = scale.repeats;
+    SiteBook& b = *book;
+    f.listings = {
+        Measured("panels, all (window list)", r, [&] { return b.Panels(); }),
+        Measured("one panel's history", r, [&] { return b.History(id); }),
+        Measured("activity of a panel, 200 (window)", r, [&] { return b.Activity(id, 200); }),
+        Measured("journal, newest 1,000 (window)", r, [&] { return b.Journal(id, {}, 1000); }),
+        Measured("journal, whole (CLI, export)", r, [&] { return b.Journal(id); }),
+        Measured("journal identities (new only)", r, [&] { return b.JournalIdentities(middle); }),
+        Measured("activity, whole book (CLI)", r, [&] { return b.Activity(); }),
+    };
     return f;
 }
 
@@ -243,6 +345,7 @@ int main(int argc, char** argv) {
     scale.panels = ArgValue(args, "--panels", scale.panels);
     scale.snapshots = ArgValue(args, "--snapshots", scale.snapshots);
     scale.events = ArgValue(args, "--events", scale.events);
+    scale.activity = ArgValue(args, "--activity", scale.activity);
     scale.repeats = ArgValue(args, "--repeats", scale.repeats);
 
     QTemporaryDir dir;
@@ -263,8 +366,9 @@ int main(int argc, char** argv) {
             std::printf("PostgreSQL skipped: %s\n", server->reason().toUtf8().constData());
     }
 
-    std::printf("book of %d panels x %d snapshots x %d events; median of %d, ms\n", scale.panels,
-                scale.snapshots, scale.events, scale.repeats);
+    std::printf(
+        "book of %d panels x %d snapshots x %d events x %d activity rows; median of %d, ms\n",
+        scale.panels, scale.snapshots, scale.events, scale.activity, scale.repeats);
     const Figures s = Measure(sqlite, scale);
     const Figures p = postgres ? Measure(*postgres, scale) : Figures{};
     const struct {
@@ -272,6 +376,7 @@ int main(int argc, char** argv) {
         double Figures::*field;
     } rows[] = {
         {"record a full read (snapshot)", &Figures::read},
+        {"record a full read and its activity", &Figures::readOperation},
         {"record a 1,024-event journal", &Figures::journal},
         {"search by IMEI prefix", &Figures::imei},
         {"search by object prefix", &Figures::object},
@@ -280,8 +385,20 @@ int main(int argc, char** argv) {
         {"journal page (100, from 5,000)", &Figures::deepPage},
         {"bulk fill of the big book, s", &Figures::fillSeconds},
     };
-    std::printf("%-34s %10s %12s\n", "", "SQLite", "PostgreSQL");
+    std::printf("%-36s %10s %12s\n", "", "SQLite", "PostgreSQL");
     for (const auto& row : rows)
-        std::printf("%-34s %10.2f %12.2f\n", row.what, s.*row.field, p.*row.field);
+        std::printf("%-36s %10.2f %12.2f\n", row.what, s.*row.field, p.*row.field);
+
+    // Held: the heap the result keeps while it is shown. Peak: the rise of the resident size
+    // while it was fetched (a PostgreSQL driver receives the whole result before the first row).
+    std::printf("\nlistings: rows, median ms, KiB held by the result, KiB peak rise\n");
+    std::printf("%-36s %8s %8s %9s %9s   %8s %9s %9s\n", "", "rows", "SQLite", "held", "peak",
+                "PgSQL", "held", "peak");
+    for (std::size_t i = 0; i < s.listings.size(); ++i) {
+        const Listing& a = s.listings[i];
+        const Listing b = i < p.listings.size() ? p.listings[i] : Listing{a.what};
+        std::printf("%-36s %8zu %8.2f %9.0f %9.0f   %8.2f %9.0f %9.0f\n", a.what, a.rows, a.ms,
+                    a.heldKiB, a.peakKiB, b.ms, b.heldKiB, b.peakKiB);
+    }
     return 0;
 }

@@ -36,14 +36,25 @@ ImportResult ImportJournal(SiteBook& book, const QString& path) {
         r.error = QStringLiteral("the journal holds no events to tell its panel");
         return r;
     }
-    const auto added = book.RecordJournal(panel, events);
-    if (!added) {
+    OperationRecord record;
+    record.panel = panel;
+    record.operation = Operation::Import;
+    record.events = events;
+    const QString source = QFileInfo(path).absoluteFilePath();
+    record.describe = [&](const RecordedOperation& done) {
+        return QStringLiteral("%1: %2 of %3 events new")
+            .arg(source)
+            .arg(done.eventsAdded)
+            .arg(events.size());
+    };
+    const auto recorded = book.RecordOperation(record);
+    if (!recorded) {
         r.error = book.lastError();
         return r;
     }
     r.ok = true;
     r.panelKey = panel.Key();
-    r.eventsAdded = *added;
+    r.eventsAdded = recorded->eventsAdded;
     r.eventsInFile = static_cast<int>(events.size());
     return r;
 }
@@ -66,14 +77,19 @@ ImportResult ImportConfiguration(SiteBook& book, const QString& path) {
     in.sections = QStringLiteral("all");
     in.document = loaded->document;
     in.source = QFileInfo(path).absoluteFilePath();
-    const auto id = book.RecordSnapshot(in);
-    if (!id) {
+    OperationRecord record;
+    record.panel = in.panel;
+    record.operation = Operation::Import;
+    record.detail = in.source;
+    record.snapshot = in;
+    const auto recorded = book.RecordOperation(record);
+    if (!recorded) {
         r.error = book.lastError();
         return r;
     }
     r.ok = true;
     r.panelKey = in.panel.Key();
-    r.snapshotId = *id;
+    r.snapshotId = recorded->snapshotId;
     return r;
 }
 

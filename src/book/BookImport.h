@@ -1,7 +1,8 @@
 #pragma once
 // Existing files into the book: a configuration file (.zor) becomes a snapshot of the panel it
 // names by IMEI or MAC address; a journal file (.zlg) adds its events to the panel of the object
-// number its rows carry.
+// number its rows carry. Each file is one operation: its snapshot or events and an activity row
+// naming the file are kept together or not at all.
 
 #include <QString>
 

@@ -325,9 +325,14 @@ std::optional<qint64> SiteBook::EnsurePanel(const PanelIdentity& panel, const QS
     }
     if (panel.imei.isEmpty() && panel.mac.isEmpty()) {
         if (const auto existing = ExistingPanel(panel)) {
-            Run(db,
+            Statement seen = Run(
+                db,
                 QStringLiteral("UPDATE panels SET last_seen = ? WHERE id = ? AND last_seen < ?"),
                 {now, *existing, now});
+            if (!seen.ok) {
+                Fail(QStringLiteral("panel"), seen.why);
+                return std::nullopt;
+            }
             return existing;
         }
     }
@@ -362,26 +367,18 @@ std::optional<qint64> SiteBook::EnsurePanel(const PanelIdentity& panel, const QS
     return id.query.value(0).toLongLong();
 }
 
-std::optional<qint64> SiteBook::RecordSnapshot(const SnapshotInput& in) {
+std::optional<qint64> SiteBook::InsertSnapshot(const SnapshotInput& in, qint64 panelId,
+                                               const QString& now) {
     const QSqlDatabase db = QSqlDatabase::database(connection_);
-    const QString now = BookTimeNow();
     const Actor actor = CurrentActor();
-    Transaction t(db, dialect_);
-    if (!t.ok()) {
-        Fail(QStringLiteral("snapshot"), t.why());
-        return std::nullopt;
-    }
-    const auto panel = EnsurePanel(in.panel, now);
-    if (!panel)
-        return std::nullopt;
-    QString stamp = DocText(in.document, "sLabel1_C_DT");
+    const QString stamp = DocText(in.document, "sLabel1_C_DT");
     const QString author = DocText(in.document, "sLabel_C_NAME");
     Statement s = Run(
         db,
         QStringLiteral("INSERT INTO snapshots (panel_id, taken_at, computer, user_name, operation, "
                        "sections, write_stamp, author, source, zor, raw) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-        {*panel, now, actor.computer, actor.user, OperationName(in.operation), in.sections, stamp,
+        {panelId, now, actor.computer, actor.user, OperationName(in.operation), in.sections, stamp,
          author, in.source, ZorBytes(in.document, QDateTime::currentDateTime()),
          in.raw.isNull() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(in.raw)});
     if (!s.ok || !s.query.next()) {
@@ -393,30 +390,17 @@ std::optional<qint64> SiteBook::RecordSnapshot(const SnapshotInput& in) {
     // Kept beside the rows, so a list of a thousand panels need not count millions of events.
     Statement count = Run(
         db, QStringLiteral("UPDATE panels SET snapshot_count = snapshot_count + 1 WHERE id = ?"),
-        {*panel});
+        {panelId});
     if (!count.ok) {
         Fail(QStringLiteral("snapshot"), count.why);
-        return std::nullopt;
-    }
-    if (!t.Commit()) {
-        Fail(QStringLiteral("snapshot"), t.why());
         return std::nullopt;
     }
     return id;
 }
 
-std::optional<int> SiteBook::RecordJournal(const PanelIdentity& panel,
-                                           const std::vector<JournalEvent>& events) {
+std::optional<int> SiteBook::InsertEvents(const std::vector<JournalEvent>& events, qint64 panelId,
+                                          const QString& now) {
     const QSqlDatabase db = QSqlDatabase::database(connection_);
-    const QString now = BookTimeNow();
-    Transaction t(db, dialect_);
-    if (!t.ok()) {
-        Fail(QStringLiteral("journal"), t.why());
-        return std::nullopt;
-    }
-    const auto panelId = EnsurePanel(panel, now);
-    if (!panelId)
-        return std::nullopt;
     // Rows go to a PostgreSQL server in batches, one round trip for many rows; SQLite, in the
     // same process, takes one prepared statement row after row fastest.
     const std::size_t batch = dialect_ == Dialect::PostgreSQL ? 64 : 1;
@@ -447,7 +431,7 @@ std::optional<int> SiteBook::RecordJournal(const PanelIdentity& panel,
         for (std::size_t i = first; i < first + count; ++i) {
             const JournalEvent& e = events[i];
             const QVariantList values{
-                *panelId,
+                panelId,
                 e.OccurredAt().isEmpty() ? e.dateTime.trimmed() : e.OccurredAt(),
                 e.dateTime,
                 e.object,
@@ -468,11 +452,106 @@ std::optional<int> SiteBook::RecordJournal(const PanelIdentity& panel,
     }
     Statement count =
         Run(db, QStringLiteral("UPDATE panels SET event_count = event_count + ? WHERE id = ?"),
-            {added, *panelId});
+            {added, panelId});
     if (!count.ok) {
         Fail(QStringLiteral("journal"), count.why);
         return std::nullopt;
     }
+    return added;
+}
+
+bool SiteBook::InsertActivity(std::optional<qint64> panelId, Operation operation, Outcome outcome,
+                              const QString& detail, const QString& now) {
+    const Actor actor = CurrentActor();
+    Statement s =
+        Run(QSqlDatabase::database(connection_),
+            QStringLiteral("INSERT INTO activity (panel_id, at, computer, user_name, "
+                           "operation, outcome, detail) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {panelId ? QVariant(*panelId) : QVariant(QMetaType(QMetaType::LongLong)), now,
+             actor.computer, actor.user, OperationName(operation), OutcomeName(outcome), detail});
+    return s.ok || Fail(QStringLiteral("activity"), s.why);
+}
+
+std::optional<RecordedOperation> SiteBook::RecordOperation(const OperationRecord& record) {
+    const QSqlDatabase db = QSqlDatabase::database(connection_);
+    // One moment for every part: the activity row and the snapshot it made carry the same time.
+    const QString now = BookTimeNow();
+    Transaction t(db, dialect_);
+    if (!t.ok()) {
+        Fail(QStringLiteral("recording"), t.why());
+        return std::nullopt;
+    }
+    // Any part that fails returns before the commit: the transaction rolls back whatever the
+    // parts before it wrote, the panel row a first look made included.
+    std::optional<qint64> panelId;
+    if (!record.panel.Key().isEmpty() || record.events) {
+        panelId = EnsurePanel(record.panel, now);
+        if (!panelId)
+            return std::nullopt;
+    }
+    RecordedOperation done;
+    if (record.snapshot) {
+        // Its own look at the panel (a read tells the versions) fills in the panel row too.
+        const auto snapshotPanel = EnsurePanel(record.snapshot->panel, now);
+        if (!snapshotPanel)
+            return std::nullopt;
+        const auto id = InsertSnapshot(*record.snapshot, *snapshotPanel, now);
+        if (!id)
+            return std::nullopt;
+        done.snapshotId = *id;
+    }
+    if (record.events) {
+        const auto added = InsertEvents(*record.events, *panelId, now);
+        if (!added)
+            return std::nullopt;
+        done.eventsAdded = *added;
+    }
+    const QString detail = record.describe ? record.describe(done) : record.detail;
+    if (!InsertActivity(panelId, record.operation, record.outcome, detail, now))
+        return std::nullopt;
+    if (!t.Commit()) {
+        Fail(QStringLiteral("recording"), t.why());
+        return std::nullopt;
+    }
+    return done;
+}
+
+std::optional<qint64> SiteBook::RecordSnapshot(const SnapshotInput& in) {
+    const QSqlDatabase db = QSqlDatabase::database(connection_);
+    const QString now = BookTimeNow();
+    Transaction t(db, dialect_);
+    if (!t.ok()) {
+        Fail(QStringLiteral("snapshot"), t.why());
+        return std::nullopt;
+    }
+    const auto panel = EnsurePanel(in.panel, now);
+    if (!panel)
+        return std::nullopt;
+    const auto id = InsertSnapshot(in, *panel, now);
+    if (!id)
+        return std::nullopt;
+    if (!t.Commit()) {
+        Fail(QStringLiteral("snapshot"), t.why());
+        return std::nullopt;
+    }
+    return id;
+}
+
+std::optional<int> SiteBook::RecordJournal(const PanelIdentity& panel,
+                                           const std::vector<JournalEvent>& events) {
+    const QSqlDatabase db = QSqlDatabase::database(connection_);
+    const QString now = BookTimeNow();
+    Transaction t(db, dialect_);
+    if (!t.ok()) {
+        Fail(QStringLiteral("journal"), t.why());
+        return std::nullopt;
+    }
+    const auto panelId = EnsurePanel(panel, now);
+    if (!panelId)
+        return std::nullopt;
+    const auto added = InsertEvents(events, *panelId, now);
+    if (!added)
+        return std::nullopt;
     if (!t.Commit()) {
         Fail(QStringLiteral("journal"), t.why());
         return std::nullopt;
@@ -484,25 +563,18 @@ bool SiteBook::RecordActivity(const PanelIdentity& panel, Operation operation, O
                               const QString& detail) {
     const QSqlDatabase db = QSqlDatabase::database(connection_);
     const QString now = BookTimeNow();
-    const Actor actor = CurrentActor();
     Transaction t(db, dialect_);
     if (!t.ok())
         return Fail(QStringLiteral("activity"), t.why());
     // A failed attempt may not have learnt which panel it was.
-    QVariant panelId(QMetaType(QMetaType::LongLong));
+    std::optional<qint64> panelId;
     if (!panel.Key().isEmpty()) {
-        const auto id = EnsurePanel(panel, now);
-        if (!id)
+        panelId = EnsurePanel(panel, now);
+        if (!panelId)
             return false;
-        panelId = *id;
     }
-    Statement s = Run(db,
-                      QStringLiteral("INSERT INTO activity (panel_id, at, computer, user_name, "
-                                     "operation, outcome, detail) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                      {panelId, now, actor.computer, actor.user, OperationName(operation),
-                       OutcomeName(outcome), detail});
-    if (!s.ok)
-        return Fail(QStringLiteral("activity"), s.why);
+    if (!InsertActivity(panelId, operation, outcome, detail, now))
+        return false;
     return t.Commit() || Fail(QStringLiteral("activity"), t.why());
 }
 
@@ -639,12 +711,16 @@ std::vector<JournalEventRow> SiteBook::Journal(qint64 panelId, const QString& si
 
 std::vector<ActivityRow> SiteBook::Activity(qint64 panelId, int limit) {
     std::vector<ActivityRow> rows;
-    Statement s =
-        Run(QSqlDatabase::database(connection_),
-            QStringLiteral("SELECT id, panel_id, at, computer, user_name, operation, "
-                           "outcome, detail FROM activity "
-                           "WHERE ? = 0 OR panel_id = ? ORDER BY at DESC, id DESC LIMIT ?"),
-            {panelId, panelId, limit < 0 ? std::numeric_limits<int>::max() : limit});
+    // One panel's rows come from its index, newest first; a condition that may not hold for
+    // that panel ("? = 0 OR …") would make SQLite read and sort the whole book's activity.
+    const QString columns = QStringLiteral(
+        "SELECT id, panel_id, at, computer, user_name, operation, outcome, detail FROM activity ");
+    const QString order = QStringLiteral("ORDER BY at DESC, id DESC LIMIT ?");
+    const QVariant count = limit < 0 ? std::numeric_limits<int>::max() : limit;
+    Statement s = panelId == 0 ? Run(QSqlDatabase::database(connection_), columns + order, {count})
+                               : Run(QSqlDatabase::database(connection_),
+                                     columns + QStringLiteral("WHERE panel_id = ? ") + order,
+                                     {panelId, count});
     if (!s.ok) {
         Fail(QStringLiteral("activity"), s.why);
         return rows;
@@ -663,8 +739,24 @@ std::set<std::string> SiteBook::JournalIdentities(const PanelIdentity& panel) {
     const auto panelId = ExistingPanel(panel);
     if (!panelId)
         return identities;
-    for (const JournalEventRow& row : Journal(*panelId))
-        identities.insert(row.event.Identity());
+    // The identity's columns alone: occurred_at holds the moment as JournalEvent::Identity()
+    // takes it.
+    Statement s = Run(QSqlDatabase::database(connection_),
+                      QStringLiteral("SELECT occurred_at, object_number, code, grp, zone "
+                                     "FROM journal_events WHERE panel_id = ?"),
+                      {*panelId});
+    if (!s.ok) {
+        Fail(QStringLiteral("journal"), s.why);
+        return identities;
+    }
+    while (s.query.next()) {
+        const QSqlQuery& q = s.query;
+        identities.insert(QStringList{q.value(0).toString(), q.value(1).toString(),
+                                      q.value(2).toString(), q.value(3).toString(),
+                                      q.value(4).toString()}
+                              .join(QLatin1Char('|'))
+                              .toStdString());
+    }
     return identities;
 }
 

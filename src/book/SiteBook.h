@@ -4,12 +4,15 @@
 //
 // Every statement binds its values; every recording is one transaction, so two programs
 // recording into one book at once (two windows, a window and the CLI) lose nothing, and the
-// journal's unique event identity keeps an event read twice once. A failure is returned with
-// its reason (lastError()): callers record after the operation on the panel has ended, and a
-// book that cannot be written never fails that operation.
+// journal's unique event identity keeps an event read twice once. An operation on a panel is
+// recorded whole (RecordOperation): its snapshot or journal events and its activity row are
+// kept together or, when anything fails on the way (a refused row, a lost connection, a crash),
+// not at all. A failure is returned with its reason (lastError()): callers record after the
+// operation on the panel has ended, and a book that cannot be written never fails that operation.
 //
 // One SiteBook is one connection, used on the thread that opened it.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -23,6 +26,29 @@
 #include "book/BookSchema.h"
 
 namespace quorin::book {
+
+// What recording an operation added.
+struct RecordedOperation {
+    qint64 snapshotId = 0;  // 0: the operation kept no snapshot
+    int eventsAdded = 0;    // events the book did not hold yet
+};
+
+// One operation on a panel, as the book keeps it.
+struct OperationRecord {
+    // Whom the activity row and the events are filed under; empty when a failed attempt never
+    // learnt which panel it was (then it can carry no events).
+    PanelIdentity panel;
+    Operation operation = Operation::Read;
+    Outcome outcome = Outcome::Done;
+    QString detail;
+    // The configuration read, written or imported; filed under its own panel.
+    std::optional<SnapshotInput> snapshot;
+    // The journal events read or imported.
+    std::optional<std::vector<JournalEvent>> events;
+    // The activity row's detail from what the rest added (how many events were new), when it
+    // depends on that; detail otherwise.
+    std::function<QString(const RecordedOperation&)> describe;
+};
 
 class SiteBook {
 public:
@@ -39,6 +65,9 @@ public:
     const QString& lastError() const { return error_; }
 
     // ---- recording ----
+    // The whole operation in one transaction: all of it or nothing.
+    std::optional<RecordedOperation> RecordOperation(const OperationRecord& record);
+    // One part alone, each a transaction of its own.
     // The snapshot's id.
     std::optional<qint64> RecordSnapshot(const SnapshotInput& snapshot);
     // The number of events the book did not hold yet.
@@ -72,6 +101,13 @@ private:
     SiteBook(BookLocation location, QString connection, Dialect dialect);
     std::optional<qint64> EnsurePanel(const PanelIdentity& panel, const QString& now);
     std::optional<qint64> ExistingPanel(const PanelIdentity& panel);
+    // The parts of a recording, inside its transaction.
+    std::optional<qint64> InsertSnapshot(const SnapshotInput& snapshot, qint64 panelId,
+                                         const QString& now);
+    std::optional<int> InsertEvents(const std::vector<JournalEvent>& events, qint64 panelId,
+                                    const QString& now);
+    bool InsertActivity(std::optional<qint64> panelId, Operation operation, Outcome outcome,
+                        const QString& detail, const QString& now);
     bool Fail(const QString& what, const QString& why);
 
     BookLocation location_;

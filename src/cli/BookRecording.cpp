@@ -143,9 +143,6 @@ void BookRead(CliContext& ctx, const config::ReadResult& result,
     const QString deviceCode =
         QString::fromStdString(ctx.link->call([](LinkSession& s) { return s.deviceCode(); }));
     run.panel = book::IdentityOf(result.document, deviceCode);
-    book::SiteBook* b = RecordingBook(ctx);
-    if (b == nullptr)
-        return;
     book::SnapshotInput in;
     in.panel = *run.panel;
     in.operation = book::Operation::Read;
@@ -153,8 +150,7 @@ void BookRead(CliContext& ctx, const config::ReadResult& result,
     in.document = result.document;
     // The bytes every answer carried, at their addresses (PanelImage's stored form).
     in.raw = QByteArray::fromStdString(result.received.Serialize());
-    if (!b->RecordSnapshot(in))
-        SayNotUpdated(ctx, b->lastError());
+    run.snapshot = std::move(in);
 }
 
 void BookWrite(CliContext& ctx, const config::ConfigDocument& written,
@@ -171,41 +167,24 @@ void BookWrite(CliContext& ctx, const config::ConfigDocument& written,
     book::PanelIdentity panel = run.panel.value_or(book::IdentityOf(written));
     panel.objectNumber = book::IdentityOf(written).objectNumber;
     run.panel = panel;
-    book::SiteBook* b = RecordingBook(ctx);
-    if (b == nullptr)
-        return;
-    const book::SnapshotInput in =
-        book::WriteSnapshot(panel, run.detail, written, head, result.written);
-    if (!b->RecordSnapshot(in))
-        SayNotUpdated(ctx, b->lastError());
+    run.snapshot = book::WriteSnapshot(panel, run.detail, written, head, result.written);
 }
 
 void BookJournal(CliContext& ctx, const JournalReadResult& result) {
     BookRun& run = Run(ctx);
+    run.reachedArchive = result.reachedArchive;
     if (result.reachedArchive)
         run.detail = QStringLiteral("%1 new events before the archive").arg(result.records.size());
     if (!BookWanted(ctx) || !run.panel || result.records.empty())
         return;
-    book::SiteBook* b = RecordingBook(ctx);
-    if (b == nullptr)
-        return;
     std::vector<book::RawJournalRecord> raw;
     for (const JournalRawRecord& r : result.records)
         raw.push_back({r.address, QString::fromStdString(r.hex)});
-    const auto events = book::EventsOfRead(result.grid, raw);
+    auto events = book::EventsOfRead(result.grid, raw);
     // A journal names its object number in every event.
     if (run.panel->objectNumber.isEmpty() && !events.empty())
         run.panel->objectNumber = events.front().object;
-    const auto added = b->RecordJournal(*run.panel, events);
-    if (!added) {
-        SayNotUpdated(ctx, b->lastError());
-        return;
-    }
-    run.detail =
-        QStringLiteral("%1 events read, %2 new%3")
-            .arg(events.size())
-            .arg(*added)
-            .arg(result.reachedArchive ? QStringLiteral(", stopped at the archive") : QString());
+    run.events = std::move(events);
 }
 
 void RecordActivity(CliContext& ctx, const Command& command, int exitCode) {
@@ -220,8 +199,27 @@ void RecordActivity(CliContext& ctx, const Command& command, int exitCode) {
     if (b == nullptr)
         return;
     BookRun& run = Run(ctx);
-    book::PanelIdentity panel = run.panel.value_or(book::PanelIdentity{});
-    if (!b->RecordActivity(panel, it->operation, OutcomeOf(exitCode), run.detail))
+    book::OperationRecord record;
+    record.panel = run.panel.value_or(book::PanelIdentity{});
+    record.operation = it->operation;
+    record.outcome = OutcomeOf(exitCode);
+    record.detail = run.detail;
+    // Recorded once, at the end of the run: what was gathered is handed over.
+    record.snapshot = std::move(run.snapshot);
+    if (run.events) {
+        const std::size_t read = run.events->size();
+        const bool archive = run.reachedArchive;
+        record.events = std::move(run.events);
+        record.describe = [read, archive](const book::RecordedOperation& done) {
+            return QStringLiteral("%1 events read, %2 new%3")
+                .arg(read)
+                .arg(done.eventsAdded)
+                .arg(archive ? QStringLiteral(", stopped at the archive") : QString());
+        };
+    }
+    run.snapshot.reset();
+    run.events.reset();
+    if (!b->RecordOperation(record))
         SayNotUpdated(ctx, b->lastError());
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The CLI records every operation on a panel into the site book after it has ended: the panel,
-// a snapshot of what was read or written, the journal's new events and the activity. A book
-// that cannot be opened or written never changes the command's outcome or exit code: the
-// command says on stderr why the book was not updated, once.
+// a snapshot of what was read or written, the journal's new events and the activity. The command
+// gathers what it would keep (BookRead, BookWrite, BookJournal) and RecordActivity, once its exit
+// code is known, keeps all of it in one transaction. A book that cannot be opened or written
+// never changes the command's outcome or exit code: the command says on stderr why the book was
+// not updated, once.
 
 #include <optional>
 
@@ -24,6 +26,10 @@ struct BookRun {
     // Who the panel of this run is, once an operation learnt it.
     std::optional<book::PanelIdentity> panel;
     QString detail;  // what the activity row says besides the outcome
+    // What the operation keeps beside its activity row.
+    std::optional<book::SnapshotInput> snapshot;
+    std::optional<std::vector<book::JournalEvent>> events;
+    bool reachedArchive = false;
 };
 
 // Whether this run records (not --no-book).
@@ -52,7 +58,8 @@ void BookWrite(CliContext& ctx, const config::ConfigDocument& written,
                const config::WriteResult& result);
 void BookJournal(CliContext& ctx, const JournalReadResult& result);
 
-// After every command that talked to a panel: the activity row, failures too.
+// After every command that talked to a panel: what BookRead, BookWrite or BookJournal gathered
+// and the activity row (failures too), all or nothing.
 void RecordActivity(CliContext& ctx, const Command& command, int exitCode);
 
 }  // namespace quorin::cli

@@ -1,10 +1,13 @@
 // The site book through the window in demo mode: a read, a write of one changed zone and two
 // journal reads land in the book once each; the site book window lists the panel, compares the
-// two snapshots (the changed zone alone) and shows the journal; a damaged book never stops an
-// operation and is reported once.
+// two snapshots (the changed zone alone) and shows the journal; a read and a journal read whose
+// activity row the book refuses keep nothing at all; a damaged book never stops an operation and
+// is reported once.
 
 #include <QFile>
 #include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -89,6 +92,45 @@ TEST_F(SiteBookWindowTest, ReadWriteAndJournalLandInTheBookAndCompareShowsTheCha
             EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
         }
     }
+}
+
+TEST_F(SiteBookWindowTest, OperationsWhoseActivityTheBookRefusesKeepNothingAtAll) {
+    const QString file = dir.filePath(QStringLiteral("book.sqlite"));
+    startWithBook(file);
+    SiteBookRecorder* recorder = SiteBookRecorder::Of(*window);
+    ASSERT_NE(recorder, nullptr);
+    book::SiteBook* b = recorder->book();
+    ASSERT_NE(b, nullptr) << recorder->reason().toStdString();
+    const auto onBook = [&](const QString& sql) {
+        bool ok = false;
+        {
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test"));
+            db.setDatabaseName(file);
+            ok = db.open() && QSqlQuery(db).exec(sql);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("test"));
+        return ok;
+    };
+    ASSERT_TRUE(
+        onBook(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON activity BEGIN "
+                              "SELECT RAISE(ABORT, 'refused by the test'); END")));
+    window->readConfiguration();
+    ASSERT_TRUE(waitForIdle());
+    readJournal();
+    EXPECT_TRUE(prompter.shown(U("Прочитано успішно")));
+    // Neither the snapshot, nor the events, nor the panel they would have been filed under.
+    EXPECT_TRUE(b->Panels().empty());
+    EXPECT_TRUE(b->Activity().empty());
+
+    ASSERT_TRUE(onBook(QStringLiteral("DROP TRIGGER refuse")));
+    window->readConfiguration();
+    ASSERT_TRUE(waitForIdle());
+    const auto panels = b->Panels();
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(panels[0].snapshots, 1);
+    EXPECT_EQ(b->Activity(panels[0].id).size(), 1u);
 }
 
 TEST_F(SiteBookWindowTest, ADamagedBookNeverStopsTheReadAndIsReportedOnce) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <set>
 #include <thread>
 
 #include <QFile>
@@ -150,6 +151,11 @@ TEST_P(BookTest, AJournalReadTwiceOrOverlappingKeepsEveryEventOnce) {
     EXPECT_EQ(book_->Journal(id, {}, 2, 2).front().event.dateTime,
               QStringLiteral("05.03.25  14:07:07"));
     EXPECT_EQ(book_->JournalIdentities(panel).size(), 9u);
+    // The identities the book gives are those of the events as a read makes them.
+    std::set<std::string> read;
+    for (const JournalEvent& e : Events(1, 9))
+        read.insert(e.Identity());
+    EXPECT_EQ(book_->JournalIdentities(panel), read);
 }
 
 TEST_P(BookTest, AnImportedJournalMeetsTheEventsReadFromThePanel) {

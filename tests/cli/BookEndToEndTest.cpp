@@ -1,6 +1,7 @@
 // The quorin command-line tool recording into the site book against the virtual panel, with a
 // real SQLite file and a PostgreSQL server of the test's own: read, write and journal land in the
-// book; a journal read twice keeps every event once; a damaged book never fails the operation.
+// book; a journal read twice keeps every event once; an operation whose activity row the book
+// refuses keeps nothing else either; a damaged book never fails the operation.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include "../support/CliProcess.h"
 #include "../support/PostgresServer.h"
@@ -113,6 +119,59 @@ TEST_P(BookEndToEnd, ExportedSnapshotsAndJournalsImportAgainWithoutDoubles) {
         Quorin({"book", "export", "356938035643809", "--journal", "-o", file("back.zlg")});
     ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
     EXPECT_TRUE(QFile::exists(file("back.zlg")));
+}
+
+// Runs statements on the book through a connection of the test's own; empty, or why not.
+QString OnBook(const QString& book, const QStringList& statements) {
+    const bool pg = book.startsWith(QLatin1String("postgresql:"));
+    QString why;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(
+            pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), QStringLiteral("test"));
+        if (pg) {
+            const QUrl url(book);
+            db.setHostName(QUrlQuery(url).queryItemValue(QStringLiteral("host")));
+            db.setDatabaseName(url.path().mid(1));
+            db.setUserName(url.userName());
+        } else {
+            db.setDatabaseName(book);
+        }
+        if (!db.open())
+            why = db.lastError().text();
+        for (const QString& sql : statements) {
+            QSqlQuery q(db);
+            if (why.isEmpty() && !q.exec(sql))
+                why = sql + QStringLiteral(": ") + q.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("test"));
+    return why;
+}
+
+TEST_P(BookEndToEnd, AnOperationWhoseActivityTheBookRefusesKeepsNothingAndSucceeds) {
+    ASSERT_EQ(Quorin({"new", "-o", file("new.zor")}).exitCode, 0);
+    ASSERT_EQ(Json({"panels"}).size(), 0);  // the book and its tables exist
+    const QStringList refuse =
+        GetParam() == Backend::SQLite
+            ? QStringList{"CREATE TRIGGER refuse BEFORE INSERT ON activity BEGIN "
+                          "SELECT RAISE(ABORT, 'refused by the test'); END"}
+            : QStringList{"CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                          "$$ BEGIN RAISE EXCEPTION 'refused by the test'; END $$",
+                          "CREATE TRIGGER refuse BEFORE INSERT ON activity FOR EACH ROW "
+                          "EXECUTE FUNCTION refuse()"};
+    ASSERT_EQ(OnBook(book_, refuse), QString());
+    const QStringList operations[] = {
+        {"read", "-o", file("read.zor")}, {"write", file("new.zor")}, {"journal"}};
+    for (const QStringList& operation : operations) {
+        const CliRun r = onPanel(operation);
+        EXPECT_EQ(r.exitCode, 0) << operation.join(' ').toStdString() << r.err.toStdString();
+        EXPECT_EQ(r.err.count("The site book could not be updated"), 1)
+            << operation.join(' ').toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("refused by the test")) << r.err.toStdString();
+        // Neither the snapshot nor the events nor the panel they would be filed under.
+        EXPECT_EQ(Json({"panels"}).size(), 0) << operation.join(' ').toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BookEndToEnd,

@@ -101,28 +101,21 @@ void SiteBookRecorder::recordRead(const config::ReadResult& result,
                                   const config::Selection& selection) {
     if (!enabled())
         return;
-    const QString sections = book::SectionsText(selection);
-    const bool read = result.status == OperationStatus::Done && !result.wrongPassword;
-    if (read)
+    book::OperationRecord record;
+    record.operation = book::Operation::Read;
+    record.detail = book::SectionsText(selection);
+    if (result.status == OperationStatus::Done && !result.wrongPassword) {
         lastPanel_ = book::IdentityOf(result.document);
-    if (book::SiteBook* b = book()) {
-        if (read) {
-            book::SnapshotInput in;
-            in.panel = *lastPanel_;
-            in.operation = book::Operation::Read;
-            in.sections = sections;
-            in.document = result.document;
-            // The bytes every answer carried, at their addresses (PanelImage's stored form).
-            in.raw = QByteArray::fromStdString(result.received.Serialize());
-            if (!b->RecordSnapshot(in)) {
-                notUpdated(b->lastError());
-                return;
-            }
-        }
-        recordActivity(book::Operation::Read, result.status, sections);
-    } else {
-        notUpdated(reason_);
+        book::SnapshotInput in;
+        in.panel = *lastPanel_;
+        in.operation = book::Operation::Read;
+        in.sections = record.detail;
+        in.document = result.document;
+        // The bytes every answer carried, at their addresses (PanelImage's stored form).
+        in.raw = QByteArray::fromStdString(result.received.Serialize());
+        record.snapshot = std::move(in);
     }
+    recordOperation(std::move(record), result.status);
 }
 
 void SiteBookRecorder::recordWrite(const config::ConfigDocument& written,
@@ -131,25 +124,17 @@ void SiteBookRecorder::recordWrite(const config::ConfigDocument& written,
                                    const config::WriteResult& result) {
     if (!enabled())
         return;
-    const QString sections = book::SectionsText(selection);
-    book::SiteBook* b = book();
-    if (b == nullptr) {
-        notUpdated(reason_);
-        return;
-    }
+    book::OperationRecord record;
+    record.operation = book::Operation::Write;
+    record.detail = book::SectionsText(selection);
     if (result.status == OperationStatus::Done) {
         // The panel the window last read (its header said who it is), with what was written.
         book::PanelIdentity panel = lastPanel_.value_or(book::IdentityOf(written));
         panel.objectNumber = book::IdentityOf(written).objectNumber;
         lastPanel_ = panel;
-        const book::SnapshotInput in =
-            book::WriteSnapshot(panel, sections, written, head, result.written);
-        if (!b->RecordSnapshot(in)) {
-            notUpdated(b->lastError());
-            return;
-        }
+        record.snapshot = book::WriteSnapshot(panel, record.detail, written, head, result.written);
     }
-    recordActivity(book::Operation::Write, result.status, sections);
+    recordOperation(std::move(record), result.status);
 }
 
 void SiteBookRecorder::recordJournal(const std::optional<book::PanelIdentity>& panel,
@@ -157,33 +142,36 @@ void SiteBookRecorder::recordJournal(const std::optional<book::PanelIdentity>& p
     if (!enabled() || result.status == OperationStatus::PortNotOpen ||
         result.status == OperationStatus::Declined)
         return;
-    book::SiteBook* b = book();
-    if (b == nullptr) {
-        notUpdated(reason_);
-        return;
-    }
     if (panel)
         lastPanel_ = panel;
-    QString detail;
+    book::OperationRecord record;
+    record.operation = book::Operation::Journal;
+    const QString archive =
+        result.reachedArchive ? QStringLiteral(" (stopped at the archive)") : QString();
+    record.detail = archive.trimmed();
     if (panel && !result.records.empty()) {
         std::vector<book::RawJournalRecord> raw;
         for (const JournalRawRecord& r : result.records)
             raw.push_back({r.address, QString::fromStdString(r.hex)});
-        const auto events = book::EventsOfRead(result.grid, raw);
-        const auto added = b->RecordJournal(*panel, events);
-        if (!added) {
-            notUpdated(b->lastError());
-            return;
-        }
-        detail = QStringLiteral("%1 events read, %2 new").arg(events.size()).arg(*added);
+        record.events = book::EventsOfRead(result.grid, raw);
+        record.describe = [read = record.events->size(),
+                           archive](const book::RecordedOperation& done) {
+            return QStringLiteral("%1 events read, %2 new").arg(read).arg(done.eventsAdded) +
+                   archive;
+        };
     }
-    if (result.reachedArchive)
-        detail += QStringLiteral(" (stopped at the archive)");
-    recordActivity(book::Operation::Journal, result.status, detail.trimmed());
+    recordOperation(std::move(record), result.status);
 }
 
 void SiteBookRecorder::recordActivity(book::Operation operation, OperationStatus status,
                                       const QString& detail) {
+    book::OperationRecord record;
+    record.operation = operation;
+    record.detail = detail;
+    recordOperation(std::move(record), status);
+}
+
+void SiteBookRecorder::recordOperation(book::OperationRecord record, OperationStatus status) {
     if (!enabled() || status == OperationStatus::PortNotOpen)
         return;
     book::SiteBook* b = book();
@@ -191,8 +179,10 @@ void SiteBookRecorder::recordActivity(book::Operation operation, OperationStatus
         notUpdated(reason_);
         return;
     }
-    if (!b->RecordActivity(lastPanel_.value_or(book::PanelIdentity{}), operation, OutcomeOf(status),
-                           detail)) {
+    // Filed under the panel the operation learnt, or the one last read or written.
+    record.panel = lastPanel_.value_or(book::PanelIdentity{});
+    record.outcome = OutcomeOf(status);
+    if (!b->RecordOperation(record)) {
         notUpdated(b->lastError());
         return;
     }

@@ -70,6 +70,8 @@ signals:
 
 private:
     void notUpdated(const QString& why);
+    // The operation's snapshot or journal events with its activity row, all or nothing.
+    void recordOperation(book::OperationRecord record, OperationStatus status);
 
     MainWindow& window_;
     std::unique_ptr<book::SiteBook> book_;
