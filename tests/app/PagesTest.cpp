@@ -581,6 +581,45 @@ TEST_F(PagesTest, TheClockButtonAndTheStatusBarClickSetThePanelsClock) {
     EXPECT_TRUE(prompter.shown(U("Дату та Час встановлено успішно!")));
 }
 
+// The window's requests that a page carries out, raised by the real controls (Ctrl+U is above):
+// a menu item, a click on the status bar, the port closing.
+TEST_F(PagesTest, EachRequestOfTheWindowReachesItsPage) {
+    struct Case {
+        const char* request;
+        std::function<void()> prepare;
+        std::function<void()> ask;
+        std::function<bool()> done;
+    };
+    const auto nothing = [] {};
+    const auto clockSet = [this] { return prompter.shown(U("Дату та Час встановлено успішно!")); };
+    const Case cases[] = {
+        {"the Tools menu's date and time item", nothing,
+         [this] { child<QAction>("N14")->trigger(); }, clockSet},
+        {"a click on the status bar's date and time", nothing,
+         [this] { Click(window->statusPanels()->clockPanel()); }, clockSet},
+        {"closing the port while monitoring",
+         [this] {
+             child<QCheckBox>("sCheckBox_Run")->setChecked(true);
+             ASSERT_TRUE(
+                 waitFor([&] { return child<QLabel>("sLabel_Uin")->text().endsWith('V'); }));
+         },
+         [this] { child<QPushButton>("sButton_OpenPort")->click(); },
+         [this] { return !child<QCheckBox>("sCheckBox_Run")->isChecked(); }},
+    };
+    start(true);
+    openDemoPort();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        c.prepare();
+        prompter.clear();
+        c.ask();
+        // Checked as soon as the operation it starts (if any) has ended, before a later event
+        // of the link could stand in for the request.
+        ASSERT_TRUE(waitForIdle());
+        EXPECT_TRUE(c.done()) << prompter.texts().join('|').toStdString();
+    }
+}
+
 TEST_F(PagesTest, TheZoneResistanceGroupStoresTheChosenZoneAndValue) {
     start(true);
     auto* zones = child<QComboBox>("sComboBox_ZNFM");

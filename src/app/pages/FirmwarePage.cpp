@@ -1,6 +1,5 @@
 #include "FirmwarePage.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
@@ -14,8 +13,9 @@
 
 #include <tuple>
 
+#include "app/editor/EditorHost.h"
+#include "app/editor/OpenConfiguration.h"
 #include "app/shell/LinkControls.h"
-#include "app/shell/MainWindow.h"
 #include "app/shell/OperationRunner.h"
 #include "app/shell/ProgressReport.h"
 #include "app/shell/Prompter.h"
@@ -65,8 +65,8 @@ public:
     }
     void bringToFront() override {
         later([](FirmwarePage& p) {
-            p.window_.raise();
-            p.window_.activateWindow();
+            p.context_.window.raise();
+            p.context_.window.activateWindow();
         });
     }
     void descriptionCleared() override {
@@ -91,18 +91,16 @@ public:
         });
     }
     void portListsEnabled() override {
-        later([](FirmwarePage& p) { p.window_.linkControls()->setEnabled(true); });
+        later([](FirmwarePage& p) { p.context_.linkControls.setEnabled(true); });
     }
     void remoteServerStopped(const QString&, const QString&) override {
         later([](FirmwarePage& p) {
-            p.window_.linkControls()->showServerRunning(false);
-            p.window_.linkControls()->setServerState(LinkControls::ServerState::EnterAddress);
+            p.context_.linkControls.showServerRunning(false);
+            p.context_.linkControls.setServerState(LinkControls::ServerState::EnterAddress);
         });
     }
     void statusText(const QString& text) override {
-        later([text](FirmwarePage& p) {
-            p.window_.statusPanels()->bootloaderPanel()->setText(text);
-        });
+        later([text](FirmwarePage& p) { p.context_.statusBar.bootloaderPanel()->setText(text); });
     }
 
 private:
@@ -122,8 +120,8 @@ private:
     WindowHost& host_;
 };
 
-FirmwarePage::FirmwarePage(MainWindow& window)
-    : QWidget(window.page(MainWindow::Page::Firmware)), window_(window) {
+FirmwarePage::FirmwarePage(const PageContext& context, QWidget* page)
+    : QWidget(page), context_(context) {
     setObjectName(QStringLiteral("FirmwarePage"));
     warning_ = new QLabel(this);
     warning_->setObjectName(QStringLiteral("sLabel_AbBoot"));
@@ -193,7 +191,7 @@ FirmwarePage::FirmwarePage(MainWindow& window)
     // The window's own bar counts every block written over the whole image; other operations
     // use it too, so it is followed only while an update runs. Operations set its maximum before
     // they move it, so each value brings its range along.
-    QProgressBar* total = window_.progressBar();
+    QProgressBar* total = &context_.progressBar;
     connect(total, &QProgressBar::valueChanged, overall_, [this, total](int value) {
         if (!flashing_)
             return;
@@ -201,31 +199,23 @@ FirmwarePage::FirmwarePage(MainWindow& window)
         overall_->setValue(value);
     });
 
-    events_ = std::make_shared<WindowBootloaderEvents>(this, window_.host());
+    events_ = std::make_shared<WindowBootloaderEvents>(this, context_.linkHost);
     connect(flash_, &QPushButton::clicked, this, &FirmwarePage::updateFirmware);
-    if (auto* a = window_.findChild<QAction*>(QStringLiteral("Site3"))) {
-        connect(a, &QAction::triggered, this, &FirmwarePage::showBootloaderVersion);
-        a->setEnabled(true);
-    }
-    if (auto* a = window_.findChild<QAction*>(QStringLiteral("BootLoaderQUORIN1"))) {
-        connect(a, &QAction::triggered, this, &FirmwarePage::showStudioVersion);
-        a->setEnabled(true);
-    }
     retranslate();
 }
 
 FirmwarePage::~FirmwarePage() = default;
 
 void FirmwarePage::updateFirmware() {
-    if (window_.operations().busy())
+    if (context_.host.operations().busy())
         return;
     firmware::FirmwareUpdateRequest request;
     request.hexText = std::string(firmware::BuiltInConfiguratorFirmware());
     flashing_ = true;
-    window_.progressReport()->expect(ProgressOperation::UpdateFirmware);
-    window_.forgetPanelBaseline();  // the panel's memory may change from here on
-    window_.operations().run(
-        [request, events = events_, host = &window_.host()](LinkSession& session) {
+    context_.progressReport.expect(ProgressOperation::UpdateFirmware);
+    context_.configuration.forgetPanelBaseline();  // the panel's memory may change from here on
+    context_.host.operations().run(
+        [request, events = events_, host = &context_.linkHost](LinkSession& session) {
             const OperationStatus status =
                 firmware::UpdateFirmware(session, request, events.get()).status;
             host->allowStop();
@@ -233,7 +223,7 @@ void FirmwarePage::updateFirmware() {
         },
         [this](OperationStatus status) {
             if (status == OperationStatus::PortNotOpen)
-                window_.promptOpenPort();
+                context_.host.promptOpenPort();
             flashing_ = false;
             gauge_->setValue(0);
             blocks_->setValue(0);
@@ -242,26 +232,26 @@ void FirmwarePage::updateFirmware() {
 }
 
 void FirmwarePage::showBootloaderVersion() {
-    if (window_.operations().busy())
+    if (context_.host.operations().busy())
         return;
     SystemBeep(Beep::Information);
-    if (!window_.ensureLinkReady())
+    if (!context_.host.ensureLinkReady())
         return;
-    window_.operations().run(
+    context_.host.operations().run(
         [events = events_](LinkSession& session) {
             return firmware::ShowBootloaderVersion(session, events.get()).status;
         },
         [this](OperationStatus status) {
             if (status == OperationStatus::PortNotOpen)
-                window_.promptOpenPort();
+                context_.host.promptOpenPort();
         });
 }
 
 void FirmwarePage::showStudioVersion() {
     // The document names "-" for a value its file did not have, as the text shows a missing one.
-    const config::VersionStamp& v = window_.document().Version();
+    const config::VersionStamp& v = context_.configuration.document().Version();
     const StudioVersionStamp stamp{v.studio, v.day, v.month, v.year};
-    window_.showMessage(MessageKind::Information, Utf8(StudioVersionText(stamp)));
+    context_.host.showMessage(MessageKind::Information, Utf8(StudioVersionText(stamp)));
 }
 
 void FirmwarePage::changeEvent(QEvent* event) {
@@ -283,7 +273,7 @@ void FirmwarePage::retranslate() {
     const QString version = Utf8(firmware::ConfiguratorParameters().imageVersion);
     history_->setPlainText(tr("Вбудована прошивка QUORIN-64: версія %1").arg(version));
     // The change history is not offered in the English interface.
-    history_->setVisible(window_.language() != Language::English);
+    history_->setVisible(context_.host.language() != Language::English);
 }
 
 }  // namespace quorin::app

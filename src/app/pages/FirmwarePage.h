@@ -1,13 +1,15 @@
 #pragma once
 // The firmware page (`sTabSheet_Boot`, "BootLoader"): the warning `sLabel_AbBoot`, the change
 // history `sMemo1`, "Прошити" (`PNGButton_BootWrite`), the page, block and overall bars, and the
-// invisible description box `MemoAbout`. It also wires the Tools menu's version commands:
-// "Версія BootLoader QUORIN" (`Site3`) and "Версія студії в конфігурації"
-// (`BootLoaderQUORIN1`).
+// invisible description box `MemoAbout`. It also carries the Tools menu's version commands, which
+// the window connects to it: "Версія BootLoader QUORIN" (`Site3`) and "Версія студії в
+// конфігурації" (`BootLoaderQUORIN1`).
 
 #include <memory>
 
 #include <QWidget>
+
+#include "app/pages/PageContext.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -20,12 +22,11 @@ class BootloaderEvents;
 
 namespace quorin::app {
 
-class MainWindow;
-
 class FirmwarePage final : public QWidget {
     Q_OBJECT
 public:
-    explicit FirmwarePage(MainWindow& window);
+    // Builds itself into `page`, the firmware page's content under its heading.
+    FirmwarePage(const PageContext& context, QWidget* page);
     ~FirmwarePage() override;
 
     // `UpdateFirmware`: the built-in firmware into the panel.
@@ -46,7 +47,7 @@ private:
     friend class WindowBootloaderEvents;
     void retranslate();
 
-    MainWindow& window_;
+    PageContext context_;
     QLabel* warning_ = nullptr;
     QPlainTextEdit* history_ = nullptr;
     QPushButton* flash_ = nullptr;

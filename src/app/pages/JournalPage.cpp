@@ -22,8 +22,8 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs/RemoteReadWindow.h"
+#include "app/editor/EditorHost.h"
 #include "app/pages/JournalTableModel.h"
-#include "app/shell/MainWindow.h"
 #include "app/shell/OperationRunner.h"
 #include "app/shell/ProgressReport.h"
 #include "app/shell/Prompter.h"
@@ -88,8 +88,8 @@ protected:
 
 }  // namespace
 
-JournalPage::JournalPage(MainWindow& window, Prompter& prompter)
-    : QWidget(window.page(MainWindow::Page::Journal)), window_(window), prompter_(prompter) {
+JournalPage::JournalPage(const PageContext& context, QWidget* page)
+    : QWidget(page), context_(context) {
     setObjectName(QStringLiteral("JournalPage"));
 
     filterBox_ = new QGroupBox(this);
@@ -143,7 +143,7 @@ JournalPage::JournalPage(MainWindow& window, Prompter& prompter)
     buttons->addWidget(search_, 1);
 
     model_ = new JournalTableModel(this);
-    model_->setLanguage(window_.language());
+    model_->setLanguage(context_.host.language());
     proxy_ = new JournalView(this);
     proxy_->setObjectName(QStringLiteral("StringGrid_View"));
     proxy_->setSourceModel(model_);
@@ -179,7 +179,7 @@ JournalPage::JournalPage(MainWindow& window, Prompter& prompter)
         pageLayout->addWidget(this, 1);
     }
 
-    remote_ = new RemoteReadWindow(&window_);
+    remote_ = new RemoteReadWindow(&context_.window);
 
     connect(read_, &QPushButton::clicked, this, &JournalPage::readJournal);
     connect(save_, &QPushButton::clicked, this, &JournalPage::saveJournal);
@@ -187,12 +187,13 @@ JournalPage::JournalPage(MainWindow& window, Prompter& prompter)
     connect(export_, &QPushButton::clicked, this, &JournalPage::exportCsv);
     connect(search_, &QLineEdit::textChanged, proxy_, &QSortFilterProxyModel::setFilterFixedString);
     connect(remote_, &RemoteReadWindow::stopRequested, this,
-            [this] { window_.host().requestStop(); });
-    connect(&window_, &MainWindow::journalWindowRequested, remote_, [this] {
-        remote_->show();
-        remote_->raise();
-    });
+            [this] { context_.linkHost.requestStop(); });
     retranslate();
+}
+
+void JournalPage::showReadingWindow() {
+    remote_->show();
+    remote_->raise();
 }
 
 const JournalGrid& JournalPage::grid() const {
@@ -232,10 +233,10 @@ JournalFilter JournalPage::filter() const {
 }
 
 void JournalPage::readJournal() {
-    if (window_.operations().busy())
+    if (context_.host.operations().busy())
         return;
     SystemBeep(Beep::Information);
-    if (!window_.ensureLinkReady())
+    if (!context_.host.ensureLinkReady())
         return;
     const JournalFilter chosen = filter();
     // The link thread tells the reading window and the grid as the read goes on.
@@ -246,7 +247,7 @@ void JournalPage::readJournal() {
             [this] {
                 model_->setGrid(JournalGrid());
                 remote_->open();
-                window_.progressReport()->count(0);
+                context_.progressReport.count(0);
             },
             Qt::QueuedConnection);
     };
@@ -254,8 +255,8 @@ void JournalPage::readJournal() {
         QMetaObject::invokeMethod(
             this,
             [this, n] {
-                remote_->showCount(n, window_.language());
-                window_.progressReport()->count(n);
+                remote_->showCount(n, context_.host.language());
+                context_.progressReport.count(n);
             },
             Qt::QueuedConnection);
     };
@@ -263,15 +264,15 @@ void JournalPage::readJournal() {
         QMetaObject::invokeMethod(
             this, [this, row] { model_->addEvent(row); }, Qt::QueuedConnection);
     };
-    window_.progressReport()->expect(ProgressOperation::ReadJournal);
+    context_.progressReport.expect(ProgressOperation::ReadJournal);
     // The site book learns the panel from its header first (and, reading only new events,
     // what it holds of its journal); the panel's identity comes back with the result.
-    SiteBookRecorder* book = SiteBookRecorder::Of(window_);
-    const bool kept = book->enabled();
-    const bool newOnly = kept && book->newOnly();
-    const book::BookLocation where = book->location();
+    const SiteBookRecorder& book = context_.siteBook;
+    const bool kept = book.enabled();
+    const bool newOnly = kept && book.newOnly();
+    const book::BookLocation where = book.location();
     auto panel = std::make_shared<std::optional<book::PanelIdentity>>();
-    window_.operations().run(
+    context_.host.operations().run(
         [chosen, events, kept, newOnly, where, panel](LinkSession& session) mutable {
             // Only once there is a journal to read: a declined read sends nothing at all.
             auto archive = std::make_shared<std::function<bool(const JournalRecord&)>>();
@@ -289,7 +290,7 @@ void JournalPage::readJournal() {
             return ReadJournal(session, chosen, events);
         },
         [this, panel](JournalReadResult result) {
-            SiteBookRecorder::Of(window_)->recordJournal(*panel, result);
+            context_.siteBook.recordJournal(*panel, result);
             applyRead(static_cast<int>(result.status), std::move(result.grid));
         });
 }
@@ -297,7 +298,7 @@ void JournalPage::readJournal() {
 void JournalPage::applyRead(int status, JournalGrid grid) {
     switch (static_cast<OperationStatus>(status)) {
         case OperationStatus::PortNotOpen:
-            window_.promptOpenPort();
+            context_.host.promptOpenPort();
             return;
         case OperationStatus::Declined:
             return;
@@ -315,31 +316,32 @@ void JournalPage::applyRead(int status, JournalGrid grid) {
 }
 
 void JournalPage::saveJournal() {
-    const Language lang = window_.language();
+    const Language lang = context_.host.language();
     FileDialogRequest request;
     request.title = Utf8(JournalMessage(JournalText::SaveDialogTitle, lang));
     request.folder = QDir::currentPath();
     request.filter = kJournalFilter;
     request.defaultSuffix = QStringLiteral("zlg");
-    const QString file = prompter_.saveFileName(&window_, request);
+    const QString file = context_.prompter.saveFileName(&context_.window, request);
     if (file.isEmpty())
         return;
     std::string error;
     if (!SaveJournalFile(grid(), ToPath(file), &error)) {
-        window_.showMessage(MessageKind::Error, Utf8(error));
+        context_.host.showMessage(MessageKind::Error, Utf8(error));
         return;
     }
-    window_.showMessage(MessageKind::Information, Utf8(JournalMessage(JournalText::Saved, lang)));
+    context_.host.showMessage(MessageKind::Information,
+                              Utf8(JournalMessage(JournalText::Saved, lang)));
 }
 
 void JournalPage::openJournal() {
-    const Language lang = window_.language();
+    const Language lang = context_.host.language();
     FileDialogRequest request;
     request.title = Utf8(JournalMessage(JournalText::OpenDialogTitle, lang));
     request.folder = QCoreApplication::applicationDirPath();
     request.filter = kJournalFilter;
     request.defaultSuffix = QStringLiteral("zlg");
-    const QString file = prompter_.openFileName(&window_, request);
+    const QString file = context_.prompter.openFileName(&context_.window, request);
     if (file.isEmpty())
         return;
     openJournalFile(file);
@@ -349,19 +351,21 @@ void JournalPage::openJournalFile(const QString& file) {
     // The loader takes a missing file for an empty journal; only the dialog makes sure the file
     // exists.
     if (!QFileInfo::exists(file)) {
-        window_.showMessage(MessageKind::Error,
-                            QStringLiteral("cannot open %1").arg(QDir::toNativeSeparators(file)));
+        context_.host.showMessage(
+            MessageKind::Error,
+            QStringLiteral("cannot open %1").arg(QDir::toNativeSeparators(file)));
         return;
     }
-    const Language lang = window_.language();
+    const Language lang = context_.host.language();
     std::string error;
     std::optional<JournalGrid> opened = OpenJournalFile(ToPath(file), &error);
     if (!opened) {
-        window_.showMessage(MessageKind::Error, Utf8(error));
+        context_.host.showMessage(MessageKind::Error, Utf8(error));
         return;
     }
     model_->setGrid(std::move(*opened));
-    window_.showMessage(MessageKind::Information, Utf8(JournalMessage(JournalText::Opened, lang)));
+    context_.host.showMessage(MessageKind::Information,
+                              Utf8(JournalMessage(JournalText::Opened, lang)));
 }
 
 void JournalPage::exportCsv() {
@@ -370,18 +374,18 @@ void JournalPage::exportCsv() {
     request.folder = QDir::currentPath();
     request.filter = kCsvFilter;
     request.defaultSuffix = QStringLiteral("csv");
-    const QString file = prompter_.saveFileName(&window_, request);
+    const QString file = context_.prompter.saveFileName(&context_.window, request);
     if (file.isEmpty())
         return;
-    const std::string csv = JournalToCsv(grid(), window_.language(), csvSeparator());
+    const std::string csv = JournalToCsv(grid(), context_.host.language(), csvSeparator());
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) ||
         out.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()) ||
         !out.commit()) {
-        window_.showMessage(MessageKind::Error, out.errorString());
+        context_.host.showMessage(MessageKind::Error, out.errorString());
         return;
     }
-    window_.showMessage(MessageKind::Information, tr("Журнал експортовано"));
+    context_.host.showMessage(MessageKind::Information, tr("Журнал експортовано"));
 }
 
 void JournalPage::changeEvent(QEvent* event) {
@@ -410,7 +414,7 @@ void JournalPage::retranslate() {
     separator_->setItemText(1, tr("крапка з комою ( ; )"));
     separator_->setAccessibleName(separatorLabel_->text());
     search_->setPlaceholderText(tr("Пошук у журналі"));
-    model_->setLanguage(window_.language());
+    model_->setLanguage(context_.host.language());
 }
 
 }  // namespace quorin::app

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include "app/pages/PageContext.h"
 #include "journal/JournalExport.h"
 #include "journal/JournalFilter.h"
 #include "journal/JournalGrid.h"
@@ -25,14 +26,13 @@ class QTableView;
 namespace quorin::app {
 
 class JournalTableModel;
-class MainWindow;
-class Prompter;
 class RemoteReadWindow;
 
 class JournalPage final : public QWidget {
     Q_OBJECT
 public:
-    JournalPage(MainWindow& window, Prompter& prompter);
+    // Builds itself into `page`, the journal page's content under its heading.
+    JournalPage(const PageContext& context, QWidget* page);
 
     // `Butt_Jurnal_Read`, `Butt_Jurnal_Save`, `Butt_Jurnal_Open`, and the CSV export.
     void readJournal();
@@ -41,6 +41,8 @@ public:
     // "Відкрити" without the dialog: a journal file named on the command line.
     void openJournalFile(const QString& file);
     void exportCsv();
+    // Ctrl+U: the reading window, shown without a modal loop.
+    void showReadingWindow();
 
     const JournalGrid& grid() const;
     // The categories ticked now.
@@ -61,8 +63,7 @@ private:
     void fitRowsAndColumns();
     void applyRead(int status, JournalGrid grid);
 
-    MainWindow& window_;
-    Prompter& prompter_;
+    PageContext context_;
     JournalTableModel* model_ = nullptr;
     QSortFilterProxyModel* proxy_ = nullptr;
     QTableView* table_ = nullptr;

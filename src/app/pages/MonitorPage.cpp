@@ -12,8 +12,9 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "app/editor/EditorHost.h"
+#include "app/editor/OpenConfiguration.h"
 #include "app/pages/MainPage.h"
-#include "app/shell/MainWindow.h"
 #include "app/shell/OperationRunner.h"
 #include "app/shell/Prompter.h"
 #include "config/RecordArrays.h"
@@ -74,10 +75,8 @@ void ShowState(QLabel* label, const QString& text) {
 
 }  // namespace
 
-MonitorPage::MonitorPage(MainWindow& window)
-    : QWidget(window.page(MainWindow::Page::Monitor)),
-      window_(window),
-      link_(std::make_shared<LinkSide>()) {
+MonitorPage::MonitorPage(const PageContext& context, QWidget* page)
+    : QWidget(page), context_(context), link_(std::make_shared<LinkSide>()) {
     setObjectName(QStringLiteral("ScrollBox_Monitor"));
 
     run_ = new QCheckBox(QStringLiteral("START"), this);
@@ -225,25 +224,26 @@ MonitorPage::MonitorPage(MainWindow& window)
         else
             stopMonitor();
     });
-    connect(&window_, &MainWindow::liveMonitorStopRequested, this, [this] {
-        if (run_->isChecked())
-            run_->setChecked(false);
-    });
     // The monitor's timer belongs to the link thread and its ticks use the session: the monitor
     // goes before the session does, also when the window closes while monitoring runs.
-    window_.operations().link().atSessionEnd(
+    context_.host.operations().link().atSessionEnd(
         [side = link_](LinkSession&) { side->monitor.reset(); });
     retranslate();
 }
 
 MonitorPage::~MonitorPage() = default;
 
+void MonitorPage::stop() {
+    if (run_->isChecked())
+        run_->setChecked(false);
+}
+
 void MonitorPage::startMonitor() {
     std::vector<std::string> records;
     const int zones = config::Info(config::ArrayId::RAM_ZONES).entries;
     for (int i = 0; i < zones; ++i)
-        records.push_back(window_.document().Entry(config::ArrayId::RAM_ZONES, i));
-    const std::string password = window_.loginPassword();
+        records.push_back(context_.configuration.document().Entry(config::ArrayId::RAM_ZONES, i));
+    const std::string password = context_.host.loginPassword();
 
     MonitorEvents events;
     auto onWindow = [this](auto f) { QMetaObject::invokeMethod(this, f, Qt::QueuedConnection); };
@@ -280,7 +280,7 @@ void MonitorPage::startMonitor() {
         });
     };
 
-    window_.operations().post(
+    context_.host.operations().post(
         [this, side = link_, events, records, password](LinkSession& session) {
             session.setInstallerPassword(password);
             if (!side->monitor)
@@ -300,7 +300,7 @@ void MonitorPage::startMonitor() {
                         case MonitorStart::PortNotOpen:
                             // The box stays ticked and the timer off, as the prompt asks for the
                             // port first.
-                            window_.promptOpenPort();
+                            context_.host.promptOpenPort();
                             break;
                     }
                 },
@@ -309,7 +309,7 @@ void MonitorPage::startMonitor() {
 }
 
 void MonitorPage::stopMonitor() {
-    window_.operations().post([side = link_](LinkSession&) {
+    context_.host.operations().post([side = link_](LinkSession&) {
         if (side->monitor)
             side->monitor->stop();
     });
@@ -318,8 +318,8 @@ void MonitorPage::stopMonitor() {
 
 void MonitorPage::pressKey(std::uint8_t code) {
     // The keypad's menus can change settings in the panel's memory.
-    window_.forgetPanelBaseline();
-    window_.operations().post([side = link_, code](LinkSession&) {
+    context_.configuration.forgetPanelBaseline();
+    context_.host.operations().post([side = link_, code](LinkSession&) {
         if (side->monitor)
             side->monitor->pressKey(code);
     });

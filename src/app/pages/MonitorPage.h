@@ -13,6 +13,7 @@
 
 #include <QWidget>
 
+#include "app/pages/PageContext.h"
 #include "monitor/StatusBlock.h"
 
 class QCheckBox;
@@ -22,15 +23,16 @@ class QPushButton;
 
 namespace quorin::app {
 
-class MainWindow;
-
 class MonitorPage final : public QWidget {
     Q_OBJECT
 public:
-    explicit MonitorPage(MainWindow& window);
+    // Builds itself into `page`, the monitoring page's content under its heading.
+    MonitorPage(const PageContext& context, QWidget* page);
     ~MonitorPage() override;
 
     QCheckBox* startBox() const { return run_; }
+    // Before a port closes and before a read or write: "START" is unticked, polling stops.
+    void stop();
     // Fills the labels from a decoded status block (the snapshot event, and the tests).
     void showSnapshot(const MonitorSnapshot& snapshot);
 
@@ -55,7 +57,7 @@ private:
     void showKeyDropped(std::uint8_t key);
     void retranslate();
 
-    MainWindow& window_;
+    PageContext context_;
     std::shared_ptr<LinkSide> link_;
     QCheckBox* run_ = nullptr;
     QLabel* device_ = nullptr;

@@ -1,6 +1,5 @@
 #include "ServiceControls.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -11,8 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/editor/PageStack.h"
-#include "app/shell/MainWindow.h"
+#include "app/editor/EditorHost.h"
+#include "app/editor/OpenConfiguration.h"
 #include "app/shell/OperationRunner.h"
 #include "app/shell/Prompter.h"
 #include "app/shell/StatusBar.h"
@@ -33,7 +32,9 @@ std::string Latin(const QLineEdit* edit) {
 
 }  // namespace
 
-ServiceControls::ServiceControls(MainWindow& window) : QObject(&window), window_(window) {
+ServiceControls::ServiceControls(const PageContext& context, QWidget* zonesOverview,
+                                 QWidget* testPage)
+    : QObject(&context.window), context_(context) {
     setObjectName(QStringLiteral("ServiceControls"));
 
     // ">>" beside the date and time it sets.
@@ -41,20 +42,15 @@ ServiceControls::ServiceControls(MainWindow& window) : QObject(&window), window_
     setClock_->setObjectName(QStringLiteral("PNGButtonSetDateTime"));
     setClock_->setFlat(true);
     setClock_->setFocusPolicy(Qt::NoFocus);
-    window_.statusPanels()->addPermanentWidget(setClock_);
+    context_.statusBar.addPermanentWidget(setClock_);
     connect(setClock_, &QPushButton::clicked, this, &ServiceControls::setClock);
-    // The status bar's click and `N14` arrive as the window's request.
-    connect(&window_, &MainWindow::panelClockRequested, this, &ServiceControls::setClock);
-    if (auto* a = window_.findChild<QAction*>(QStringLiteral("N14")))
-        a->setEnabled(true);
 
-    buildZoneResistance();
-    buildEeprom();
+    buildZoneResistance(zonesOverview);
+    buildEeprom(testPage);
     retranslate();
 }
 
-void ServiceControls::buildZoneResistance() {
-    QWidget* overview = window_.pages()->content(QStringLiteral("sTabSheet_FirstZones"));
+void ServiceControls::buildZoneResistance(QWidget* overview) {
     resistance_ = new QGroupBox(overview);
     resistance_->setObjectName(QStringLiteral("sGroupBox34"));
     zoneLabel_ = new QLabel(resistance_);
@@ -82,8 +78,7 @@ void ServiceControls::buildZoneResistance() {
     connect(store_, &QPushButton::clicked, this, &ServiceControls::storeZoneResistance);
 }
 
-void ServiceControls::buildEeprom() {
-    QWidget* test = window_.page(MainWindow::Page::Test);
+void ServiceControls::buildEeprom(QWidget* test) {
     auto* group = new QGroupBox(QStringLiteral("EEPROM"), test);
     group->setObjectName(QStringLiteral("sGroupBox_EEPROM"));
     auto edit = [group](const char* name, const char* start, int digits) {
@@ -116,38 +111,38 @@ void ServiceControls::buildEeprom() {
 }
 
 void ServiceControls::setClock() {
-    if (window_.operations().busy())
+    if (context_.host.operations().busy())
         return;
     // The computer's time is taken once, when the installer asks.
     const DateTime now = config::LocalDateTimeNow();
-    window_.operations().run([now](LinkSession& session) { return SetClock(session, now); },
-                             [this](OperationStatus status) {
-                                 if (status == OperationStatus::PortNotOpen)
-                                     window_.promptOpenPort();
-                             });
+    context_.host.operations().run([now](LinkSession& session) { return SetClock(session, now); },
+                                   [this](OperationStatus status) {
+                                       if (status == OperationStatus::PortNotOpen)
+                                           context_.host.promptOpenPort();
+                                   });
 }
 
 void ServiceControls::storeZoneResistance() {
-    if (window_.operations().busy())
+    if (context_.host.operations().busy())
         return;
     SystemBeep(Beep::Information);
     const int zone = std::max(zones_->currentIndex(), 0);
     const int value = std::max(values_->currentIndex(), 0);
-    window_.forgetPanelBaseline();  // the panel's memory may change from here on
-    window_.operations().run(
+    context_.configuration.forgetPanelBaseline();  // the panel's memory may change from here on
+    context_.host.operations().run(
         [zone, value](LinkSession& session) { return StoreZoneResistance(session, zone, value); },
         [this](OperationStatus status) {
             if (status == OperationStatus::PortNotOpen)
-                window_.promptOpenPort();
+                context_.host.promptOpenPort();
         });
 }
 
 void ServiceControls::serviceRead() {
-    if (window_.operations().busy())
+    if (context_.host.operations().busy())
         return;
     const std::string count = Latin(count_);
     const std::string address = Latin(address_);
-    window_.operations().run(
+    context_.host.operations().run(
         [count, address](LinkSession& session) { return ServiceRead(session, count, address); },
         [this](ServiceReadResult result) {
             // With the port closed nothing happens, as the document's service page has it.
@@ -157,12 +152,12 @@ void ServiceControls::serviceRead() {
 }
 
 void ServiceControls::serviceWrite() {
-    if (window_.operations().busy())
+    if (context_.host.operations().busy())
         return;
     const std::string address = Latin(address_);
     const std::string data = Latin(data_);
-    window_.forgetPanelBaseline();  // the panel's memory may change from here on
-    window_.operations().run(
+    context_.configuration.forgetPanelBaseline();  // the panel's memory may change from here on
+    context_.host.operations().run(
         [address, data](LinkSession& session) { return ServiceWrite(session, address, data); },
         [](OperationStatus) {});
 }
@@ -174,7 +169,7 @@ bool ServiceControls::event(QEvent* event) {
 }
 
 void ServiceControls::retranslate() {
-    const Language lang = window_.language();
+    const Language lang = context_.host.language();
     setClock_->setToolTip(tr("Встановити Дату/Час"));
     resistance_->setTitle(tr("Струм (опір) зон"));
     zoneLabel_->setText(tr("Зона"));

@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+#include "app/pages/PageContext.h"
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -15,12 +17,13 @@ class QPushButton;
 
 namespace quorin::app {
 
-class MainWindow;
-
 class ServiceControls final : public QObject {
     Q_OBJECT
 public:
-    explicit ServiceControls(MainWindow& window);
+    // Builds the zone-resistance group into the zones overview and the EEPROM group into the
+    // test page; the window connects its clock requests (the menu item, the status bar's date
+    // and time) to setClock().
+    ServiceControls(const PageContext& context, QWidget* zonesOverview, QWidget* testPage);
 
     // `SetClock`, `StoreZoneResistance`, `ServiceRead`, `ServiceWrite`.
     void setClock();
@@ -32,11 +35,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void buildZoneResistance();
-    void buildEeprom();
+    void buildZoneResistance(QWidget* overview);
+    void buildEeprom(QWidget* test);
     void retranslate();
 
-    MainWindow& window_;
+    PageContext context_;
     QPushButton* setClock_ = nullptr;
     QGroupBox* resistance_ = nullptr;
     QLabel* zoneLabel_ = nullptr;

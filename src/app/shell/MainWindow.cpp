@@ -51,6 +51,7 @@
 #include "app/pages/JournalPage.h"
 #include "app/pages/MainPage.h"
 #include "app/pages/MonitorPage.h"
+#include "app/pages/PageContext.h"
 #include "app/pages/ServiceControls.h"
 #include "app/shell/AppSettings.h"
 #include "app/shell/ClickableLabel.h"
@@ -158,14 +159,37 @@ MainWindow::MainWindow(WindowOptions options, QWidget* parent)
     editor_ = new editor::ConfigEditor(EditorContext{*configuration_, *this, *pages_, *tree_,
                                                      *binding_, *options_.settings, screensaver},
                                        this);
-    // The journal, monitoring, firmware and service pages build into their places and wire
-    // themselves to the window's requests and menu items.
-    new JournalPage(*this, *prompter_);
+    // The journal, monitoring, firmware and service pages build into their places; the window's
+    // requests and menu items are connected to their commands here.
+    auto* recorder = new SiteBookRecorder(*this);
+    const PageContext pageContext{.configuration = *configuration_,
+                                  .host = *this,
+                                  .linkHost = *host_,
+                                  .window = *this,
+                                  .prompter = *prompter_,
+                                  .siteBook = *recorder,
+                                  .statusBar = *status_,
+                                  .linkControls = *linkControls(),
+                                  .progressBar = *progress_,
+                                  .progressReport = *progressReport_};
+    auto* journal = new JournalPage(pageContext, page(Page::Journal));
+    connect(this, &MainWindow::journalWindowRequested, journal, &JournalPage::showReadingWindow);
     new PaperMenu(*this, *prompter_);
-    new MonitorPage(*this);
-    new FirmwarePage(*this);
-    new ServiceControls(*this);
-    auto* siteBook = new SiteBookWindow(*new SiteBookRecorder(*this), *this, menus_.tools, this);
+    auto* monitor = new MonitorPage(pageContext, page(Page::Monitor));
+    connect(this, &MainWindow::liveMonitorStopRequested, monitor, &MonitorPage::stop);
+    auto* firmware = new FirmwarePage(pageContext, page(Page::Firmware));
+    for (auto [item, command] :
+         {std::pair{menus_.bootloaderVersion, &FirmwarePage::showBootloaderVersion},
+          std::pair{menus_.studioVersion, &FirmwarePage::showStudioVersion}}) {
+        connect(item, &QAction::triggered, firmware, command);
+        item->setEnabled(true);
+    }
+    auto* service = new ServiceControls(
+        pageContext, pages_->content(QStringLiteral("sTabSheet_FirstZones")), page(Page::Test));
+    // The status bar's click and `N14` arrive as the window's request.
+    connect(this, &MainWindow::panelClockRequested, service, &ServiceControls::setClock);
+    menus_.setClock->setEnabled(true);
+    auto* siteBook = new SiteBookWindow(*recorder, *this, menus_.tools, this);
     connect(siteBook, &SiteBookWindow::openRequested, this, &MainWindow::openConfigurationFile);
     startUp();
 }

@@ -140,11 +140,11 @@ void MainWindow::buildMenus() {
     menus_.localAddresses = action(
         menus_.tools, "ShowyorIP1", [this] { showLocalAddresses(); },
         QKeySequence(Qt::CTRL | Qt::Key_I));
-    // Firmware and service operations are wired by their pages.
+    // Firmware and service operations are wired to their pages once those are built.
     menus_.bootloaderVersion = action(menus_.tools, "Site3", [] {});
     menus_.studioVersion = action(menus_.tools, "BootLoaderQUORIN1", [] {});
     menus_.setClock = action(menus_.tools, "N14", [this] { emit panelClockRequested(); });
-    // Until their pages connect them (they enable them then).
+    // Until they are connected to their pages (enabled then).
     for (QAction* a : {menus_.bootloaderVersion, menus_.studioVersion, menus_.setClock})
         a->setEnabled(false);
     menus_.contactIdTable = action(menus_.tools, "R2", [] { OpenContactIdTable(); });

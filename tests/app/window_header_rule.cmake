@@ -1,0 +1,23 @@
+# The pages, the editor and the dialogs are built and wired by the window; none of them includes
+# the window's header (each takes a narrow host or context instead).
+# cmake -DAPP_SOURCE_DIR=<src/app> -P window_header_rule.cmake
+set(offenders)
+set(seen 0)
+foreach(room pages editor dialogs)
+    file(GLOB files "${APP_SOURCE_DIR}/${room}/*.h" "${APP_SOURCE_DIR}/${room}/*.cpp")
+    list(LENGTH files count)
+    math(EXPR seen "${seen} + ${count}")
+    foreach(file IN LISTS files)
+        file(STRINGS "${file}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*/)?MainWindow\\.h[\">]")
+        if(hits)
+            list(APPEND offenders "${file}")
+        endif()
+    endforeach()
+endforeach()
+if(seen EQUAL 0)
+    message(FATAL_ERROR "No sources under ${APP_SOURCE_DIR}")
+endif()
+if(offenders)
+    list(JOIN offenders "\n  " text)
+    message(FATAL_ERROR "The window's header is included by:\n  ${text}")
+endif()
