@@ -2,10 +2,15 @@
 // journal reads land in the book once each; the site book window lists the panel, compares the
 // two snapshots (the changed zone alone) and shows the journal; a read and a journal read whose
 // activity row the book refuses keep nothing at all; a damaged book never stops an operation and
-// is reported once.
+// is reported once; a firmware update, the service commands and the monitor's keys each leave one
+// activity row with their outcome, filed under the panel last read, and none when recording is off.
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabBar>
@@ -14,10 +19,13 @@
 
 #include "AppTestSupport.h"
 #include "app/dialogs/SiteBookWindow.h"
+#include "app/pages/MonitorPage.h"
 #include "app/shell/DemoPanel.h"
 #include "app/shell/SiteBookRecorder.h"
+#include "app/shell/WindowHost.h"
 #include "sim/PanelJournal.h"
 #include "sim/PanelSession.h"
+#include "sim/Transcript.h"
 
 namespace quorin::app::test {
 
@@ -34,6 +42,30 @@ protected:
             [demo](LinkSession&) { sim::PanelJournal::Fill(demo->panel().memory(), 6); });
     }
     SiteBookWindow* bookWindow() { return window->findChild<SiteBookWindow*>(); }
+    // The installer presses "Stop" while the panel answers the next frame it receives.
+    void stopAtNextFrame() {
+        DemoPanel* demo = window->demoPanel();
+        WindowHost* host = &window->host();
+        window->operations().link().call([demo, host](LinkSession&) {
+            auto armed = std::make_shared<bool>(true);
+            demo->panel().setTranscriptHook(
+                [host, armed](sim::FrameDirection direction, std::string_view) {
+                    if (direction == sim::FrameDirection::Received && *armed) {
+                        *armed = false;
+                        host->requestStop();
+                    }
+                });
+        });
+    }
+    void forgetStop() {
+        DemoPanel* demo = window->demoPanel();
+        window->operations().link().call(
+            [demo](LinkSession&) { demo->panel().setTranscriptHook({}); });
+    }
+    void startMonitoring() {
+        child<QCheckBox>("sCheckBox_Run")->setChecked(true);
+        ASSERT_TRUE(waitFor([&] { return child<QLabel>("sLabel_Uin")->text().endsWith('V'); }));
+    }
     void readJournal() {
         child<QPushButton>("Butt_Jurnal_Read")->click();
         ASSERT_TRUE(waitForIdle());
@@ -131,6 +163,144 @@ TEST_F(SiteBookWindowTest, OperationsWhoseActivityTheBookRefusesKeepNothingAtAll
     ASSERT_EQ(panels.size(), 1u);
     EXPECT_EQ(panels[0].snapshots, 1);
     EXPECT_EQ(b->Activity(panels[0].id).size(), 1u);
+}
+
+// Each command the window sends, with the way it ends: one activity row, filed under the panel
+// the window read before, named as the command line names the command.
+TEST_F(SiteBookWindowTest, FirmwareServiceCommandsAndKeysLeaveOneActivityRowEach) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* operation;
+        const char* outcome;
+        const char* detail;
+    };
+    const auto answer = [this](bool yes) { prompter.answers = {yes}; };
+    const auto click = [this](const char* button) { child<QPushButton>(button)->click(); };
+    const auto setText = [this](const char* edit, const char* text) {
+        child<QLineEdit>(edit)->setText(QLatin1String(text));
+    };
+    const Case cases[] = {
+        {"firmware update",
+         [&] {
+             answer(true);
+             click("PNGButton_BootWrite");
+         },
+         "firmware", "done", ""},
+        {"firmware update declined",
+         [&] {
+             answer(false);
+             click("PNGButton_BootWrite");
+         },
+         "firmware", "declined", ""},
+        {"firmware update stopped before erasing",
+         [&] {
+             answer(true);
+             stopAtNextFrame();
+             click("PNGButton_BootWrite");
+         },
+         "firmware", "stopped", ""},
+        {"clock",
+         [&] {
+             answer(true);
+             click("PNGButtonSetDateTime");
+         },
+         "service", "done", "clock"},
+        {"clock declined",
+         [&] {
+             answer(false);
+             click("PNGButtonSetDateTime");
+         },
+         "service", "declined", "clock"},
+        {"clock stopped",
+         [&] {
+             answer(true);
+             stopAtNextFrame();
+             click("PNGButtonSetDateTime");
+         },
+         "service", "stopped", "clock"},
+        {"zone resistance",
+         [&] {
+             child<QComboBox>("sComboBox_ZNFM")->setCurrentIndex(12);
+             child<QComboBox>("sComboBox_ResistansMem")->setCurrentIndex(7);
+             answer(true);
+             click("sButton_MemoryCh");
+         },
+         "service", "done", "zone-resistance --zone 12 --value 5.6k"},
+        {"zone resistance of all zones stopped",
+         [&] {
+             child<QComboBox>("sComboBox_ZNFM")->setCurrentIndex(0);
+             child<QComboBox>("sComboBox_ResistansMem")->setCurrentIndex(0);
+             answer(true);
+             stopAtNextFrame();
+             click("sButton_MemoryCh");
+         },
+         "service", "stopped", "zone-resistance --zone all --value actual"},
+        {"memory read",
+         [&] {
+             setText("Edit_Adr", "0001");
+             setText("Edit_Qty", "02");
+             click("sButton1");
+         },
+         "service", "done", "mem read 0001 02"},
+        {"memory write",
+         [&] {
+             setText("Edit_Data", "3F30");
+             click("sButton2");
+         },
+         "service", "done", "mem write 0001 3F30"},
+        {"a key of the remote keypad",
+         [&] {
+             startMonitoring();
+             click("sLabel_D_5");
+         },
+         "service", "done", "key 5"},
+    };
+    startWithBook(dir.filePath(QStringLiteral("book.sqlite")));
+    window->readConfiguration();
+    ASSERT_TRUE(waitForIdle());
+    book::SiteBook* b = SiteBookRecorder::Of(*window)->book();
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->Panels().size(), 1u);
+    const qint64 panel = b->Panels()[0].id;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = b->Activity().size();
+        prompter.clear();
+        c.act();
+        ASSERT_TRUE(waitFor([&] { return b->Activity().size() > before; }))
+            << prompter.texts().join('|').toStdString();
+        ASSERT_TRUE(waitForIdle());
+        forgetStop();
+        const auto rows = b->Activity();
+        ASSERT_EQ(rows.size(), before + 1);
+        EXPECT_EQ(rows[0].panelId, panel);
+        EXPECT_EQ(rows[0].operation, QLatin1String(c.operation));
+        EXPECT_EQ(rows[0].outcome, QLatin1String(c.outcome));
+        EXPECT_EQ(rows[0].detail, QLatin1String(c.detail));
+    }
+    EXPECT_FALSE(prompter.texts().join(QLatin1Char('\n')).contains(U("Книгу")));
+}
+
+TEST_F(SiteBookWindowTest, WithRecordingOffNoCommandLeavesARow) {
+    startWithBook(dir.filePath(QStringLiteral("book.sqlite")));
+    SiteBookRecorder* recorder = SiteBookRecorder::Of(*window);
+    recorder->setEnabled(false);
+    prompter.defaultAnswer = true;
+    for (const char* button : {"PNGButton_BootWrite", "PNGButtonSetDateTime", "sButton_MemoryCh",
+                               "sButton1", "sButton2"}) {
+        SCOPED_TRACE(button);
+        child<QPushButton>(button)->click();
+        ASSERT_TRUE(waitForIdle());
+    }
+    QSignalSpy keys(window->findChild<MonitorPage*>(), &MonitorPage::keySent);
+    startMonitoring();
+    child<QPushButton>("sLabel_D_5")->click();
+    ASSERT_TRUE(waitFor([&] { return keys.count() == 1; }));
+    EXPECT_TRUE(prompter.shown(U("Дату та Час встановлено успішно!")));
+    book::SiteBook* b = recorder->book();
+    ASSERT_NE(b, nullptr) << recorder->reason().toStdString();
+    EXPECT_TRUE(b->Activity().empty());
 }
 
 TEST_F(SiteBookWindowTest, ADamagedBookNeverStopsTheReadAndIsReportedOnce) {

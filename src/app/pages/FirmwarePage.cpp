@@ -19,6 +19,7 @@
 #include "app/shell/OperationRunner.h"
 #include "app/shell/ProgressReport.h"
 #include "app/shell/Prompter.h"
+#include "app/shell/SiteBookRecorder.h"
 #include "app/shell/StatusBar.h"
 #include "app/shell/WindowHost.h"
 #include "firmware/BuiltInFirmware.h"
@@ -224,6 +225,7 @@ void FirmwarePage::updateFirmware() {
         [this](OperationStatus status) {
             if (status == OperationStatus::PortNotOpen)
                 context_.host.promptOpenPort();
+            context_.siteBook.recordActivity(book::Operation::Firmware, status);
             flashing_ = false;
             gauge_->setValue(0);
             blocks_->setValue(0);

@@ -17,6 +17,7 @@
 #include "app/pages/MainPage.h"
 #include "app/shell/OperationRunner.h"
 #include "app/shell/Prompter.h"
+#include "app/shell/SiteBookRecorder.h"
 #include "config/RecordArrays.h"
 #include "monitor/LiveMonitor.h"
 #include "monitor/RemoteKeys.h"
@@ -264,11 +265,15 @@ void MonitorPage::startMonitor() {
     events.keySent = [this, onWindow](std::uint8_t key) {
         onWindow([this, key] {
             keyDropped_->hide();
+            recordKey(key, OperationStatus::Done);
             emit keySent(key);
         });
     };
     events.keyFailed = [this, onWindow](std::uint8_t key) {
-        onWindow([this, key] { showKeyDropped(key); });
+        onWindow([this, key] {
+            showKeyDropped(key);
+            recordKey(key, OperationStatus::Failed);
+        });
     };
     events.stale = [this, onWindow](bool stale) { onWindow([this, stale] { showStale(stale); }); };
     events.stopped = [this, onWindow] {
@@ -323,6 +328,13 @@ void MonitorPage::pressKey(std::uint8_t code) {
         if (side->monitor)
             side->monitor->pressKey(code);
     });
+}
+
+void MonitorPage::recordKey(std::uint8_t key, OperationStatus status) {
+    // A key can change the panel's settings through its menus: each is a service command of
+    // its own, named as the command line names it.
+    context_.siteBook.recordActivity(book::Operation::Service, status,
+                                     QStringLiteral("key ") + Utf8(RemoteKeyCaption(key)));
 }
 
 void MonitorPage::showSnapshot(const MonitorSnapshot& s) {

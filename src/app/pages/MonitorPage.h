@@ -21,6 +21,10 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
+namespace quorin {
+enum class OperationStatus;
+}
+
 namespace quorin::app {
 
 class MonitorPage final : public QWidget {
@@ -55,6 +59,8 @@ private:
     void showStale(bool stale);
     // A key the panel did not take: it is dropped, and the keypad says so.
     void showKeyDropped(std::uint8_t key);
+    // Files a key the panel took or dropped in the site book.
+    void recordKey(std::uint8_t key, OperationStatus status);
     void retranslate();
 
     PageContext context_;

@@ -14,6 +14,7 @@
 #include "app/editor/OpenConfiguration.h"
 #include "app/shell/OperationRunner.h"
 #include "app/shell/Prompter.h"
+#include "app/shell/SiteBookRecorder.h"
 #include "app/shell/StatusBar.h"
 #include "config/ConfigFile.h"
 #include "monitor/ServiceCommands.h"
@@ -119,6 +120,7 @@ void ServiceControls::setClock() {
                                    [this](OperationStatus status) {
                                        if (status == OperationStatus::PortNotOpen)
                                            context_.host.promptOpenPort();
+                                       recordService(status, QStringLiteral("clock"));
                                    });
 }
 
@@ -129,11 +131,15 @@ void ServiceControls::storeZoneResistance() {
     const int zone = std::max(zones_->currentIndex(), 0);
     const int value = std::max(values_->currentIndex(), 0);
     context_.configuration.forgetPanelBaseline();  // the panel's memory may change from here on
+    const QString detail = QStringLiteral("zone-resistance --zone %1 --value %2")
+                               .arg(zone == 0 ? QStringLiteral("all") : QString::number(zone))
+                               .arg(Utf8(ResistanceValues()[static_cast<std::size_t>(value)].name));
     context_.host.operations().run(
         [zone, value](LinkSession& session) { return StoreZoneResistance(session, zone, value); },
-        [this](OperationStatus status) {
+        [this, detail](OperationStatus status) {
             if (status == OperationStatus::PortNotOpen)
                 context_.host.promptOpenPort();
+            recordService(status, detail);
         });
 }
 
@@ -144,10 +150,12 @@ void ServiceControls::serviceRead() {
     const std::string address = Latin(address_);
     context_.host.operations().run(
         [count, address](LinkSession& session) { return ServiceRead(session, count, address); },
-        [this](ServiceReadResult result) {
+        [this, detail = QStringLiteral("mem read %1 %2").arg(Utf8(address), Utf8(count))](
+            ServiceReadResult result) {
             // With the port closed nothing happens, as the document's service page has it.
             if (result.status == OperationStatus::Done)
                 data_->setText(Utf8(result.data));
+            recordService(result.status, detail);
         });
 }
 
@@ -159,7 +167,12 @@ void ServiceControls::serviceWrite() {
     context_.configuration.forgetPanelBaseline();  // the panel's memory may change from here on
     context_.host.operations().run(
         [address, data](LinkSession& session) { return ServiceWrite(session, address, data); },
-        [](OperationStatus) {});
+        [this, detail = QStringLiteral("mem write %1 %2").arg(Utf8(address), Utf8(data))](
+            OperationStatus status) { recordService(status, detail); });
+}
+
+void ServiceControls::recordService(OperationStatus status, const QString& detail) {
+    context_.siteBook.recordActivity(book::Operation::Service, status, detail);
 }
 
 bool ServiceControls::event(QEvent* event) {

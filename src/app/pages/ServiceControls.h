@@ -15,6 +15,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace quorin {
+enum class OperationStatus;
+}
+
 namespace quorin::app {
 
 class ServiceControls final : public QObject {
@@ -38,6 +42,9 @@ private:
     void buildZoneResistance(QWidget* overview);
     void buildEeprom(QWidget* test);
     void retranslate();
+    // Files the command's outcome in the site book; the detail is the command as the command
+    // line would name it.
+    void recordService(OperationStatus status, const QString& detail);
 
     PageContext context_;
     QPushButton* setClock_ = nullptr;
