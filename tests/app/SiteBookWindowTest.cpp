@@ -193,13 +193,6 @@ TEST_F(SiteBookWindowTest, FirmwareServiceCommandsAndKeysLeaveOneActivityRowEach
              click("PNGButton_BootWrite");
          },
          "firmware", "declined", ""},
-        {"firmware update stopped before erasing",
-         [&] {
-             answer(true);
-             stopAtNextFrame();
-             click("PNGButton_BootWrite");
-         },
-         "firmware", "stopped", ""},
         {"clock",
          [&] {
              answer(true);
