@@ -3,7 +3,8 @@
 // panels x 20 snapshots x 10,000 events x 40 activity rows, the searches and pages the window and
 // the CLI run. Prints milliseconds (median of the repeats); then, for every listing the window and
 // the CLI show, its rows, its time, the memory its result holds and how far the process's resident
-// memory rose while it ran. Asserts nothing.
+// memory rose while it ran; the CLI's whole-book listings both held in a vector and streamed row
+// by row. Asserts nothing.
 //
 //   book_bench [--panels N] [--snapshots N] [--events N] [--activity N] [--repeats N]
 //              [--postgres URL] [--keep]
@@ -217,6 +218,16 @@ void ResetPeak() {
         f.write("5");
 }
 
+// What a row's text amounts to, so that a streamed row is read as a printer would read it.
+std::size_t Touched(const ActivityRow& a) {
+    return static_cast<std::size_t>(a.at.size() + a.computer.size() + a.user.size() +
+                                    a.operation.size() + a.outcome.size() + a.detail.size());
+}
+std::size_t Touched(const JournalEventRow& e) {
+    return static_cast<std::size_t>(e.event.dateTime.size() + e.event.code.size() +
+                                    e.event.raw.size() + e.occurredAt.size());
+}
+
 // One listing: how many rows, how long (median), the heap its result holds while it is shown,
 // and how far the resident memory rose while it was fetched (the driver's buffers included).
 struct Listing {
@@ -242,6 +253,38 @@ Listing Measured(const char* what, int repeats, const Query& query) {
     l.peakKiB = static_cast<double>(StatusKiB("VmHWM") - rss);
     l.rows = rows.size();
     if (found == 0 && l.rows == 0)
+        std::fprintf(stderr, "%s: nothing found\n", what);
+    return l;
+}
+
+// The same listing handed to a visitor row by row, as the CLI prints it: held is the most heap
+// it held at once while it ran (sampled every few rows), peak as above.
+template <typename Visit>
+Listing Streamed(const char* what, int repeats, const Visit& visit) {
+    Listing l{what};
+    std::size_t touched = 0;
+    std::size_t rows = 0;
+    const auto count = [&](const auto& row) {
+        touched += Touched(row);
+        ++rows;
+        return true;
+    };
+    l.ms = Median([&] { visit(count); }, repeats);
+    ::malloc_trim(0);
+    ResetPeak();
+    const long rss = StatusKiB("VmRSS");
+    const std::size_t heap = HeapInUse();
+    std::size_t most = heap;
+    rows = 0;
+    visit([&](const auto& row) {
+        if (rows % 64 == 0)
+            most = std::max(most, HeapInUse());
+        return count(row);
+    });
+    l.heldKiB = static_cast<double>(most - heap) / 1024.0;
+    l.peakKiB = static_cast<double>(StatusKiB("VmHWM") - rss);
+    l.rows = rows;
+    if (touched == 0)
         std::fprintf(stderr, "%s: nothing found\n", what);
     return l;
 }
@@ -324,9 +367,13 @@ Figures Measure(const BookLocation& location, const Scale& scale) {
         Measured("one panel's history", r, [&] { return b.History(id); }),
         Measured("activity of a panel, 200 (window)", r, [&] { return b.Activity(id, 200); }),
         Measured("journal, newest 1,000 (window)", r, [&] { return b.Journal(id, {}, 1000); }),
-        Measured("journal, whole (CLI, export)", r, [&] { return b.Journal(id); }),
+        Measured("journal, whole (held)", r, [&] { return b.Journal(id); }),
         Measured("journal identities (new only)", r, [&] { return b.JournalIdentities(middle); }),
-        Measured("activity, whole book (CLI)", r, [&] { return b.Activity(); }),
+        Measured("activity, whole book (held)", r, [&] { return b.Activity(); }),
+        Streamed("journal, whole (CLI, streamed)", r,
+                 [&](const auto& visit) { b.VisitJournal(id, {}, visit); }),
+        Streamed("activity, whole book (CLI, streamed)", r,
+                 [&](const auto& visit) { b.VisitActivity(0, visit); }),
     };
     return f;
 }
@@ -389,8 +436,9 @@ int main(int argc, char** argv) {
     for (const auto& row : rows)
         std::printf("%-36s %10.2f %12.2f\n", row.what, s.*row.field, p.*row.field);
 
-    // Held: the heap the result keeps while it is shown. Peak: the rise of the resident size
-    // while it was fetched (a PostgreSQL driver receives the whole result before the first row).
+    // Held: the heap the result keeps while it is shown (streamed: the most held at once while
+    // the rows came). Peak: the rise of the resident size while it was fetched, the driver's
+    // buffers included.
     std::printf("\nlistings: rows, median ms, KiB held by the result, KiB peak rise\n");
     std::printf("%-36s %8s %8s %9s %9s   %8s %9s %9s\n", "", "rows", "SQLite", "held", "peak",
                 "PgSQL", "held", "peak");

@@ -177,6 +177,54 @@ const QString kPanelColumns = QStringLiteral(
     "p.id, p.panel_key, p.imei, p.mac, p.object_number, p.device_code, p.versions, p.name, "
     "p.address, p.note, p.first_seen, p.last_seen, p.snapshot_count, p.event_count");
 
+JournalEventRow JournalEventOf(const QSqlQuery& q) {
+    JournalEventRow row;
+    row.id = q.value(0).toLongLong();
+    row.event.dateTime = q.value(1).toString();
+    row.event.object = q.value(2).toString();
+    row.event.code = q.value(3).toString();
+    row.event.group = q.value(4).toString();
+    row.event.zone = q.value(5).toString();
+    row.event.ringAddress = q.value(6).isNull() ? -1 : q.value(6).toInt();
+    row.event.raw = q.value(7).toString();
+    row.occurredAt = q.value(8).toString();
+    row.firstReadAt = q.value(9).toString();
+    return row;
+}
+
+ActivityRow ActivityOf(const QSqlQuery& q) {
+    return {q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(),
+            q.value(3).toString(),   q.value(4).toString(),   q.value(5).toString(),
+            q.value(6).toString(),   q.value(7).toString()};
+}
+
+// Hands the statement's rows to visit as they come; why it failed, empty when every row came or
+// visit stopped.
+template <typename Row>
+QString VisitRows(Statement& s, Row (*rowOf)(const QSqlQuery&),
+                  const std::function<bool(const Row&)>& visit) {
+    if (!s.ok)
+        return s.why;
+    while (s.query.next()) {
+        if (!visit(rowOf(s.query)))
+            return {};
+    }
+    // next() also ends the rows when the connection breaks between them.
+    return s.query.lastError().isValid() ? Why(s.query.lastError()) : QString();
+}
+
+// Every row of a listing, for callers that keep them.
+template <typename Row>
+struct Collected {
+    std::vector<Row> rows;
+    std::function<bool(const Row&)> visitor() {
+        return [this](const Row& row) {
+            rows.push_back(row);
+            return true;
+        };
+    }
+};
+
 }  // namespace
 
 QString BookTimeNow() {
@@ -588,7 +636,12 @@ bool SiteBook::SetPanelDetails(qint64 panelId, const QString& name, const QStrin
 }
 
 std::vector<PanelRow> SiteBook::Panels(const QString& search) {
-    std::vector<PanelRow> rows;
+    Collected<PanelRow> all;
+    VisitPanels(search, all.visitor());
+    return std::move(all.rows);
+}
+
+bool SiteBook::VisitPanels(const QString& search, const RowVisitor<PanelRow>& visit) {
     const QString pattern = search.trimmed().toLower();
     Statement s = Run(
         QSqlDatabase::database(connection_),
@@ -597,13 +650,8 @@ std::vector<PanelRow> SiteBook::Panels(const QString& search) {
                            "OR p.search_text LIKE ? ORDER BY p.last_seen DESC, p.id DESC"),
         {pattern, pattern + QLatin1Char('%'), pattern + QLatin1Char('%'),
          QLatin1Char('%') + pattern + QLatin1Char('%')});
-    if (!s.ok) {
-        Fail(QStringLiteral("panels"), s.why);
-        return rows;
-    }
-    while (s.query.next())
-        rows.push_back(PanelOf(s.query));
-    return rows;
+    const QString why = VisitRows(s, PanelOf, visit);
+    return why.isEmpty() || Fail(QStringLiteral("panels"), why);
 }
 
 std::optional<PanelRow> SiteBook::FindPanel(const QString& reference) {
@@ -679,7 +727,18 @@ std::optional<SnapshotRow> SiteBook::Snapshot(qint64 snapshotId) {
 
 std::vector<JournalEventRow> SiteBook::Journal(qint64 panelId, const QString& since, int limit,
                                                int offset) {
-    std::vector<JournalEventRow> rows;
+    Collected<JournalEventRow> all;
+    VisitJournal(panelId, since, limit, offset, all.visitor());
+    return std::move(all.rows);
+}
+
+bool SiteBook::VisitJournal(qint64 panelId, const QString& since,
+                            const RowVisitor<JournalEventRow>& visit) {
+    return VisitJournal(panelId, since, -1, 0, visit);
+}
+
+bool SiteBook::VisitJournal(qint64 panelId, const QString& since, int limit, int offset,
+                            const RowVisitor<JournalEventRow>& visit) {
     Statement s = Run(
         QSqlDatabase::database(connection_),
         QStringLiteral("SELECT id, shown_time, object_number, code, grp, zone, ring_address, raw, "
@@ -687,30 +746,21 @@ std::vector<JournalEventRow> SiteBook::Journal(qint64 panelId, const QString& si
                        "WHERE panel_id = ? AND occurred_at >= ? "
                        "ORDER BY occurred_at DESC, id DESC LIMIT ? OFFSET ?"),
         {panelId, since.trimmed(), limit < 0 ? std::numeric_limits<int>::max() : limit, offset});
-    if (!s.ok) {
-        Fail(QStringLiteral("journal"), s.why);
-        return rows;
-    }
-    while (s.query.next()) {
-        const QSqlQuery& q = s.query;
-        JournalEventRow row;
-        row.id = q.value(0).toLongLong();
-        row.event.dateTime = q.value(1).toString();
-        row.event.object = q.value(2).toString();
-        row.event.code = q.value(3).toString();
-        row.event.group = q.value(4).toString();
-        row.event.zone = q.value(5).toString();
-        row.event.ringAddress = q.value(6).isNull() ? -1 : q.value(6).toInt();
-        row.event.raw = q.value(7).toString();
-        row.occurredAt = q.value(8).toString();
-        row.firstReadAt = q.value(9).toString();
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    const QString why = VisitRows(s, JournalEventOf, visit);
+    return why.isEmpty() || Fail(QStringLiteral("journal"), why);
 }
 
 std::vector<ActivityRow> SiteBook::Activity(qint64 panelId, int limit) {
-    std::vector<ActivityRow> rows;
+    Collected<ActivityRow> all;
+    VisitActivity(panelId, limit, all.visitor());
+    return std::move(all.rows);
+}
+
+bool SiteBook::VisitActivity(qint64 panelId, const RowVisitor<ActivityRow>& visit) {
+    return VisitActivity(panelId, -1, visit);
+}
+
+bool SiteBook::VisitActivity(qint64 panelId, int limit, const RowVisitor<ActivityRow>& visit) {
     // One panel's rows come from its index, newest first; a condition that may not hold for
     // that panel ("? = 0 OR …") would make SQLite read and sort the whole book's activity.
     const QString columns = QStringLiteral(
@@ -721,17 +771,8 @@ std::vector<ActivityRow> SiteBook::Activity(qint64 panelId, int limit) {
                                : Run(QSqlDatabase::database(connection_),
                                      columns + QStringLiteral("WHERE panel_id = ? ") + order,
                                      {panelId, count});
-    if (!s.ok) {
-        Fail(QStringLiteral("activity"), s.why);
-        return rows;
-    }
-    while (s.query.next()) {
-        const QSqlQuery& q = s.query;
-        rows.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(),
-                        q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
-                        q.value(6).toString(), q.value(7).toString()});
-    }
-    return rows;
+    const QString why = VisitRows(s, ActivityOf, visit);
+    return why.isEmpty() || Fail(QStringLiteral("activity"), why);
 }
 
 std::set<std::string> SiteBook::JournalIdentities(const PanelIdentity& panel) {

@@ -80,9 +80,18 @@ public:
                          const QString& note);
 
     // ---- queries ----
+    // A listing whose rows a caller uses one at a time (printing them) comes to visit row by row
+    // as the query delivers it, held nowhere: a forward-only query, which PostgreSQL also sends
+    // row by row. visit returns false to stop early. The listing returns false when its query
+    // failed, at the start or between rows (lastError says why); the rows before stand. visit
+    // must not use the book: the connection is busy until the listing ends.
+    template <typename Row>
+    using RowVisitor = std::function<bool(const Row&)>;
+
     // Panels whose object number or IMEI begins with search, or whose name or address holds it
     // (any case); all of them when search is empty. Last seen first.
     std::vector<PanelRow> Panels(const QString& search = {});
+    bool VisitPanels(const QString& search, const RowVisitor<PanelRow>& visit);
     // A panel by its number in the book, key, IMEI, MAC address or object number.
     std::optional<PanelRow> FindPanel(const QString& reference);
     // Newest first; without the bytes.
@@ -91,8 +100,11 @@ public:
     // Newest first; since: "YYYY-MM-DD[ hh:mm:ss]" of the panel's clock, inclusive.
     std::vector<JournalEventRow> Journal(qint64 panelId, const QString& since = {}, int limit = -1,
                                          int offset = 0);
+    bool VisitJournal(qint64 panelId, const QString& since,
+                      const RowVisitor<JournalEventRow>& visit);
     // Newest first; panelId 0: every panel.
     std::vector<ActivityRow> Activity(qint64 panelId = 0, int limit = -1);
+    bool VisitActivity(qint64 panelId, const RowVisitor<ActivityRow>& visit);
     // The identities (JournalEvent::Identity) of the events kept for a panel: a journal read
     // that knows the archive stops at the first of them.
     std::set<std::string> JournalIdentities(const PanelIdentity& panel);
@@ -109,6 +121,10 @@ private:
     bool InsertActivity(std::optional<qint64> panelId, Operation operation, Outcome outcome,
                         const QString& detail, const QString& now);
     bool Fail(const QString& what, const QString& why);
+    // The queries behind the listings; limit -1: every row.
+    bool VisitJournal(qint64 panelId, const QString& since, int limit, int offset,
+                      const RowVisitor<JournalEventRow>& visit);
+    bool VisitActivity(qint64 panelId, int limit, const RowVisitor<ActivityRow>& visit);
 
     BookLocation location_;
     QString connection_;

@@ -1,5 +1,7 @@
 // book: what the site book holds, for people (text) and scripts (--json); files into it and out.
 
+#include <functional>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +12,7 @@
 #include "cli/BookRecording.h"
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
+#include "cli/ListingPrinter.h"
 #include "config/ConfigDescription.h"
 #include "config/ConfigFile.h"
 #include "journal/JournalFile.h"
@@ -87,24 +90,37 @@ config::ConfigDocument DocumentOf(const book::SnapshotRow& s) {
     return config::LoadConfigurationBytes(s.zor.toStdString()).document;
 }
 
-int Panels(BookCall& c) {
-    const auto panels = c.book.Panels(c.args.value(0));
-    if (c.json) {
-        QJsonArray array;
-        for (const auto& p : panels)
-            array.append(PanelJson(p));
-        PrintJson(array);
-        return kExitDone;
+// Prints a listing's rows as the book delivers them; run hands each row to the printer and
+// stops when a write fails. A listing the book or the output broke off says why.
+int PrintListing(BookCall& c, const std::function<bool(ListingPrinter&)>& run) {
+    ListingPrinter printer(c.json ? ListingPrinter::Form::JsonArray : ListingPrinter::Form::Lines);
+    const bool fetched = run(printer);
+    const bool printed = printer.Finish(fetched);
+    if (!printed) {
+        c.ctx.host.inform(MessageKind::Error, QStringLiteral("stdout: ") + printer.error());
+        return kExitBadInput;
     }
-    for (const auto& p : panels) {
-        CliContext::Print(QStringLiteral("#%1\t%2\tobject %3\t%4\t%5\tlast seen %6\t%7 snapshots, "
-                                         "%8 events")
-                              .arg(p.id)
-                              .arg(p.key, p.identity.objectNumber, p.name, p.address, p.lastSeen)
-                              .arg(p.snapshots)
-                              .arg(p.events));
+    if (!fetched) {
+        c.ctx.host.inform(MessageKind::Error, c.book.lastError());
+        return kExitBadInput;
     }
     return kExitDone;
+}
+
+int Panels(BookCall& c) {
+    return PrintListing(c, [&](ListingPrinter& out) {
+        return c.book.VisitPanels(c.args.value(0), [&](const book::PanelRow& p) {
+            if (c.json)
+                return out.AddObject(PanelJson(p));
+            return out.AddLine(
+                QStringLiteral("#%1\t%2\tobject %3\t%4\t%5\tlast seen %6\t%7 "
+                               "snapshots, %8 events")
+                    .arg(p.id)
+                    .arg(p.key, p.identity.objectNumber, p.name, p.address, p.lastSeen)
+                    .arg(p.snapshots)
+                    .arg(p.events));
+        });
+    });
 }
 
 int History(BookCall& c) {
@@ -167,17 +183,12 @@ int Diff(BookCall& c) {
     return kExitDone;
 }
 
-// The events as the journal grid shows them, newest first, numbered from 1.
-JournalGrid GridOf(const std::vector<book::JournalEventRow>& rows, Language lang) {
-    JournalGrid grid;
-    int n = 0;
-    for (const auto& r : rows) {
-        const JournalRecord record{r.event.dateTime.toStdString(), r.event.object.toStdString(),
-                                   r.event.code.toStdString(), r.event.group.toStdString(),
-                                   r.event.zone.toStdString()};
-        grid.AddEvent(JournalRecordRow(++n, record, lang));
-    }
-    return grid;
+// An event as the journal grid shows it; n counts from 1, newest first.
+JournalRow GridRowOf(const book::JournalEventRow& r, int n, Language lang) {
+    const JournalRecord record{r.event.dateTime.toStdString(), r.event.object.toStdString(),
+                               r.event.code.toStdString(), r.event.group.toStdString(),
+                               r.event.zone.toStdString()};
+    return JournalRecordRow(n, record, lang);
 }
 
 int Journal(BookCall& c) {
@@ -186,32 +197,28 @@ int Journal(BookCall& c) {
         return kExitBadInput;
     const QString since =
         OptionValue(c.ctx.options.arguments, QStringLiteral("--since")).value_or("");
-    const auto rows = c.book.Journal(panel->id, since);
-    if (c.json) {
-        QJsonArray array;
-        for (const auto& r : rows) {
-            array.append(QJsonObject{{"occurredAt", r.occurredAt},
-                                     {"object", r.event.object},
-                                     {"code", r.event.code},
-                                     {"group", r.event.group},
-                                     {"zone", r.event.zone},
-                                     {"address", r.event.ringAddress},
-                                     {"raw", r.event.raw},
-                                     {"firstReadAt", r.firstReadAt}});
-        }
-        PrintJson(array);
-        return kExitDone;
-    }
-    const JournalGrid grid = GridOf(rows, c.ctx.options.language);
-    for (const JournalRow& row : grid.Rows()) {
-        if (row[0].empty())
-            continue;
-        QStringList cells;
-        for (int col = 1; col < kJournalColumnCount - 1; ++col)
-            cells << QString::fromStdString(row[static_cast<std::size_t>(col)]);
-        CliContext::Print(cells.join(QLatin1Char('\t')));
-    }
-    return kExitDone;
+    const Language lang = c.ctx.options.language;
+    int n = 0;
+    return PrintListing(c, [&](ListingPrinter& out) {
+        return c.book.VisitJournal(panel->id, since, [&](const book::JournalEventRow& r) {
+            if (c.json) {
+                return out.AddObject(QJsonObject{{"occurredAt", r.occurredAt},
+                                                 {"object", r.event.object},
+                                                 {"code", r.event.code},
+                                                 {"group", r.event.group},
+                                                 {"zone", r.event.zone},
+                                                 {"address", r.event.ringAddress},
+                                                 {"raw", r.event.raw},
+                                                 {"firstReadAt", r.firstReadAt}});
+            }
+            // The grid's columns between the number and the last one, as the window shows them.
+            const JournalRow row = GridRowOf(r, ++n, lang);
+            QStringList cells;
+            for (int col = 1; col < kJournalColumnCount - 1; ++col)
+                cells << QString::fromStdString(row[static_cast<std::size_t>(col)]);
+            return out.AddLine(cells.join(QLatin1Char('\t')));
+        });
+    });
 }
 
 int Activity(BookCall& c) {
@@ -222,27 +229,23 @@ int Activity(BookCall& c) {
             return kExitBadInput;
         panelId = panel->id;
     }
-    const auto rows = c.book.Activity(panelId);
-    QJsonArray array;
-    for (const auto& a : rows) {
-        if (c.json) {
-            array.append(QJsonObject{{"at", a.at},
-                                     {"panel", a.panelId},
-                                     {"computer", a.computer},
-                                     {"user", a.user},
-                                     {"operation", a.operation},
-                                     {"outcome", a.outcome},
-                                     {"detail", a.detail}});
-        } else {
-            CliContext::Print(QStringLiteral("%1\t%2/%3\t%4\t%5\tpanel %6\t%7")
-                                  .arg(a.at, a.computer, a.user, a.operation, a.outcome)
-                                  .arg(a.panelId)
-                                  .arg(a.detail));
-        }
-    }
-    if (c.json)
-        PrintJson(array);
-    return kExitDone;
+    return PrintListing(c, [&](ListingPrinter& out) {
+        return c.book.VisitActivity(panelId, [&](const book::ActivityRow& a) {
+            if (c.json) {
+                return out.AddObject(QJsonObject{{"at", a.at},
+                                                 {"panel", a.panelId},
+                                                 {"computer", a.computer},
+                                                 {"user", a.user},
+                                                 {"operation", a.operation},
+                                                 {"outcome", a.outcome},
+                                                 {"detail", a.detail}});
+            }
+            return out.AddLine(QStringLiteral("%1\t%2/%3\t%4\t%5\tpanel %6\t%7")
+                                   .arg(a.at, a.computer, a.user, a.operation, a.outcome)
+                                   .arg(a.panelId)
+                                   .arg(a.detail));
+        });
+    });
 }
 
 int Import(BookCall& c) {
@@ -290,8 +293,20 @@ int Export(BookCall& c) {
         const auto panel = Panel(c, c.args.value(0));
         if (!panel)
             return kExitBadInput;
+        // The file keeps its cells column by column, so the grid is whole before it is written;
+        // the events themselves are not kept beside it.
+        JournalGrid grid;
+        int n = 0;
+        const bool fetched =
+            c.book.VisitJournal(panel->id, {}, [&](const book::JournalEventRow& r) {
+                grid.AddEvent(GridRowOf(r, ++n, c.ctx.options.language));
+                return true;
+            });
+        if (!fetched) {
+            c.ctx.host.inform(MessageKind::Error, c.book.lastError());
+            return kExitBadInput;
+        }
         std::string error;
-        const JournalGrid grid = GridOf(c.book.Journal(panel->id), c.ctx.options.language);
         if (!SaveJournalFile(grid, out->toStdString(), &error)) {
             c.ctx.host.inform(MessageKind::Error, QString::fromStdString(error));
             return kExitBadInput;

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <thread>
@@ -264,6 +265,59 @@ TEST_P(BookTest, TwoWritersAtOnceLoseAndDuplicateNothing) {
     ASSERT_EQ(book_->Panels().size(), 1u);
     EXPECT_EQ(book_->Panels().front().events, 60);
     EXPECT_EQ(book_->Panels().front().snapshots, 2 * kRounds);
+}
+
+// A listing a caller stops after its first row (a printer whose output failed) leaves rows of
+// the result unread: the book must still answer and record afterwards, and every listing comes
+// newest first.
+TEST_P(BookTest, AListingStoppedEarlyLeavesTheBookUsable) {
+    const PanelIdentity panel = Panel(QStringLiteral("356938035643809"));
+    ASSERT_TRUE(book_->RecordJournal(panel, Events(1, 40)));
+    ASSERT_TRUE(
+        book_->RecordActivity(Panel(QStringLiteral("490154203237518"), QStringLiteral("1200")),
+                              Operation::Read, Outcome::Done));
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(book_->RecordActivity(panel, Operation::Journal, Outcome::Done));
+    const qint64 id = book_->FindPanel(panel.imei)->id;
+
+    const struct {
+        const char* listing;
+        std::function<bool(SiteBook&, QString* first)> stopAtFirst;
+    } cases[] = {
+        {"panels",
+         [](SiteBook& b, QString* first) {
+             return b.VisitPanels({}, [=](const PanelRow& p) {
+                 *first = p.identity.imei;
+                 return false;
+             });
+         }},
+        {"journal",
+         [id](SiteBook& b, QString* first) {
+             return b.VisitJournal(id, {}, [=](const JournalEventRow& e) {
+                 *first = e.event.dateTime;
+                 return false;
+             });
+         }},
+        {"activity",
+         [](SiteBook& b, QString* first) {
+             return b.VisitActivity(0, [=](const ActivityRow& a) {
+                 *first = a.operation;
+                 return false;
+             });
+         }},
+    };
+    const QString newest[] = {panel.imei, Event(40).dateTime, QStringLiteral("read")};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].listing);
+        QString first;
+        EXPECT_TRUE(cases[i].stopAtFirst(*book_, &first)) << book_->lastError().toStdString();
+        EXPECT_EQ(first, newest[i]);
+        EXPECT_TRUE(book_->RecordActivity(panel, Operation::Read, Outcome::Done))
+            << book_->lastError().toStdString();
+        EXPECT_EQ(book_->Journal(id).size(), 40u);
+    }
+    EXPECT_EQ(book_->Activity().size(), 44u);
+    EXPECT_EQ(book_->Panels().size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BookTest,

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -172,6 +173,33 @@ TEST_P(BookEndToEnd, AnOperationWhoseActivityTheBookRefusesKeepsNothingAndSuccee
         // Neither the snapshot nor the events nor the panel they would be filed under.
         EXPECT_EQ(Json({"panels"}).size(), 0) << operation.join(' ').toStdString();
     }
+}
+
+// A listing that cannot be printed whole fails, whichever end broke: the output (a full disk)
+// or the book; a script must not take what came for the whole listing.
+TEST_P(BookEndToEnd, AListingThatCannotBePrintedWholeFails) {
+    ASSERT_EQ(onPanel({"read", "-o", file("read.zor")}).exitCode, 0);
+    ASSERT_EQ(onPanel({"journal"}).exitCode, 0);
+    const QStringList listings[] = {{"panels"},         {"panels", "--json"},
+                                    {"activity"},       {"activity", "--json"},
+                                    {"journal", "#1"},  {"journal", "#1", "--json"},
+                                    {"activity", "#1"}, {"journal", "#1", "--since", "2000-01-01"}};
+    for (const QStringList& listing : listings) {
+        SCOPED_TRACE(listing.join(' ').toStdString());
+        QProcess p;
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.start(QStringLiteral(QUORIN_CLI_PATH), QStringList{"--book", book_, "book"} + listing);
+        ASSERT_TRUE(p.waitForFinished(quorin::test::kCliRunTimeoutMs));
+        EXPECT_EQ(p.exitCode(), 2);
+        EXPECT_TRUE(p.readAllStandardError().contains("stdout"))
+            << p.readAllStandardError().constData();
+    }
+
+    ASSERT_EQ(OnBook(book_, {"DROP TABLE activity"}), QString());
+    const CliRun broken = Quorin({"book", "activity", "--json"});
+    EXPECT_EQ(broken.exitCode, 2);
+    EXPECT_TRUE(broken.err.contains("activity")) << broken.err.toStdString();
+    EXPECT_FALSE(broken.out.contains(']')) << broken.out.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BookEndToEnd,
