@@ -134,6 +134,26 @@ std::pair<QString, QString> SettingLabels(config::SettingId id) {
     return {name, name};
 }
 
+// The label of a record field; a control of a numbered family ("sCheckBox_GR_3") by the family's
+// label ("sCheckBox_GR_1..8").
+std::optional<config::FieldLabel> FieldLabelOf(std::string_view field) {
+    if (auto label = config::FindFieldLabel(field))
+        return label;
+    const std::string_view stem = field.substr(0, field.find_last_not_of("0123456789") + 1);
+    if (stem.size() == field.size())
+        return std::nullopt;
+    for (const config::FieldLabel& label : config::AllFieldLabels()) {
+        const auto dots = label.field.find("..");
+        if (dots == std::string_view::npos)
+            continue;
+        const std::string_view familyStem =
+            label.field.substr(0, label.field.find_last_not_of("0123456789", dots - 1) + 1);
+        if (familyStem == stem)
+            return label;
+    }
+    return std::nullopt;
+}
+
 // Where an entity's entries live: the record arrays of the record pages, their name slots, and
 // the first tree node of each kind.
 struct EntityArray {
@@ -293,8 +313,24 @@ StepName RenameStep(std::string_view entity, int number) {
             QStringLiteral("Rename %1").arg(English(entity, number))};
 }
 
+std::string_view EntityAtNode(int node, int* number) {
+    for (const EntityWords& words : kEntities) {
+        for (const EntityArray& e : kEntityArrays) {
+            if (e.entity != words.key || node < e.firstNode)
+                continue;
+            const int count = config::Info(e.array).entries;
+            if (node < e.firstNode + count) {
+                if (number != nullptr)
+                    *number = node - e.firstNode + 1;
+                return words.key;
+            }
+        }
+    }
+    return {};
+}
+
 StepName RecordFieldStep(std::string_view entity, int number, std::string_view field) {
-    const auto label = config::FindFieldLabel(field);
+    const auto label = FieldLabelOf(field);
     if (!label)
         return RecordStep(entity, number);
     const QString uk = Label(label->label.uk.empty() ? label->box.uk : label->label.uk);

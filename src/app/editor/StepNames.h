@@ -30,7 +30,11 @@ struct StepName {
 // ("zone", "group", "output", "user", "notification", "detector", "expander", "schedule").
 // Numbers are counted from 1.
 StepName RenameStep(std::string_view entity, int number);
-// A field of a record, by the record codecs' field name ("sComboBox_AlgoritmZone").
+// The entity a record page's tree node shows ("zone" for node 4, number 3); empty for another
+// node.
+std::string_view EntityAtNode(int node, int* number = nullptr);
+// A field of a record, by the record codecs' field name ("sComboBox_AlgoritmZone"; one of a
+// numbered family by the family's label).
 StepName RecordFieldStep(std::string_view entity, int number, std::string_view field);
 // Several fields of one record at once.
 StepName RecordStep(std::string_view entity, int number);

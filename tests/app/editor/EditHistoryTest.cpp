@@ -432,10 +432,39 @@ TEST(StepNames, StepsTheWindowNames) {
          "Delete detector 5 from the record"},
         {RenameStep("detector", 5), "Перейменувати сповіщувач 5", "Rename detector 5"},
         {RecordStep("output", 2), "Змінити вихід 2", "Change output 2"},
+        {RecordFieldStep("zone", 3, "sComboBox_AlgoritmZone"), "Змінити «Алгоритм роботи» зони 3",
+         "Change “Algorithm” of zone 3"},
+        {RecordFieldStep("zone", 3, "sCheckBox_GR_4"), "Змінити «Групи зони» зони 3",
+         "Change “Zone groups” of zone 3"},
+        {RecordFieldStep("zone", 3, "sCheckBox_Unknown_4"), "Змінити зону 3", "Change zone 3"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.name.uk.toStdString(), c.uk);
         EXPECT_EQ(c.name.en.toStdString(), c.en);
+    }
+}
+
+TEST(StepNames, TheEntityOfARecordPagesNode) {
+    const struct {
+        int node;
+        const char* entity;
+        int number;
+    } cases[] = {
+        {config::tree::kFirstZone, "zone", 1},
+        {kZone3Node, "zone", 3},
+        {config::tree::kFirstZone + 63, "zone", 64},
+        {config::tree::kGroups, "", 0},
+        {config::tree::kGroups + 8, "group", 8},
+        {config::tree::kUsers + 64, "user", 64},
+        {config::tree::kWireless + 5, "detector", 5},
+        {config::tree::kExpanders + 7, "expander", 7},
+        {config::tree::kSchedules + 24, "schedule", 24},
+        {config::tree::kOther, "", 0},
+    };
+    for (const auto& c : cases) {
+        int number = 0;
+        EXPECT_EQ(EntityAtNode(c.node, &number), c.entity) << c.node;
+        EXPECT_EQ(number, c.number) << c.node;
     }
 }
 
