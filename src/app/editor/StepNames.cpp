@@ -367,9 +367,9 @@ StepName ZoneInAndConditionStep(int zone, bool added) {
             QStringLiteral("Take zone %1 out of the AND condition").arg(zone)};
 }
 
-StepName CodePresetStep(std::string_view codeSet) {
-    return {QStringLiteral("Коди %1").arg(Utf8(codeSet)),
-            QStringLiteral("%1 codes").arg(Utf8(codeSet))};
+StepName CodePresetStep(std::string_view codeSetUk, std::string_view codeSetEn) {
+    return {QStringLiteral("Коди %1").arg(Utf8(codeSetUk)),
+            QStringLiteral("%1 codes").arg(Utf8(codeSetEn))};
 }
 
 StepName GprsTemplateStep(const QString& templateName) {
@@ -382,6 +382,10 @@ StepName GprsTemplateStep(const QString& templateName) {
 StepName DeleteDetectorStep(int number) {
     return {QStringLiteral("Видалити сповіщувач %1 із запису").arg(number),
             QStringLiteral("Delete detector %1 from the record").arg(number)};
+}
+
+StepName DeleteAllDetectorsStep() {
+    return {QStringLiteral("Видалити всі сповіщувачі"), QStringLiteral("Delete all detectors")};
 }
 
 StepName DescribeStep(const config::ConfigDocument& before, const config::ConfigDocument& after) {

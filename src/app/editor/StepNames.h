@@ -43,11 +43,12 @@ StepName SettingStep(config::SettingId id);
 // A zone panel clicked on a group's page or in the AND condition.
 StepName ZoneInGroupStep(int zone, int group, bool added);
 StepName ZoneInAndConditionStep(int zone, bool added);
-// A preset of the system event codes, by the name of its code set ("Contact ID").
-StepName CodePresetStep(std::string_view codeSet);
+// A preset of the system event codes, by the name of its code set ("Contact ID"), UTF-8.
+StepName CodePresetStep(std::string_view codeSetUk, std::string_view codeSetEn);
 // A GPRS template laid over the settings; the template's name where it has one.
 StepName GprsTemplateStep(const QString& templateName);
 StepName DeleteDetectorStep(int number);
+StepName DeleteAllDetectorsStep();
 
 // The step that turns before into after, named from what differs; "Change" when nothing a page
 // shows does.
