@@ -72,7 +72,7 @@ EditHistory::EditHistory(config::ConfigDocument& document, QObject* parent)
 EditHistory::~EditHistory() = default;
 
 bool EditHistory::record(StepName name, int node, const QString& mergeKey) {
-    if (restoring_ || *recorded_ == document_)
+    if (restoring_ || compound_ > 0 || *recorded_ == document_)
         return false;
     auto after = std::make_shared<const config::ConfigDocument>(document_);
     if (name.isEmpty())
@@ -89,6 +89,19 @@ bool EditHistory::record(StepName name, int node, const QString& mergeKey) {
 
 void EditHistory::seal() {
     sealed_ = true;
+}
+
+void EditHistory::beginCompound() {
+    ++compound_;
+}
+
+bool EditHistory::endCompound(StepName name, int node) {
+    if (compound_ > 0)
+        --compound_;
+    if (compound_ > 0)
+        return false;
+    seal();
+    return record(std::move(name), node);
 }
 
 void EditHistory::restart() {

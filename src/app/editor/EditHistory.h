@@ -39,6 +39,10 @@ public:
     bool record(StepName name, int node, const QString& mergeKey = {});
     // The next record starts a step of its own, even with the same merge key.
     void seal();
+    // What changes until endCompound is one step, whatever the changes record meanwhile (a
+    // template laid over a page's fields, each stored as typing would store it). Nests.
+    void beginCompound();
+    bool endCompound(StepName name, int node);
     // New, Open, Read: history begins again with the document as it stands, clean.
     void restart();
     // The document as it stands is what the file or the panel holds (a save, a whole write).
@@ -89,6 +93,7 @@ private:
     bool clean_ = true;
     bool sealed_ = false;
     bool restoring_ = false;
+    int compound_ = 0;
     bool locked_ = false;
 };
 

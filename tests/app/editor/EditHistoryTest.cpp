@@ -271,6 +271,27 @@ TEST(EditHistory, UndoAndRedoGiveBackWholeDocuments) {
     EXPECT_FALSE(history.isClean());
 }
 
+// A template laid over many fields is one step, however many stores it makes.
+TEST(EditHistory, ACompoundChangeIsOneStep) {
+    ConfigDocument doc;
+    EditHistory history(doc);
+    const ConfigDocument before = doc;
+    history.beginCompound();
+    for (const char* value : {"1", "12", "123"}) {
+        doc.SetText(kObject, value);
+        history.record({}, kGprsNode, QString::fromLatin1(kObject));
+        history.beginCompound();  // nested: still the one step
+        doc.SetEntry(ArrayId::RAM_ZONES_TEXT, kZone3, value);
+        EXPECT_FALSE(history.endCompound(RenameStep("zone", 3), kZone3Node));
+    }
+    EXPECT_EQ(history.count(), 0);
+    EXPECT_TRUE(history.endCompound(GprsTemplateStep({}), kGprsNode));
+    EXPECT_EQ(history.count(), 1);
+    EXPECT_EQ(history.undoName(), GprsTemplateStep({}));
+    history.undo();
+    EXPECT_EQ(doc, before);
+}
+
 TEST(EditHistory, UndoShowsThePageOfTheChange) {
     ConfigDocument doc;
     EditHistory history(doc);
