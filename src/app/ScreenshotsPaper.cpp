@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QTreeWidget>
 
-#include "app/CompareWindow.h"
-#include "app/MainWindow.h"
-#include "app/PaperMenu.h"
+#include "app/dialogs/CompareWindow.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/PaperMenu.h"
 #include "config/ConfigFile.h"
 #include "config/records/NameSlot.h"
 #include "config/records/UserRecord.h"

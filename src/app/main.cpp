@@ -16,11 +16,11 @@
 #include <QUrl>
 
 #include "QuorinVersion.h"
-#include "app/AppSettings.h"
-#include "app/JournalPage.h"
-#include "app/MainWindow.h"
-#include "app/SecretStore.h"
-#include "app/Splash.h"
+#include "app/pages/JournalPage.h"
+#include "app/shell/AppSettings.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/SecretStore.h"
+#include "app/shell/Splash.h"
 #include "common/TextOnlyRun.h"
 
 namespace {

@@ -17,12 +17,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/LinkControls.h"
-#include "app/MainWindow.h"
-#include "app/OperationRunner.h"
-#include "app/Prompter.h"
-#include "app/SecretStore.h"
-#include "app/SelectionDialog.h"
+#include "app/dialogs/SelectionDialog.h"
+#include "app/shell/LinkControls.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/OperationRunner.h"
+#include "app/shell/Prompter.h"
+#include "app/shell/SecretStore.h"
 
 // Readable QStrings in gtest's messages.
 inline void PrintTo(const QString& s, std::ostream* os) {

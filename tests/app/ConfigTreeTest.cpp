@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "AppTestSupport.h"
-#include "app/ConfigTree.h"
-#include "app/PageStack.h"
+#include "app/editor/ConfigTree.h"
+#include "app/editor/PageStack.h"
 #include "config/ConfigDocument.h"
 
 namespace quorin::app::test {

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 
 #include "AppTestSupport.h"
-#include "app/StatusBar.h"
+#include "app/shell/StatusBar.h"
 
 namespace quorin::app::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <QAction>
 
 #include "AppTestSupport.h"
-#include "app/ProgressReport.h"
+#include "app/shell/ProgressReport.h"
 #include "link/LinkMessages.h"
 
 namespace quorin::app::test {

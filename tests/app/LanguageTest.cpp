@@ -5,7 +5,7 @@
 #include <QTabWidget>
 
 #include "AppTestSupport.h"
-#include "app/ConfigTree.h"
+#include "app/editor/ConfigTree.h"
 
 namespace quorin::app::test {
 namespace {

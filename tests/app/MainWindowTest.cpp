@@ -20,11 +20,11 @@
 #include <QTcpSocket>
 
 #include "AppTestSupport.h"
-#include "app/AppSettings.h"
-#include "app/ConfigTree.h"
-#include "app/MainPage.h"
-#include "app/PageStack.h"
-#include "app/StatusBar.h"
+#include "app/editor/ConfigTree.h"
+#include "app/editor/PageStack.h"
+#include "app/pages/MainPage.h"
+#include "app/shell/AppSettings.h"
+#include "app/shell/StatusBar.h"
 #include "config/ConfigFile.h"
 #include "link/LinkMessages.h"
 #include "link/LinkSession.h"

@@ -8,9 +8,9 @@
 #include <QTreeWidget>
 
 #include "AppTestSupport.h"
-#include "app/CompareWindow.h"
-#include "app/ConfigTree.h"
-#include "app/PaperMenu.h"
+#include "app/dialogs/CompareWindow.h"
+#include "app/editor/ConfigTree.h"
+#include "app/shell/PaperMenu.h"
 #include "config/ConfigFile.h"
 #include "config/SampleConfiguration.h"
 #include "config/records/NameSlot.h"

@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 
 #include "AppTestSupport.h"
-#include "app/ProgressReport.h"
+#include "app/shell/ProgressReport.h"
 #include "link/LinkMessages.h"
 
 namespace quorin::app::test {

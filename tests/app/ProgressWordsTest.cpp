@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "app/ProgressWords.h"
+#include "app/shell/ProgressWords.h"
 
 namespace quorin::app::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "AppTestSupport.h"
-#include "app/DemoPanel.h"
+#include "app/shell/DemoPanel.h"
 #include "sim/PanelSession.h"
 
 namespace quorin::app::test {

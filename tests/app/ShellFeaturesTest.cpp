@@ -16,11 +16,11 @@
 #include <QTemporaryDir>
 
 #include "AppTestSupport.h"
-#include "app/AppSettings.h"
-#include "app/ContactIdTable.h"
-#include "app/Magnifier.h"
-#include "app/Skins.h"
-#include "app/SystemUtilities.h"
+#include "app/dialogs/ContactIdTable.h"
+#include "app/shell/AppSettings.h"
+#include "app/shell/Magnifier.h"
+#include "app/shell/Skins.h"
+#include "app/shell/SystemUtilities.h"
 
 namespace quorin::app::test {
 namespace {

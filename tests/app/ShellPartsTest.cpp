@@ -13,13 +13,13 @@
 #include <QSignalSpy>
 
 #include "AppTestSupport.h"
-#include "app/AppSettings.h"
-#include "app/DocumentBinding.h"
-#include "app/KeyboardLayout.h"
-#include "app/PasswordReveal.h"
-#include "app/Shortcuts.h"
-#include "app/Splash.h"
-#include "app/WindowHost.h"
+#include "app/editor/DocumentBinding.h"
+#include "app/shell/AppSettings.h"
+#include "app/shell/KeyboardLayout.h"
+#include "app/shell/PasswordReveal.h"
+#include "app/shell/Shortcuts.h"
+#include "app/shell/Splash.h"
+#include "app/shell/WindowHost.h"
 #include "common/Cp1251.h"
 #include "config/ConfigDocument.h"
 

@@ -10,9 +10,9 @@
 #include <QTreeWidget>
 
 #include "AppTestSupport.h"
-#include "app/DemoPanel.h"
-#include "app/SiteBookRecorder.h"
-#include "app/SiteBookWindow.h"
+#include "app/dialogs/SiteBookWindow.h"
+#include "app/shell/DemoPanel.h"
+#include "app/shell/SiteBookRecorder.h"
 #include "sim/PanelJournal.h"
 #include "sim/PanelSession.h"
 

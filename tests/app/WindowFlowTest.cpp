@@ -8,7 +8,7 @@
 #include <QProgressBar>
 
 #include "AppTestSupport.h"
-#include "app/ConfigTree.h"
+#include "app/editor/ConfigTree.h"
 #include "common/Cp1251.h"
 #include "config/ConfigFile.h"
 

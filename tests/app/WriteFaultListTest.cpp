@@ -4,8 +4,8 @@
 #include <QLabel>
 
 #include "AppTestSupport.h"
-#include "app/ConfigTree.h"
-#include "app/DemoPanel.h"
+#include "app/editor/ConfigTree.h"
+#include "app/shell/DemoPanel.h"
 #include "config/ConfigDocument.h"
 #include "link/LinkSession.h"
 #include "sim/PanelSession.h"

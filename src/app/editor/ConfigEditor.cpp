@@ -1,9 +1,7 @@
 #include "ConfigEditor.h"
 
-#include "app/ConfigTree.h"
-#include "app/MainWindow.h"
-#include "app/PageStack.h"
 #include "app/editor/Bilingual.h"
+#include "app/editor/ConfigTree.h"
 #include "app/editor/DetectorPage.h"
 #include "app/editor/EventCodesPanel.h"
 #include "app/editor/ExpanderPage.h"
@@ -12,23 +10,26 @@
 #include "app/editor/NotificationPage.h"
 #include "app/editor/OutputPage.h"
 #include "app/editor/OverviewPages.h"
+#include "app/editor/PageStack.h"
 #include "app/editor/SchedulePage.h"
 #include "app/editor/UserPage.h"
 #include "app/editor/ZonePage.h"
 
 namespace quorin::app::editor {
 
-ConfigEditor::ConfigEditor(MainWindow& window) : QObject(&window), window_(window) {
+ConfigEditor::ConfigEditor(const EditorContext& context, QObject* parent)
+    : QObject(parent), context_(context) {
     setObjectName(QStringLiteral("ConfigEditor"));
-    overview_ = new OverviewPages(window);
-    templates_ = new GprsTemplates(window);
-    eventCodes_ = new EventCodesPanel(window);
+    overview_ = new OverviewPages(context, this);
+    templates_ = new GprsTemplates(context, this);
+    eventCodes_ = new EventCodesPanel(context, this);
     records_ = {
-        new ZonePage(window),     new GroupPage(window),        new OutputPage(window),
-        new UserPage(window),     new NotificationPage(window), new DetectorPage(window),
-        new ExpanderPage(window), new SchedulePage(window),
+        new ZonePage(context, this),         new GroupPage(context, this),
+        new OutputPage(context, this),       new UserPage(context, this),
+        new NotificationPage(context, this), new DetectorPage(context, this),
+        new ExpanderPage(context, this),     new SchedulePage(context, this),
     };
-    connect(window.tree(), &ConfigTree::nodeShown, this, &ConfigEditor::showNode);
+    connect(&context.tree, &ConfigTree::nodeShown, this, &ConfigEditor::showNode);
 }
 
 ConfigEditor::~ConfigEditor() = default;
@@ -56,11 +57,11 @@ void ConfigEditor::showNode(int position) {
         return;
     }
     overview_->beforeShown(position);
-    window_.pages()->showNode(position);
+    context_.pages.showNode(position);
 }
 
 void ConfigEditor::applyLanguage(Language lang) {
-    ApplyTexts(window_.pages(), lang);
+    ApplyTexts(&context_.pages, lang);
     overview_->retranslate();
     templates_->retranslate();
     eventCodes_->retranslate();

@@ -8,11 +8,8 @@
 
 #include <QObject>
 
+#include "app/editor/EditorContext.h"
 #include "common/Language.h"
-
-namespace quorin::app {
-class MainWindow;
-}
 
 namespace quorin::app::editor {
 
@@ -24,7 +21,7 @@ class RecordPage;
 class ConfigEditor final : public QObject {
     Q_OBJECT
 public:
-    explicit ConfigEditor(MainWindow& window);
+    ConfigEditor(const EditorContext& context, QObject* parent);
     ~ConfigEditor() override;
 
     // Show selected node.
@@ -43,7 +40,7 @@ public:
     EventCodesPanel& eventCodes() const { return *eventCodes_; }
 
 private:
-    MainWindow& window_;
+    EditorContext context_;
     std::vector<RecordPage*> records_;
     OverviewPages* overview_ = nullptr;
     GprsTemplates* templates_ = nullptr;

@@ -10,11 +10,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/MainWindow.h"
-#include "app/OperationRunner.h"
 #include "app/editor/DetectorIdEdit.h"
 #include "app/editor/DetectorPage.h"
+#include "app/editor/EditorHost.h"
 #include "app/editor/Form.h"
+#include "app/editor/OpenConfiguration.h"
+#include "app/shell/OperationRunner.h"
 #include "config/records/DigitText.h"
 #include "monitor/ServiceCommands.h"
 
@@ -37,9 +38,9 @@ void SetSameItems(QComboBox* list, const Texts& texts) {
 
 }  // namespace
 
-DetectorCommands::DetectorCommands(MainWindow& window, DetectorPage& page, QWidget* box,
+DetectorCommands::DetectorCommands(const EditorContext& context, DetectorPage& page, QWidget* box,
                                    QLineEdit* detectorId)
-    : QObject(&page), window_(window), page_(page), detectorId_(detectorId) {
+    : QObject(&page), context_(context), page_(page), detectorId_(detectorId) {
     setObjectName(QStringLiteral("DetectorCommands"));
 
     // Add and delete act on the receiver, beside the ID they name.
@@ -114,22 +115,22 @@ void DetectorCommands::showParameterLists() {
 }
 
 bool DetectorCommands::mayStart() {
-    if (window_.operations().busy())
+    if (context_.host.operations().busy())
         return false;
-    return window_.ensureLinkReady();
+    return context_.host.ensureLinkReady();
 }
 
 void DetectorCommands::finished(OperationStatus status) {
     if (status == OperationStatus::PortNotOpen)
-        window_.promptOpenPort();
+        context_.host.promptOpenPort();
 }
 
 void DetectorCommands::addDetector() {
     if (!mayStart())
         return;
-    window_.forgetPanelBaseline();  // the panel's memory may change from here on
-    window_.operations().run([](LinkSession& session) { return AddDetector(session); },
-                             [this](OperationStatus status) { finished(status); });
+    context_.configuration.forgetPanelBaseline();  // the panel's memory may change from here on
+    context_.host.operations().run([](LinkSession& session) { return AddDetector(session); },
+                                   [this](OperationStatus status) { finished(status); });
 }
 
 void DetectorCommands::deleteDetector() {
@@ -142,25 +143,26 @@ void DetectorCommands::deleteDetector() {
                                                   static_cast<int>(kDetectorIdLength));
     // The detector whose record the reset belongs to, should the installer move on meanwhile.
     const int index = page_.shownIndex();
-    window_.forgetPanelBaseline();  // the panel's memory may change from here on
-    window_.operations().run([id](LinkSession& session) { return DeleteDetector(session, id); },
-                             [this, index](OperationStatus status) {
-                                 finished(status);
-                                 if (status == OperationStatus::Done)
-                                     page_.resetDeletedDetector(index);
-                             });
+    context_.configuration.forgetPanelBaseline();  // the panel's memory may change from here on
+    context_.host.operations().run(
+        [id](LinkSession& session) { return DeleteDetector(session, id); },
+        [this, index](OperationStatus status) {
+            finished(status);
+            if (status == OperationStatus::Done)
+                page_.resetDeletedDetector(index);
+        });
 }
 
 void DetectorCommands::deleteAllDetectors() {
     if (!mayStart())
         return;
-    window_.forgetPanelBaseline();  // the panel's memory may change from here on
-    window_.operations().run([](LinkSession& session) { return DeleteAllDetectors(session); },
-                             [this](DeleteAllDetectorsResult result) {
-                                 finished(result.status);
-                                 if (result.wirelessRecordsCleared)
-                                     page_.clearAllDetectors();
-                             });
+    context_.configuration.forgetPanelBaseline();  // the panel's memory may change from here on
+    context_.host.operations().run([](LinkSession& session) { return DeleteAllDetectors(session); },
+                                   [this](DeleteAllDetectorsResult result) {
+                                       finished(result.status);
+                                       if (result.wirelessRecordsCleared)
+                                           page_.clearAllDetectors();
+                                   });
 }
 
 void DetectorCommands::writeParameters() {
@@ -173,8 +175,8 @@ void DetectorCommands::writeParameters() {
     const bool combi = p.type == DetectorType::Combi;
     p.sensitivity = std::max((combi ? combiSensitivity_ : sensitivity_)->currentIndex(), 0);
     p.mode24 = std::max((combi ? combiMode24_ : mode24_)->currentIndex(), 0);
-    window_.forgetPanelBaseline();  // the panel's memory may change from here on
-    window_.operations().run(
+    context_.configuration.forgetPanelBaseline();  // the panel's memory may change from here on
+    context_.host.operations().run(
         [p](LinkSession& session) { return WriteDetectorParameters(session, p); },
         [this](OperationStatus status) { finished(status); });
 }

@@ -9,6 +9,8 @@
 
 #include <QObject>
 
+#include "app/editor/EditorContext.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -19,10 +21,6 @@ namespace quorin {
 enum class OperationStatus;
 }
 
-namespace quorin::app {
-class MainWindow;
-}
-
 namespace quorin::app::editor {
 
 class DetectorPage;
@@ -31,7 +29,8 @@ class DetectorCommands final : public QObject {
     Q_OBJECT
 public:
     // Builds the commands into box (the Ajax box of the page); detectorId is `sEdit_SENSOR_ID`.
-    DetectorCommands(MainWindow& window, DetectorPage& page, QWidget* box, QLineEdit* detectorId);
+    DetectorCommands(const EditorContext& context, DetectorPage& page, QWidget* box,
+                     QLineEdit* detectorId);
 
     // `AddDetector`, `DeleteDetector`, `DeleteAllDetectors`, `WriteDetectorParameters`.
     void addDetector();
@@ -46,7 +45,7 @@ private:
     bool mayStart();
     void finished(OperationStatus status);
 
-    MainWindow& window_;
+    EditorContext context_;
     DetectorPage& page_;
     QLineEdit* detectorId_ = nullptr;
     QLineEdit* parametersId_ = nullptr;

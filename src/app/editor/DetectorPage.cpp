@@ -15,11 +15,10 @@
 #include <QRadioButton>
 #include <QStandardItemModel>
 
-#include "app/MainWindow.h"
-#include "app/PageStack.h"
 #include "app/editor/DetectorCommands.h"
 #include "app/editor/DetectorIdEdit.h"
 #include "app/editor/Form.h"
+#include "app/editor/PageStack.h"
 #include "config/ConfigDocument.h"
 #include "config/SettingsCatalogue.h"
 #include "config/records/ValueTables.h"
@@ -80,7 +79,8 @@ QComboBox* AddNumberList(QWidget* box, const char* name, Bi label) {
 
 }  // namespace
 
-DetectorPage::DetectorPage(MainWindow& window) : RecordPage(window, kKind) {
+DetectorPage::DetectorPage(const EditorContext& context, QObject* parent)
+    : RecordPage(context, kKind, parent) {
     QWidget* page = content();
     QGroupBox* detector = AddBoxRow(page, "sGroupBox_Sensor", {"Сповіщувач", "Detector"});
     addNameEdit(detector, "sEdit_TextSensors", {"Назва", "Name"}, "sLabel_SensName");
@@ -158,7 +158,7 @@ void DetectorPage::buildAjax(QWidget* page) {
                                   ajaxChannelIsChannel_, ajaxChannelIsUser_, ajaxWiredIsChannel_,
                                   ajaxWiredIsUser_});
     // The receiver's commands sit in its box; none of their controls belongs to the record.
-    new DetectorCommands(window(), *this, box, ajaxId_);
+    new DetectorCommands(context(), *this, box, ajaxId_);
     boxes_[1] = box;
 }
 
@@ -186,7 +186,7 @@ WirelessSystem DetectorPage::system() const {
 }
 
 bool DetectorPage::current() const {
-    return window().pages()->currentPageName() == QLatin1String(kind().page);
+    return pages().currentPageName() == QLatin1String(kind().page);
 }
 
 std::vector<config::RecordProblem> DetectorPage::fillFields(int index) {

@@ -20,7 +20,7 @@ namespace quorin::app::editor {
 class DetectorPage final : public RecordPage {
     Q_OBJECT
 public:
-    explicit DetectorPage(MainWindow& window);
+    DetectorPage(const EditorContext& context, QObject* parent);
 
     // The wireless system of the configuration.
     config::WirelessSystem system() const;

@@ -9,14 +9,15 @@
 #include <QScrollArea>
 #include <QTableWidget>
 
-#include "app/ConfigTree.h"
-#include "app/DocumentBinding.h"
-#include "app/MainWindow.h"
-#include "app/PageStack.h"
 #include "app/editor/Bilingual.h"
 #include "app/editor/CodeChanges.h"
+#include "app/editor/ConfigTree.h"
+#include "app/editor/DocumentBinding.h"
+#include "app/editor/EditorHost.h"
 #include "app/editor/EventCodeDelegate.h"
 #include "app/editor/Form.h"
+#include "app/editor/OpenConfiguration.h"
+#include "app/editor/PageStack.h"
 #include "config/ConfigDocument.h"
 #include "config/EventCodes.h"
 #include "config/MemoryBlocks.h"
@@ -43,9 +44,10 @@ QTableWidgetItem* FixedItem(const QString& text) {
 
 }  // namespace
 
-EventCodesPanel::EventCodesPanel(MainWindow& window) : QObject(&window), window_(window) {
+EventCodesPanel::EventCodesPanel(const EditorContext& context, QObject* parent)
+    : QObject(parent), context_(context) {
     setObjectName(QStringLiteral("EventCodesPanel"));
-    QWidget* page = window.pages()->content(kPage);
+    QWidget* page = context_.pages.content(kPage);
     QGroupBox* box =
         AddBox(page, "sGroupBox_SysEvents", {"Коди системних подій", "System event codes"});
 
@@ -94,7 +96,7 @@ EventCodesPanel::EventCodesPanel(MainWindow& window) : QObject(&window), window_
     connect(lun9t_, &QPushButton::clicked, this, &EventCodesPanel::applyLun9T);
     // The window's start loads the standard file without replacing the document through the
     // editor, and operations may change codes: the page always shows the document's codes.
-    connect(window.tree(), &ConfigTree::nodeShown, this, [this](int position) {
+    connect(&context_.tree, &ConfigTree::nodeShown, this, [this](int position) {
         if (position == config::tree::kCommunicator)
             refresh();
     });
@@ -103,7 +105,7 @@ EventCodesPanel::EventCodesPanel(MainWindow& window) : QObject(&window), window_
 
 void EventCodesPanel::refresh() {
     filling_ = true;
-    const config::ConfigDocument& doc = window_.document();
+    const config::ConfigDocument& doc = context_.configuration.document();
     for (int r = 0; r < grid_->rowCount(); ++r)
         grid_->item(r, kCode)->setText(Latin1(doc.EventCode(r + 1)));
     filling_ = false;
@@ -112,14 +114,15 @@ void EventCodesPanel::refresh() {
 void EventCodesPanel::codeEdited(QTableWidgetItem* item) {
     if (filling_ || item->column() != kCode)
         return;
-    window_.document().SetEventCode(item->row() + 1, item->text().toLatin1().toStdString());
+    context_.configuration.document().SetEventCode(item->row() + 1,
+                                                   item->text().toLatin1().toStdString());
 }
 
 void EventCodesPanel::afterPreset(std::string_view done) {
     // The entry code changed in the document: its control shows it again, as does the grid.
-    window_.binding().fill();
+    context_.binding.fill();
     refresh();
-    window_.showMessage(MessageKind::Information, Utf8(done));
+    context_.host.showMessage(MessageKind::Information, Utf8(done));
 }
 
 void EventCodesPanel::applyContactId() {
@@ -137,15 +140,15 @@ void EventCodesPanel::applyLun9T() {
 void EventCodesPanel::applyPreset(void (*preset)(config::ConfigDocument&), Bi heading,
                                   std::string_view done) {
     // The codes reach the monitoring station: the installer sees what changes before it does.
-    config::ConfigDocument after = window_.document();
+    config::ConfigDocument after = context_.configuration.document();
     preset(after);
-    const Language lang = window_.language();
-    const QStringList changes = CodeChanges(window_.document(), after, lang);
+    const Language lang = context_.host.language();
+    const QStringList changes = CodeChanges(context_.configuration.document(), after, lang);
     if (!changes.isEmpty() &&
-        !window_.askQuestion(CodeChangeQuestion(
+        !context_.host.askQuestion(CodeChangeQuestion(
             Utf8(lang == Language::English ? heading.en : heading.uk), changes, lang)))
         return;
-    window_.document() = std::move(after);
+    context_.configuration.document() = std::move(after);
     afterPreset(done);
 }
 
@@ -158,7 +161,7 @@ void EventCodesPanel::focusRow(int row) {
         return;
     grid_->setCurrentCell(row - 1, kCode);
     grid_->scrollToItem(grid_->item(row - 1, kCode));
-    if (auto* scroll = window_.pages()->page(kPage))
+    if (auto* scroll = context_.pages.page(kPage))
         scroll->ensureWidgetVisible(grid_);
     grid_->setFocus();
 }

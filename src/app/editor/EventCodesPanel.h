@@ -11,6 +11,7 @@
 #include <QObject>
 
 #include "app/editor/Bilingual.h"
+#include "app/editor/EditorContext.h"
 
 class QPushButton;
 class QTableWidget;
@@ -20,16 +21,12 @@ namespace quorin::config {
 class ConfigDocument;
 }
 
-namespace quorin::app {
-class MainWindow;
-}
-
 namespace quorin::app::editor {
 
 class EventCodesPanel final : public QObject {
     Q_OBJECT
 public:
-    explicit EventCodesPanel(MainWindow& window);
+    EventCodesPanel(const EditorContext& context, QObject* parent);
 
     // The document was replaced (a read, a file): show what it holds.
     void documentReplaced() { refresh(); }
@@ -55,7 +52,7 @@ private:
     void applyPreset(void (*preset)(config::ConfigDocument&), Bi heading, std::string_view done);
     void afterPreset(std::string_view done);
 
-    MainWindow& window_;
+    EditorContext context_;
     QTableWidget* grid_ = nullptr;
     QPushButton* contactId_ = nullptr;
     QPushButton* lun9t_ = nullptr;

@@ -6,12 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/MainPage.h"
-#include "app/MainWindow.h"
-#include "app/OperationRunner.h"
-#include "app/PageStack.h"
-#include "app/Prompter.h"
+#include "app/editor/EditorHost.h"
 #include "app/editor/Form.h"
+#include "app/editor/PageStack.h"
+#include "app/shell/OperationRunner.h"
+#include "app/shell/Prompter.h"
 #include "config/ConfigDocument.h"
 #include "config/SettingsCatalogue.h"
 #include "config/records/ExpanderRecord.h"
@@ -76,7 +75,8 @@ std::optional<std::uint8_t> OptionByte(std::string_view optionsHex) {
 // The password the installer logged in with, as the panel takes it.
 }  // namespace
 
-ExpanderPage::ExpanderPage(MainWindow& window) : RecordPage(window, kKind) {
+ExpanderPage::ExpanderPage(const EditorContext& context, QObject* parent)
+    : RecordPage(context, kKind, parent) {
     QWidget* page = content();
 
     QGroupBox* expander = AddBox(page, "sGroupBox_Extendet", {"Розширювач", "Expander"});
@@ -135,20 +135,20 @@ void ExpanderPage::retranslate() {
 
 void ExpanderPage::readModule() {
     const int index = shownIndex();
-    if (index < 0 || window().operations().busy())
+    if (index < 0 || host().operations().busy())
         return;
     SystemBeep(Beep::Information);
-    if (!window().ensureLinkReady())
+    if (!host().ensureLinkReady())
         return;
-    const std::string password = window().loginPassword();
-    window().operations().run(
+    const std::string password = host().loginPassword();
+    host().operations().run(
         [password](LinkSession& session) {
             session.setInstallerPassword(password);
             return ReadExpanderModule(session);
         },
         [this, index](ExpanderModuleRead result) {
             if (result.status == OperationStatus::PortNotOpen) {
-                window().promptOpenPort();
+                host().promptOpenPort();
                 return;
             }
             // The options are kept once the three registers are read, even when the address
@@ -160,15 +160,15 @@ void ExpanderPage::readModule() {
 
 void ExpanderPage::writeModule() {
     const int index = shownIndex();
-    if (index < 0 || window().operations().busy())
+    if (index < 0 || host().operations().busy())
         return;
     SystemBeep(Beep::Information);
-    if (!window().ensureLinkReady())
+    if (!host().ensureLinkReady())
         return;
     const auto options = OptionByte(document().Entry(ArrayId::RAM_EXT, index));
     if (!options) {
         const QString n = QString::number(index + 1);
-        window().showMessage(
+        host().showMessage(
             MessageKind::Error,
             language() == Language::English
                 ? QStringLiteral("The options of expander %1 are damaged: set them on the page "
@@ -179,17 +179,17 @@ void ExpanderPage::writeModule() {
                       .arg(n));
         return;
     }
-    const std::string password = window().loginPassword();
+    const std::string password = host().loginPassword();
     const int expander = index + 1;
     const std::uint8_t optionByte = *options;
-    window().operations().run(
+    host().operations().run(
         [password, expander, optionByte](LinkSession& session) {
             session.setInstallerPassword(password);
             return WriteExpanderModule(session, expander, optionByte);
         },
         [this](OperationStatus status) {
             if (status == OperationStatus::PortNotOpen)
-                window().promptOpenPort();
+                host().promptOpenPort();
         });
 }
 
@@ -199,7 +199,7 @@ void ExpanderPage::takeModuleOptions(int index, std::uint8_t options) {
     document().SetEntry(ArrayId::RAM_EXT, index, config::Encode(expander).options);
     // The page is shown again only while it still shows this expander: refilling it elsewhere
     // would take the installer away from the page they moved to meanwhile.
-    if (shownIndex() == index && window().pages()->currentPageName() == QLatin1String(kKind.page))
+    if (shownIndex() == index && pages().currentPageName() == QLatin1String(kKind.page))
         refill();
 }
 

@@ -20,7 +20,7 @@ namespace quorin::app::editor {
 class ExpanderPage final : public RecordPage {
     Q_OBJECT
 public:
-    explicit ExpanderPage(MainWindow& window);
+    ExpanderPage(const EditorContext& context, QObject* parent);
 
     void retranslate() override;
 

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QSettings>
 
-#include "app/AppSettings.h"
+#include "app/shell/AppSettings.h"
 
 namespace quorin::app::editor {
 

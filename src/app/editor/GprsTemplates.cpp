@@ -12,11 +12,12 @@
 #include <QLoggingCategory>
 #include <QPushButton>
 
-#include "app/MainWindow.h"
-#include "app/PageStack.h"
 #include "app/editor/Bilingual.h"
+#include "app/editor/EditorHost.h"
 #include "app/editor/Form.h"
 #include "app/editor/GprsTemplateNameDialog.h"
+#include "app/editor/OpenConfiguration.h"
+#include "app/editor/PageStack.h"
 
 namespace quorin::app::editor {
 
@@ -64,7 +65,8 @@ QWidget* FocusableBefore(QWidget* first) {
 
 }  // namespace
 
-GprsTemplates::GprsTemplates(MainWindow& window) : QObject(&window), window_(window) {
+GprsTemplates::GprsTemplates(const EditorContext& context, QObject* parent)
+    : QObject(parent), context_(context) {
     setObjectName(QStringLiteral("GprsTemplates"));
     QWidget* page = gprsPage();
 
@@ -95,8 +97,8 @@ GprsTemplates::GprsTemplates(MainWindow& window) : QObject(&window), window_(win
             QWidget::setTabOrder(chain[i - 1], chain[i]);
     }
 
-    dialog_ = new GprsTemplateNameDialog(&window);
-    settings_ = &window.settings();
+    dialog_ = new GprsTemplateNameDialog(context_.pages.window());
+    settings_ = &context_.settings;
 
     // `activated`: only the installer's choice applies a template; filling the list does not.
     connect(list_, &QComboBox::activated, this, &GprsTemplates::apply);
@@ -113,11 +115,11 @@ void GprsTemplates::useSettings(QSettings* settings) {
 }
 
 void GprsTemplates::retranslate() {
-    dialog_->retranslate(window_.language());
+    dialog_->retranslate(context_.host.language());
 }
 
 QWidget* GprsTemplates::gprsPage() const {
-    return window_.pages()->content(kPage);
+    return context_.pages.content(kPage);
 }
 
 void GprsTemplates::updateButtons() {
@@ -175,17 +177,17 @@ void GprsTemplates::replace() {
     const int number = selectedNumber();
     if (number <= 0)
         return;
-    if (!window_.askQuestion(QString::fromUtf8(kReplaceQuestion)))
+    if (!context_.host.askQuestion(QString::fromUtf8(kReplaceQuestion)))
         return;
     {
         GprsTemplateStore store(settings_);
         store.replace(number, pageValues(), QDateTime::currentDateTime());
     }
-    window_.showMessage(MessageKind::Information, QString::fromUtf8(kReplaced));
+    context_.host.showMessage(MessageKind::Information, QString::fromUtf8(kReplaced));
 }
 
 void GprsTemplates::deleteAll() {
-    if (!window_.askQuestion(QString::fromUtf8(kDeleteQuestion)))
+    if (!context_.host.askQuestion(QString::fromUtf8(kDeleteQuestion)))
         return;
     {
         GprsTemplateStore store(settings_);
@@ -194,7 +196,7 @@ void GprsTemplates::deleteAll() {
     list_->clear();
     list_->setToolTip(QString());
     updateButtons();
-    window_.showMessage(MessageKind::Information, QString::fromUtf8(kDeleted));
+    context_.host.showMessage(MessageKind::Information, QString::fromUtf8(kDeleted));
 }
 
 void GprsTemplates::apply() {

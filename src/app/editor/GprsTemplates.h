@@ -10,16 +10,13 @@
 
 #include <QObject>
 
+#include "app/editor/EditorContext.h"
 #include "app/editor/GprsTemplateStore.h"
 
 class QComboBox;
 class QPushButton;
 class QSettings;
 class QWidget;
-
-namespace quorin::app {
-class MainWindow;
-}
 
 namespace quorin::app::editor {
 
@@ -28,7 +25,7 @@ class GprsTemplateNameDialog;
 class GprsTemplates final : public QObject {
     Q_OBJECT
 public:
-    explicit GprsTemplates(MainWindow& window);
+    GprsTemplates(const EditorContext& context, QObject* parent);
 
     // The document was replaced (a read, a file): templates are not part of it.
     void documentReplaced() {}
@@ -60,7 +57,7 @@ private:
     int selectedNumber() const;
     void updateButtons();
 
-    MainWindow& window_;
+    EditorContext context_;
     QSettings* settings_ = nullptr;
     QComboBox* list_ = nullptr;
     QPushButton* addLink_ = nullptr;

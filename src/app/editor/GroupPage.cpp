@@ -4,8 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 
-#include "app/MainPage.h"
-#include "app/MainWindow.h"
+#include "app/editor/EditorHost.h"
 #include "app/editor/Form.h"
 #include "app/editor/GroupCaptions.h"
 #include "app/editor/ZonePanels.h"
@@ -39,7 +38,8 @@ const QColor kNormalColour = Qt::white;
 
 }  // namespace
 
-GroupPage::GroupPage(MainWindow& window) : RecordPage(window, kKind) {
+GroupPage::GroupPage(const EditorContext& context, QObject* parent)
+    : RecordPage(context, kKind, parent) {
     QWidget* page = content();
 
     QWidget* top = AddRow(page, "sPanel_GroupTop");
@@ -132,8 +132,7 @@ void GroupPage::applyVisibility() {
 }
 
 void GroupPage::paintZones(int index) {
-    MainPage* main = window().mainPage();
-    zones_->setColours(kNormalColour, main->highlightColour(main->chosenColour()));
+    zones_->setColours(kNormalColour, host().zoneHighlightColour());
     for (int k = 0; k < kZones; ++k) {
         const auto zone = config::DecodeZone(document().Entry(ArrayId::RAM_ZONES, k));
         zones_->setHighlighted(k, ((zone.fields.groups >> index) & 1U) != 0);

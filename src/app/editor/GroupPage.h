@@ -18,7 +18,7 @@ class ZonePanels;
 class GroupPage final : public RecordPage {
     Q_OBJECT
 public:
-    explicit GroupPage(MainWindow& window);
+    GroupPage(const EditorContext& context, QObject* parent);
 
 protected:
     std::vector<config::RecordProblem> fillFields(int index) override;

@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 #include <QValidator>
 
-#include "app/MainWindow.h"
 #include "app/editor/Form.h"
 #include "config/ConfigDocument.h"
 #include "config/SettingsCatalogue.h"
@@ -99,7 +98,8 @@ QString Spoken(const QString& text) {
 
 }  // namespace
 
-NotificationPage::NotificationPage(MainWindow& window) : RecordPage(window, kKind) {
+NotificationPage::NotificationPage(const EditorContext& context, QObject* parent)
+    : RecordPage(context, kKind, parent) {
     QWidget* page = content();
     buildRecipient(page);
     buildNotes(page);

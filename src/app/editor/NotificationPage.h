@@ -17,7 +17,7 @@ namespace quorin::app::editor {
 class NotificationPage final : public RecordPage {
     Q_OBJECT
 public:
-    explicit NotificationPage(MainWindow& window);
+    NotificationPage(const EditorContext& context, QObject* parent);
 
     void retranslate() override;
 

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-#include "app/MainWindow.h"
 #include "app/editor/Form.h"
 #include "common/HexText.h"
 #include "config/ConfigDocument.h"
@@ -128,7 +127,8 @@ QLineEdit* NewEdit(QWidget* box, const char* name) {
 
 }  // namespace
 
-OutputPage::OutputPage(MainWindow& window) : RecordPage(window, kKind) {
+OutputPage::OutputPage(const EditorContext& context, QObject* parent)
+    : RecordPage(context, kKind, parent) {
     QWidget* page = content();
 
     QGroupBox* main = AddBox(page, "sGroupBox_OutMain", {"Вихід", "Output"});

@@ -17,7 +17,7 @@ namespace quorin::app::editor {
 class OutputPage final : public RecordPage {
     Q_OBJECT
 public:
-    explicit OutputPage(MainWindow& window);
+    OutputPage(const EditorContext& context, QObject* parent);
 
 protected:
     std::vector<config::RecordProblem> fillFields(int index) override;

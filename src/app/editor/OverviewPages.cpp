@@ -12,13 +12,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/MainPage.h"
-#include "app/MainWindow.h"
-#include "app/PageStack.h"
 #include "app/editor/Bilingual.h"
+#include "app/editor/EditorHost.h"
 #include "app/editor/FieldCheck.h"
 #include "app/editor/Form.h"
+#include "app/editor/OpenConfiguration.h"
 #include "app/editor/OverviewScreensaver.h"
+#include "app/editor/PageStack.h"
 #include "app/editor/ZonePanels.h"
 #include "config/ConfigDocument.h"
 #include "config/SettingsCatalogue.h"
@@ -216,7 +216,8 @@ void AddEventCodes(std::string_view setting, QWidget* line, QLabel* lineLabel) {
 
 }  // namespace
 
-OverviewPages::OverviewPages(MainWindow& window) : QObject(&window), window_(window) {
+OverviewPages::OverviewPages(const EditorContext& context, QObject* parent)
+    : QObject(parent), context_(context) {
     setObjectName(QStringLiteral("OverviewPages"));
     build();
     addExtras();
@@ -240,11 +241,11 @@ OverviewPages::OverviewPages(MainWindow& window) : QObject(&window), window_(win
 
 template <class T>
 T* OverviewPages::find(const char* name) const {
-    return window_.pages()->findChild<T*>(QLatin1String(name));
+    return context_.pages.findChild<T*>(QLatin1String(name));
 }
 
 void OverviewPages::build() {
-    PageStack* pages = window_.pages();
+    PageStack* pages = &context_.pages;
     const auto views = config::SettingViews();
     for (const config::PageBox& pageBox : config::PageBoxes()) {
         QWidget* page = pages->content(PageStack::PageName(pageBox.treeNode));
@@ -340,8 +341,8 @@ void OverviewPages::addExtras() {
     }
 
     // The screensaver pictures that Ctrl+M shows.
-    if (auto* pictures = window_.findChild<QGroupBox*>(QStringLiteral("GroupBoxScreensaver")))
-        new ScreensaverView(window_, pictures);
+    if (context_.screensaver != nullptr)
+        new ScreensaverView(context_.configuration, context_.binding, context_.screensaver);
 }
 
 void OverviewPages::beforeShown(int position) {
@@ -393,7 +394,7 @@ void OverviewPages::applyAddressing() {
     for (const char* part : kAddressParts) {
         for (int b = 1; b <= 4; ++b) {
             const QString name = QStringLiteral("EeAdr_IP_%1_p%2").arg(QLatin1String(part)).arg(b);
-            if (auto* edit = window_.pages()->findChild<QLineEdit*>(name))
+            if (auto* edit = context_.pages.findChild<QLineEdit*>(name))
                 edit->setEnabled(enabled);
         }
     }
@@ -402,15 +403,15 @@ void OverviewPages::applyAddressing() {
 void OverviewPages::paintAndPanels() {
     if (andPanels_ == nullptr)
         return;
-    MainPage* main = window_.mainPage();
-    andPanels_->setColours(kNormalColour, main->highlightColour(main->chosenColour()));
-    const auto mask = config::DecodeZoneAndMask(window_.document().Entry(ArrayId::RAM_ZN_AND, 0));
+    andPanels_->setColours(kNormalColour, context_.host.zoneHighlightColour());
+    const auto mask =
+        config::DecodeZoneAndMask(context_.configuration.document().Entry(ArrayId::RAM_ZN_AND, 0));
     for (int k = 0; k < ZonePanels::kPanels; ++k)
         andPanels_->setHighlighted(k, ((mask.fields >> k) & 1U) != 0);
 }
 
 void OverviewPages::toggleAndZone(int k) {
-    config::ConfigDocument& doc = window_.document();
+    config::ConfigDocument& doc = context_.configuration.document();
     const auto toggled = config::ToggleZoneInAndMask(doc.Entry(ArrayId::RAM_ZN_AND, 0), k);
     if (!toggled)
         return;  // the mask's byte is damaged: there is no bit to flip
@@ -420,8 +421,8 @@ void OverviewPages::toggleAndZone(int k) {
 }
 
 void OverviewPages::retranslate() {
-    const bool english = window_.language() == Language::English;
-    QWidget* root = window_.pages();
+    const bool english = context_.host.language() == Language::English;
+    QWidget* root = &context_.pages;
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (w->property("quorinHiddenInEnglish").toBool())
             w->setVisible(!english);

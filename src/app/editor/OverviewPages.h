@@ -8,16 +8,13 @@
 
 #include <QObject>
 
+#include "app/editor/EditorContext.h"
 #include "common/Language.h"
 
 class QAbstractButton;
 class QComboBox;
 class QGroupBox;
 class QWidget;
-
-namespace quorin::app {
-class MainWindow;
-}
 
 namespace quorin::app::editor {
 
@@ -26,7 +23,7 @@ class ZonePanels;
 class OverviewPages final : public QObject {
     Q_OBJECT
 public:
-    explicit OverviewPages(MainWindow& window);
+    OverviewPages(const EditorContext& context, QObject* parent);
 
     // Before the page of a container node is shown (the wireless system change, the AND panels,
     // the connection visibility).
@@ -51,7 +48,7 @@ private:
     template <class T>
     T* find(const char* name) const;
 
-    MainWindow& window_;
+    EditorContext context_;
     ZonePanels* andPanels_ = nullptr;
 };
 

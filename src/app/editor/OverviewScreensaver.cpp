@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QPixmap>
 
-#include "app/DocumentBinding.h"
-#include "app/MainWindow.h"
 #include "app/editor/Bilingual.h"
+#include "app/editor/DocumentBinding.h"
+#include "app/editor/OpenConfiguration.h"
 #include "common/HexText.h"
 #include "config/ConfigDocument.h"
 
@@ -44,8 +44,9 @@ QImage ScreensaverImage(const QString& hex) {
     return image;
 }
 
-ScreensaverView::ScreensaverView(MainWindow& window, QGroupBox* box)
-    : QObject(box), window_(window), box_(box) {
+ScreensaverView::ScreensaverView(const OpenConfiguration& configuration, DocumentBinding& binding,
+                                 QGroupBox* box)
+    : QObject(box), configuration_(configuration), box_(box) {
     setObjectName(QStringLiteral("ScreensaverView"));
     SetTexts(box, {"Картинки заставки дисплея", "Display screensaver pictures"});
     auto* grid = qobject_cast<QGridLayout*>(box->layout());
@@ -64,14 +65,14 @@ ScreensaverView::ScreensaverView(MainWindow& window, QGroupBox* box)
     }
     grid->setColumnStretch(2, 1);
     box->installEventFilter(this);
-    connect(&window.binding(), &DocumentBinding::stored, this, [this](const QString& setting) {
+    connect(&binding, &DocumentBinding::stored, this, [this](const QString& setting) {
         if (setting.startsWith(QLatin1String("EeAdr_Zastavka_")) && !box_->isHidden())
             refresh();
     });
 }
 
 void ScreensaverView::refresh() {
-    const config::ConfigDocument& doc = window_.document();
+    const config::ConfigDocument& doc = configuration_.document();
     for (int p = 0; p < kScreensaverPictures; ++p) {
         const QByteArray name = PictureSetting(p).toLatin1();
         const std::string hex =

@@ -14,8 +14,9 @@ class QGroupBox;
 class QLabel;
 
 namespace quorin::app {
-class MainWindow;
-}
+class DocumentBinding;
+class OpenConfiguration;
+}  // namespace quorin::app
 
 namespace quorin::app::editor {
 
@@ -30,7 +31,8 @@ QImage ScreensaverImage(const QString& hex);
 class ScreensaverView final : public QObject {
     Q_OBJECT
 public:
-    ScreensaverView(MainWindow& window, QGroupBox* box);
+    ScreensaverView(const OpenConfiguration& configuration, DocumentBinding& binding,
+                    QGroupBox* box);
 
     // Draws the four pictures from the document.
     void refresh();
@@ -40,7 +42,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    MainWindow& window_;
+    const OpenConfiguration& configuration_;
     QGroupBox* box_;
     std::array<QLabel*, kScreensaverPictures> pictures_{};
 };

@@ -9,10 +9,11 @@
 #include <QTreeWidgetItem>
 #include <QValidator>
 
-#include "app/ConfigTree.h"
-#include "app/MainWindow.h"
-#include "app/PageStack.h"
+#include "app/editor/ConfigTree.h"
+#include "app/editor/EditorHost.h"
 #include "app/editor/Form.h"
+#include "app/editor/OpenConfiguration.h"
+#include "app/editor/PageStack.h"
 #include "common/Cp1251.h"
 #include "config/ConfigDocument.h"
 #include "config/records/NameSlot.h"
@@ -43,13 +44,13 @@ int ListedCount(const QComboBox* list) {
 
 }  // namespace
 
-RecordPage::RecordPage(MainWindow& window, const RecordKind& kind)
-    : QObject(&window), window_(window), kind_(kind) {
+RecordPage::RecordPage(const EditorContext& context, const RecordKind& kind, QObject* parent)
+    : QObject(parent), context_(context), kind_(kind) {
     setObjectName(QLatin1String(kind.page) + QLatin1String("_Editor"));
 }
 
 QWidget* RecordPage::content() const {
-    return window_.pages()->content(QLatin1String(kind_.page));
+    return pages().content(QLatin1String(kind_.page));
 }
 
 bool RecordPage::covers(int position) const {
@@ -57,15 +58,15 @@ bool RecordPage::covers(int position) const {
 }
 
 config::ConfigDocument& RecordPage::document() const {
-    return window_.document();
+    return context_.configuration.document();
 }
 
 Language RecordPage::language() const {
-    return window_.language();
+    return host().language();
 }
 
 void RecordPage::inform(MessageKind kind, Bi text) const {
-    window_.showMessage(kind, Utf8(Pick(language(), text.uk, text.en)));
+    host().showMessage(kind, Utf8(Pick(language(), text.uk, text.en)));
 }
 
 QLineEdit* RecordPage::addNameEdit(QWidget* box, const char* name, Bi label,
@@ -98,7 +99,7 @@ void RecordPage::fill(int index) {
         return;
     filling_ = true;
     shown_ = index;
-    window_.pages()->showNode(kind_.firstNode + index);  // number label, page made current
+    pages().showNode(kind_.firstNode + index);  // number label, page made current
     if (name_ != nullptr) {
         name_->clear();
         shownName_ = FromCp1251(config::NameText(document().Entry(*kind_.names, index)));
@@ -127,7 +128,7 @@ void RecordPage::store(QWidget* changed) {
             shownName_ = name_->text();
         }
     }
-    if (QTreeWidgetItem* node = window_.tree()->node(kind_.firstNode + shown_))
+    if (QTreeWidgetItem* node = tree().node(kind_.firstNode + shown_))
         node->setText(0, name_->text());
 }
 
@@ -159,7 +160,7 @@ void RecordPage::clearDamaged(const std::vector<config::RecordProblem>& problems
         return;
     const QString what = entityText(index);
     const QString list = fields.join(QStringLiteral(", "));
-    window_.showMessage(
+    host().showMessage(
         MessageKind::Warning,
         language() == Language::English
             ? QStringLiteral("%1: the record holds a damaged value in %2. The field is shown "

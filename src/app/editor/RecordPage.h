@@ -19,6 +19,7 @@
 #include <QObject>
 
 #include "app/editor/Bilingual.h"
+#include "app/editor/EditorContext.h"
 #include "common/Language.h"
 #include "config/RecordArrays.h"
 #include "config/records/RecordCodec.h"
@@ -34,8 +35,11 @@ class ConfigDocument;
 }
 
 namespace quorin::app {
-class MainWindow;
-}
+class ConfigTree;
+class EditorHost;
+class OpenConfiguration;
+class PageStack;
+}  // namespace quorin::app
 
 namespace quorin::app::editor {
 
@@ -51,7 +55,7 @@ struct RecordKind {
 class RecordPage : public QObject {
     Q_OBJECT
 public:
-    RecordPage(MainWindow& window, const RecordKind& kind);
+    RecordPage(const EditorContext& context, const RecordKind& kind, QObject* parent);
 
     const RecordKind& kind() const { return kind_; }
     // The page's content widget, where the page builds its controls.
@@ -88,7 +92,10 @@ protected:
     void watch(QWidget* control);
     void watch(std::span<QWidget* const> controls);
 
-    MainWindow& window() const { return window_; }
+    const EditorContext& context() const { return context_; }
+    EditorHost& host() const { return context_.host; }
+    PageStack& pages() const { return context_.pages; }
+    ConfigTree& tree() const { return context_.tree; }
     config::ConfigDocument& document() const;
     Language language() const;
     // Messages of the page, in the current language.
@@ -115,7 +122,7 @@ private:
     void clearDamaged(const std::vector<config::RecordProblem>& problems, int index);
     QString entityText(int index) const;
 
-    MainWindow& window_;
+    EditorContext context_;
     RecordKind kind_;
     QLineEdit* name_ = nullptr;
     QString shownName_;  // the name the slot showed at the fill, or as last stored

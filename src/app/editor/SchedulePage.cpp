@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
-#include "app/MainWindow.h"
 #include "app/editor/FieldCheck.h"
 #include "app/editor/Form.h"
 #include "config/ConfigDocument.h"
@@ -37,7 +36,8 @@ constexpr Day kDays[] = {
 
 }  // namespace
 
-SchedulePage::SchedulePage(MainWindow& window) : RecordPage(window, kKind) {
+SchedulePage::SchedulePage(const EditorContext& context, QObject* parent)
+    : RecordPage(context, kKind, parent) {
     QWidget* page = content();
     QGroupBox* run = AddBox(page, "sGroupBox_SheRun", {"Виконання", "Run"});
     enabled_ = AddCheck(run, "Ss_bit_On", {"Розклад увімкнено", "Schedule on"});

@@ -18,7 +18,7 @@ namespace quorin::app::editor {
 class SchedulePage final : public RecordPage {
     Q_OBJECT
 public:
-    explicit SchedulePage(MainWindow& window);
+    SchedulePage(const EditorContext& context, QObject* parent);
 
 protected:
     std::vector<config::RecordProblem> fillFields(int index) override;

@@ -8,9 +8,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-#include "app/MainWindow.h"
-#include "app/PasswordReveal.h"
 #include "app/editor/Form.h"
+#include "app/shell/PasswordReveal.h"
 #include "config/ConfigDocument.h"
 #include "config/SettingsCatalogue.h"
 #include "config/records/UserRecord.h"
@@ -84,7 +83,8 @@ void Restrict(QLineEdit* edit, const QString& pattern, int maxLength) {
 
 }  // namespace
 
-UserPage::UserPage(MainWindow& window) : RecordPage(window, kKind) {
+UserPage::UserPage(const EditorContext& context, QObject* parent)
+    : RecordPage(context, kKind, parent) {
     QWidget* page = content();
 
     QGroupBox* user = AddBox(page, "sGroupBox_UserMain", {"Користувач", "User"});

@@ -17,7 +17,7 @@ namespace quorin::app::editor {
 class UserPage final : public RecordPage {
     Q_OBJECT
 public:
-    explicit UserPage(MainWindow& window);
+    UserPage(const EditorContext& context, QObject* parent);
 
 protected:
     std::vector<config::RecordProblem> fillFields(int index) override;

@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-#include "app/MainWindow.h"
 #include "app/editor/CodeChanges.h"
+#include "app/editor/EditorHost.h"
 #include "app/editor/Form.h"
 #include "app/editor/GroupCaptions.h"
 #include "config/ConfigDocument.h"
@@ -45,7 +45,8 @@ std::vector<Bi> AlgorithmItems() {
 
 }  // namespace
 
-ZonePage::ZonePage(MainWindow& window) : RecordPage(window, kKind) {
+ZonePage::ZonePage(const EditorContext& context, QObject* parent)
+    : RecordPage(context, kKind, parent) {
     QWidget* page = content();
 
     QGroupBox* zone = AddBox(page, "sGroupBox7", {"Зона", "Zone"});
@@ -117,8 +118,8 @@ std::vector<config::RecordProblem> ZonePage::fillFields(int index) {
     if (const auto position = config::AlgorithmPosition(z.algorithmCode)) {
         Show(algorithm_, *position);
     } else {
-        window().showMessage(MessageKind::Information,
-                             Utf8(config::AlgorithmMessage(z.algorithmCode)));
+        host().showMessage(MessageKind::Information,
+                           Utf8(config::AlgorithmMessage(z.algorithmCode)));
     }
     for (int g = 0; g < kGroupCount; ++g)
         SetGroupCaption(groups_[static_cast<std::size_t>(g)], GroupCaption(document(), g));
@@ -138,13 +139,13 @@ void ZonePage::storeFields(int index, QWidget* changed) {
         // The algorithm brings its own codes; the station receives them, so the installer is
         // asked before they replace the zone's. Each setText runs this store again; the store
         // below then writes the final pair.
-        const Language lang = window().language();
+        const Language lang = host().language();
         const QString change = ZoneCodeChange(index + 1, {}, alarm_->text(), Utf8(picked.alarmCode),
                                               restore_->text(), Utf8(picked.restoreCode), lang);
         const QString heading = lang == Language::English
                                     ? QStringLiteral("The algorithm \"%1\" has codes of its own:")
                                     : QStringLiteral("Алгоритм «%1» має свої коди подій:");
-        if (change.isEmpty() || window().askQuestion(CodeChangeQuestion(
+        if (change.isEmpty() || host().askQuestion(CodeChangeQuestion(
                                     heading.arg(algorithm_->currentText()), {change}, lang))) {
             alarm_->setText(Utf8(picked.alarmCode));
             restore_->setText(Utf8(picked.restoreCode));

@@ -18,7 +18,7 @@ namespace quorin::app::editor {
 class ZonePage final : public RecordPage {
     Q_OBJECT
 public:
-    explicit ZonePage(MainWindow& window);
+    ZonePage(const EditorContext& context, QObject* parent);
 
 protected:
     std::vector<config::RecordProblem> fillFields(int index) override;

@@ -9,7 +9,7 @@
 #include <QStandardItemModel>
 
 #include "EditorTestSupport.h"
-#include "app/DemoPanel.h"
+#include "app/shell/DemoPanel.h"
 #include "link/FrameCodec.h"
 #include "sim/PanelSession.h"
 

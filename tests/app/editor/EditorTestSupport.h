@@ -7,9 +7,9 @@
 #include <QTreeWidgetItem>
 
 #include "AppTestSupport.h"
-#include "app/ConfigTree.h"
-#include "app/PageStack.h"
 #include "app/editor/ConfigEditor.h"
+#include "app/editor/ConfigTree.h"
+#include "app/editor/PageStack.h"
 #include "config/ConfigDocument.h"
 
 namespace quorin::app::test {

@@ -11,7 +11,7 @@
 #include <QTableWidget>
 
 #include "EditorTestSupport.h"
-#include "app/DocumentBinding.h"
+#include "app/editor/DocumentBinding.h"
 #include "app/editor/EventCodesPanel.h"
 #include "config/ConfigFile.h"
 #include "config/EventCodes.h"

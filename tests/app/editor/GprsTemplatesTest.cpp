@@ -12,8 +12,8 @@
 #include <QTimer>
 
 #include "EditorTestSupport.h"
-#include "app/DocumentBinding.h"
 #include "app/editor/Bilingual.h"
+#include "app/editor/DocumentBinding.h"
 #include "app/editor/GprsTemplateNameDialog.h"
 #include "app/editor/GprsTemplateStore.h"
 #include "app/editor/GprsTemplates.h"

@@ -6,7 +6,7 @@
 #include <QGroupBox>
 
 #include "EditorTestSupport.h"
-#include "app/MainPage.h"
+#include "app/pages/MainPage.h"
 
 namespace quorin::app::test {
 namespace {

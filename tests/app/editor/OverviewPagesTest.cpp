@@ -11,9 +11,9 @@
 #include <QWheelEvent>
 
 #include "EditorTestSupport.h"
-#include "app/ChangedOptionMarking.h"
-#include "app/DocumentBinding.h"
 #include "app/editor/Bilingual.h"
+#include "app/editor/ChangedOptionMarking.h"
+#include "app/editor/DocumentBinding.h"
 #include "app/editor/OverviewPages.h"
 #include "app/editor/OverviewScreensaver.h"
 #include "app/editor/ZonePanels.h"

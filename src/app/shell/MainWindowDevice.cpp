@@ -1,0 +1,307 @@
+// The main window's device operations on the configuration: Read, Write, Clear memory, run on
+// the link thread while the open configuration is held.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QSysInfo>
+#include <QTabWidget>
+#include <QTreeWidgetItem>
+
+#include "app/dialogs/SelectionDialog.h"
+#include "app/editor/ConfigEditor.h"
+#include "app/editor/ConfigTree.h"
+#include "app/editor/DocumentBinding.h"
+#include "app/editor/EditorLock.h"
+#include "app/editor/EventCodesPanel.h"
+#include "app/editor/OpenConfiguration.h"
+#include "app/editor/PageStack.h"
+#include "app/pages/MainPage.h"
+#include "app/shell/LinkControls.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/OperationRunner.h"
+#include "app/shell/ProgressReport.h"
+#include "app/shell/Prompter.h"
+#include "app/shell/SiteBookRecorder.h"
+#include "app/shell/WindowHost.h"
+#include "common/Cp1251.h"
+#include "config/ClearMemory.h"
+#include "config/ReadConfiguration.h"
+#include "config/WriteConfiguration.h"
+
+namespace quorin::app {
+
+namespace {
+
+QString Utf8(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The control a write fault is about: the setting it names, or for a zone in use after an unused
+// one, that zone's circuit type (which says whether a zone is in use).
+QString FaultControlName(const config::WriteFault& fault) {
+    if (fault.kind == config::FaultKind::ZonesNotConsecutive)
+        return QStringLiteral("sComboBox_TY_SH");
+    return QString::fromStdString(fault.field);
+}
+
+// After the fault's node was selected (its page shown and filled): the focus goes into the
+// offending control, so the installer can correct it at once. A fault that names only a record
+// (a damaged record from a file) leaves the focus on the tree node.
+void FocusFaultControl(PageStack& pages, editor::EventCodesPanel& events,
+                       const config::WriteFault& fault) {
+    if (const auto row = editor::EventCodesPanel::FaultRow(fault.field)) {
+        events.focusRow(*row);
+        return;
+    }
+    const QString pageName = PageStack::PageName(fault.treeNode);
+    QWidget* content = pages.content(pageName);
+    if (content == nullptr)
+        return;
+    auto* control = content->findChild<QWidget*>(FaultControlName(fault));
+    if (control == nullptr || !control->isVisibleTo(content) || !control->isEnabled() ||
+        control->focusPolicy() == Qt::NoFocus)
+        return;
+    if (QScrollArea* scroll = pages.page(pageName))
+        scroll->ensureWidgetVisible(control);
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->selectAll();
+}
+
+// Where the installer finds a fault's field: the tree's path to its page, then the field's own
+// label ("Комунікатор › GPRS › Об'єкт №:"), in the language shown.
+QString FaultPlace(const ConfigTree& tree, PageStack& pages, const config::WriteFault& fault,
+                   const QString& eventRowPattern) {
+    QStringList path;
+    for (const QTreeWidgetItem* item = tree.node(fault.treeNode); item != nullptr;
+         item = item->parent())
+        path.prepend(item->text(0));
+    QString label;
+    if (QWidget* content = pages.content(PageStack::PageName(fault.treeNode))) {
+        if (auto* control = content->findChild<QWidget*>(FaultControlName(fault)))
+            label = control->accessibleName();
+    }
+    if (const auto row = editor::EventCodesPanel::FaultRow(fault.field))
+        label = eventRowPattern.arg(*row);
+    if (!label.isEmpty())
+        path << label;
+    if (path.isEmpty())
+        path << QString::fromStdString(fault.field);
+    return path.join(QStringLiteral(" › "));
+}
+
+std::string AuthorText() {
+    QString user = qEnvironmentVariable("USERNAME");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USER");
+    return Utf8ToCp1251Lossy((QSysInfo::machineHostName() + QLatin1Char('/') + user).toStdString());
+}
+
+}  // namespace
+
+// ---- device operations ----------------------------------------------------------------------
+
+void MainWindow::readConfiguration() {
+    if (runner_->busy())
+        return;
+    emit liveMonitorStopRequested();
+    SystemBeep(Beep::Information);
+    if (!ensureLinkReady() || !confirmUnsavedChanges())
+        return;
+    selection_->offerWriteOptions(false, false);
+    const auto selection = prompter_->selectData(
+        *selection_, text(config::kReadingCaptionUk, config::kReadingCaptionEn));
+    if (!selection)
+        return;
+    resetEditorView();
+    const config::ConfigDocument snapshot = configuration_->document();
+    const std::string password = loginPassword();
+    const config::Selection chosen = *selection;
+    progressReport_->expect(ProgressOperation::ReadConfiguration);
+    configuration_->hold(OpenConfiguration::Operation::Read);
+    runner_->run(
+        [snapshot, chosen, password](LinkSession& session) {
+            session.setInstallerPassword(password);
+            return config::ReadConfiguration(session, snapshot, chosen);
+        },
+        [this, chosen](config::ReadResult result) {
+            if (result.status == OperationStatus::PortNotOpen) {
+                promptOpenPort();
+                return;
+            }
+            SiteBookRecorder::Of(*this)->recordRead(result, chosen);
+            if (result.status == OperationStatus::Done)
+                configuration_->setPanelBaseline(config::BaselineOf(result.received, chosen));
+            // A refused login reads nothing but the comment the panel left, which stays an edit
+            // of the document as it was.
+            const bool read = result.documentChanged && !result.wrongPassword;
+            if (result.documentChanged)
+                applyDocument(std::move(result.document), result.refreshTreeCaptions);
+            if (read) {
+                configuration_->markUnchanged();
+                configuration_->setTitle(Utf8(config::WindowTitle()) +
+                                         QStringLiteral(" - [*.zor]"));
+            } else {
+                refreshTitle();
+            }
+            if (result.wrongPassword)
+                focusLoginPassword();
+        });
+}
+
+void MainWindow::focusLoginPassword() {
+    // The field is on the main page; a hidden widget would take the focus without showing it.
+    tabs_->setCurrentIndex(static_cast<int>(Page::Main));
+    QLineEdit* password = mainPage_->loginPassword();
+    if (auto* scroll = qobject_cast<QScrollArea*>(tabs_->widget(static_cast<int>(Page::Main))))
+        scroll->ensureWidgetVisible(password);
+    password->setFocus(Qt::OtherFocusReason);
+    password->selectAll();
+}
+
+bool MainWindow::refuseWrite(const std::vector<config::WriteFault>& faults) {
+    if (faults.empty())
+        return false;
+    // The first fault's node is selected and its control takes the focus, then the message.
+    showNodeByPosition(faults.front().treeNode);
+    FocusFaultControl(*pages_, editor_->eventCodes(), faults.front());
+    QStringList lines;
+    for (const config::WriteFault& fault : faults) {
+        const QString place =
+            FaultPlace(*tree_, *pages_, fault, text("код події, рядок %1", "event code, row %1"));
+        if (config::FaultNamesNoField(fault)) {
+            const QString message = Utf8(config::FaultMessage(fault, language_));
+            lines << (faults.size() == 1 ? message : place + QStringLiteral(": ") + message);
+        } else {
+            lines << Utf8(config::FaultMessage(fault, language_, place.toStdString()));
+        }
+    }
+    if (faults.size() > 1) {
+        lines.prepend(text("Запис неможливий, доки не виправлено:",
+                           "Nothing can be written until these are corrected:"));
+    }
+    showMessage(MessageKind::Error, lines.join(QLatin1Char('\n')));
+    return true;
+}
+
+void MainWindow::writeConfiguration() {
+    if (runner_->busy())
+        return;
+    emit liveMonitorStopRequested();
+    tabs_->setCurrentIndex(static_cast<int>(Page::Configuration));
+    // Zones in order and the server quotes are checked before anything else: the offending
+    // setting's node is selected, then its message shown.
+    if (refuseWrite(config::ValidateBeforeWrite(configuration_->document())))
+        return;
+    SystemBeep(Beep::Information);
+    if (!ensureLinkReady())
+        return;
+    selection_->offerWriteOptions(true, configuration_->panelBaseline().has_value());
+    const auto selection = prompter_->selectData(
+        *selection_, text(config::kWritingCaptionUk, config::kWritingCaptionEn));
+    if (!selection)
+        return;
+    const config::ConfigDocument snapshot = configuration_->document();
+    const std::string password = loginPassword();
+    const config::Selection chosen = *selection;
+    const config::WriteHead head{config::LocalDateTimeNow(), AuthorText()};
+    // Everything the chosen groups would send, checked at once: nothing goes while any fault
+    // stands, and the installer learns of them all, each where it is shown.
+    if (refuseWrite(config::BuildWriteFrames(snapshot, chosen, head).faults))
+        return;
+    // The job works on its own copy of the baseline: the window's may change meanwhile.
+    const std::optional<config::PanelBaseline> changesFrom =
+        selection_->onlyChanges() ? configuration_->panelBaseline() : std::nullopt;
+    const bool verify = selection_->verify();
+    progressReport_->expect(ProgressOperation::WriteConfiguration);
+    configuration_->hold(OpenConfiguration::Operation::Write);
+    runner_->run(
+        [snapshot, chosen, password, head, changesFrom, verify](LinkSession& session) {
+            session.setInstallerPassword(password);
+            config::WriteOptions options;
+            options.changesFrom = changesFrom ? &*changesFrom : nullptr;
+            options.verify = verify;
+            // Which panel it is, so that what the write leaves is a baseline the next write
+            // can check, also when nothing was read before.
+            options.readIdentity = true;
+            return config::WriteConfiguration(session, snapshot, chosen, head, options);
+        },
+        [this, snapshot, chosen, head](config::WriteResult result) {
+            if (result.status == OperationStatus::PortNotOpen) {
+                promptOpenPort();
+                return;
+            }
+            SiteBookRecorder::Of(*this)->recordWrite(snapshot, chosen, head, result);
+            followWrite(result, chosen);
+            if (result.status == OperationStatus::BadInput && !result.faults.empty()) {
+                showNodeByPosition(result.faults.front().treeNode);
+                FocusFaultControl(*pages_, editor_->eventCodes(), result.faults.front());
+            }
+            if (result.leftComment) {
+                config::ConfigDocument changed = configuration_->document();
+                changed.SetText("EeAdr_ConfComent", *result.leftComment);
+                applyDocument(std::move(changed), false);
+            }
+            // The panel holds what was sent now, unless only part of it went or none: the
+            // document as the write took it, with the comment the panel left.
+            if (result.status == OperationStatus::Done) {
+                config::ConfigDocument sent = snapshot;
+                if (result.leftComment)
+                    sent.SetText("EeAdr_ConfComent", *result.leftComment);
+                configuration_->markSaved(std::move(sent));
+            }
+            refreshTitle();
+            if (result.wrongPassword)
+                focusLoginPassword();
+            if (result.serverStopped) {
+                linkControls()->showServerRunning(false);
+                linkControls()->setServerState(LinkControls::ServerState::EnterAddress);
+            }
+        });
+}
+
+void MainWindow::followWrite(const config::WriteResult& result,
+                             const config::Selection& selection) {
+    if (result.status == OperationStatus::Done) {
+        // The panel holds what was sent: the next write may send what changes after it.
+        config::PanelBaseline& baseline = configuration_->updatePanelBaseline();
+        for (const config::PanelImage::Run& run : result.probed.Runs())
+            baseline.memory.Put(run.address, run.bytes);
+        config::RecordWrite(baseline, result.written, selection);
+        return;
+    }
+    // The read-back found a field the panel did not store: its page is where to look.
+    if (!result.mismatches.empty() && result.mismatches.front().treeNode >= 0)
+        showNodeByPosition(result.mismatches.front().treeNode);
+    if (result.framesAcknowledged > 0 || !result.identityChanged.empty()) {
+        // Written part-way, stored other than sent, or changed by somebody else: what the
+        // panel holds is no longer known.
+        configuration_->forgetPanelBaseline();
+    }
+}
+
+void MainWindow::clearMemory() {
+    if (runner_->busy())
+        return;
+    if (!ensureLinkReady())
+        return;
+    // The panel keeps the installer password the editor shows, so it can be logged into again.
+    const std::string password =
+        configuration_->document().Text("EeAdr_PassInstalator").value_or(std::string());
+    progressReport_->expect(ProgressOperation::ClearMemory);
+    forgetPanelBaseline();  // the panel's memory is not what was read any more
+    configuration_->hold(OpenConfiguration::Operation::ClearMemory);
+    runner_->run(
+        [password](LinkSession& session) { return config::ClearAllMemory(session, password); },
+        [this](OperationStatus status) {
+            SiteBookRecorder::Of(*this)->recordActivity(book::Operation::ClearMemory, status);
+            if (status == OperationStatus::PortNotOpen)
+                promptOpenPort();
+        });
+}
+
+}  // namespace quorin::app
