@@ -14,9 +14,9 @@
 #include <QTabWidget>
 #include <QTreeWidgetItem>
 
-#include "app/ConfigTree.h"
-#include "app/MainWindow.h"
+#include "app/editor/ConfigTree.h"
 #include "app/editor/ZonePanels.h"
+#include "app/shell/MainWindow.h"
 #include "config/records/UserRecord.h"
 
 namespace quorin::app {

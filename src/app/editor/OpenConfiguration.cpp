@@ -4,15 +4,25 @@ namespace quorin::app {
 
 OpenConfiguration::OpenConfiguration(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("OpenConfiguration"));
+    // Undo and redo change what is saved or not.
+    connect(&history_, &editor::EditHistory::cleanChanged, this, &OpenConfiguration::titleChanged);
 }
 
 void OpenConfiguration::markUnchanged() {
     saved_ = document_;
+    history_.markClean();
+    emit titleChanged();
+}
+
+void OpenConfiguration::markOpened() {
+    saved_ = document_;
+    history_.restart();
     emit titleChanged();
 }
 
 void OpenConfiguration::markSaved(config::ConfigDocument written) {
     saved_ = std::move(written);
+    history_.markClean(saved_);
     emit titleChanged();
 }
 
@@ -30,6 +40,7 @@ config::PanelBaseline& OpenConfiguration::updatePanelBaseline() {
 void OpenConfiguration::hold(Operation operation) {
     heldBy_ = operation;
     held_ = true;
+    history_.setLocked(true);
     emit holdChanged(true);
 }
 
@@ -37,6 +48,7 @@ void OpenConfiguration::release() {
     if (!held_)
         return;
     held_ = false;
+    history_.setLocked(false);
     emit holdChanged(false);
 }
 

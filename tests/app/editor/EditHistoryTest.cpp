@@ -13,7 +13,7 @@
 #include <QSignalSpy>
 
 #include "app/editor/EditHistory.h"
-#include "app/editor/EditMenu.h"
+#include "app/shell/EditMenu.h"
 #include "app/editor/StepNames.h"
 #include "config/ConfigDocument.h"
 #include "config/EventCodes.h"

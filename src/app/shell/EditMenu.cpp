@@ -5,7 +5,7 @@
 
 #include "app/editor/EditHistory.h"
 
-namespace quorin::app::editor {
+namespace quorin::app {
 
 namespace {
 
@@ -19,7 +19,7 @@ struct ActionTexts {
 constexpr ActionTexts kUndoTexts{"Скасувати", "Скасувати: %1", "Undo", "Undo %1"};
 constexpr ActionTexts kRedoTexts{"Повторити", "Повторити: %1", "Redo", "Redo %1"};
 
-QString ActionText(const ActionTexts& texts, const StepName& step, Language lang) {
+QString ActionText(const ActionTexts& texts, const editor::StepName& step, Language lang) {
     const bool english = lang == Language::English;
     if (step.isEmpty())
         return QString::fromUtf8(english ? texts.en : texts.uk);
@@ -31,7 +31,7 @@ QString ActionText(const ActionTexts& texts, const StepName& step, Language lang
 
 }  // namespace
 
-EditMenu::EditMenu(QMenu& menu, EditHistory& history)
+EditMenu::EditMenu(QMenu& menu, editor::EditHistory& history)
     : QObject(&menu), menu_(menu), history_(history) {
     menu_.setObjectName(QStringLiteral("EditMenu"));
     undo_ = menu_.addAction(QString());
@@ -41,9 +41,9 @@ EditMenu::EditMenu(QMenu& menu, EditHistory& history)
     redo_->setObjectName(QStringLiteral("EditRedo"));
     redo_->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    connect(undo_, &QAction::triggered, &history_, &EditHistory::undo);
-    connect(redo_, &QAction::triggered, &history_, &EditHistory::redo);
-    connect(&history_, &EditHistory::changed, this, &EditMenu::update);
+    connect(undo_, &QAction::triggered, &history_, &editor::EditHistory::undo);
+    connect(redo_, &QAction::triggered, &history_, &editor::EditHistory::redo);
+    connect(&history_, &editor::EditHistory::changed, this, &EditMenu::update);
     update();
 }
 
@@ -61,4 +61,4 @@ void EditMenu::update() {
     redo_->setEnabled(history_.canRedo());
 }
 
-}  // namespace quorin::app::editor
+}  // namespace quorin::app

@@ -11,15 +11,17 @@
 class QAction;
 class QMenu;
 
-namespace quorin::app::editor {
+namespace quorin::app {
 
+namespace editor {
 class EditHistory;
+}
 
 class EditMenu final : public QObject {
     Q_OBJECT
 public:
     // Fills menu (placed by the caller in its menu bar) with the two actions.
-    EditMenu(QMenu& menu, EditHistory& history);
+    EditMenu(QMenu& menu, editor::EditHistory& history);
 
     QAction* undoAction() const { return undo_; }
     QAction* redoAction() const { return redo_; }
@@ -30,10 +32,10 @@ private:
     void update();
 
     QMenu& menu_;
-    EditHistory& history_;
+    editor::EditHistory& history_;
     QAction* undo_ = nullptr;
     QAction* redo_ = nullptr;
     Language language_ = Language::Ukrainian;
 };
 
-}  // namespace quorin::app::editor
+}  // namespace quorin::app
