@@ -42,6 +42,8 @@
 namespace quorin::app {
 // ScreenshotsPaper.cpp: the compare window.
 bool ShootPaper(MainWindow& window, const QDir& dir, const QString& otherFile);
+// ScreenshotsEditing.cpp: the Edit menu over named steps, a list value no item stands for.
+bool ShootEditing(MainWindow& window, const QDir& dir);
 }  // namespace quorin::app
 
 namespace {
@@ -263,6 +265,7 @@ int main(int argc, char** argv) {
     ok = ShootEditor(window, dir, QStringLiteral("en")) && ok;
     window.setLanguage(Language::Ukrainian);
     ok = ShootPaper(window, dir, settingsDir.filePath(QStringLiteral("other.zor"))) && ok;
+    ok = ShootEditing(window, dir) && ok;
     ok = ShootSiteBook(window, dir) && ok;
     return ok ? 0 : 1;
 }

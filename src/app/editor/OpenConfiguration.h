@@ -79,6 +79,7 @@ private:
     std::optional<config::PanelBaseline> baseline_;
     Operation heldBy_ = Operation::Read;
     bool held_ = false;
+    bool marking_ = false;
 };
 
 }  // namespace quorin::app
