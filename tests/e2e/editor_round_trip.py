@@ -91,8 +91,8 @@ def main():
         # back; redone from the Edit menu, the new name again.
         atspi.ctrl(atspi.KEY_Z)
         atspi.wait_for("the node's name back", lambda: tree_cell(tree, "Вхідні двері"))
-        atspi.click(atspi.wait_find(app, "menu", "Правка"))
-        atspi.press(atspi.wait_find(app, "menu item", "Повторити: Перейменувати зону 1"))
+        atspi.click(atspi.wait_find(app, "menu item", "Правка"))
+        atspi.click(atspi.wait_find(app, "menu item", "Повторити: Перейменувати зону 1"))
         atspi.wait_for("the new name again", lambda: tree_cell(tree, "Front door"))
         restore = atspi.wait_find(app, "text", "Відновлення")
         atspi.click(restore)

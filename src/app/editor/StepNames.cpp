@@ -96,6 +96,17 @@ StepName FieldStep(const QString& uk, const QString& en) {
             QStringLiteral("Change %1").arg(QuotedEn(en))};
 }
 
+// Settings that no page of the tree shows, by the caption of the control that holds them.
+struct OwnLabel {
+    std::string_view setting;
+    std::string_view uk;
+    std::string_view en;
+};
+
+constexpr OwnLabel kOwnLabels[] = {
+    {"EditPassComm", "Пароль інсталятора", "Installer password"},  // the main page
+};
+
 // The label that names a setting on its page: its own, or the line's label it stands on, or the
 // caption of its box.
 std::pair<QString, QString> SettingLabels(config::SettingId id) {
@@ -130,8 +141,12 @@ std::pair<QString, QString> SettingLabels(config::SettingId id) {
             return {uk, Either(en, uk)};
         break;
     }
-    const QString name = Utf8(config::Setting(id).name);
-    return {name, name};
+    const std::string_view name = config::Setting(id).name;
+    for (const OwnLabel& own : kOwnLabels) {
+        if (own.setting == name)
+            return {Utf8(own.uk), Utf8(own.en)};
+    }
+    return {Utf8(name), Utf8(name)};
 }
 
 // The label of a record field; a control of a numbered family ("sCheckBox_GR_3") by the family's

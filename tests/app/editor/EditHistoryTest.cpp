@@ -13,8 +13,8 @@
 #include <QSignalSpy>
 
 #include "app/editor/EditHistory.h"
-#include "app/shell/EditMenu.h"
 #include "app/editor/StepNames.h"
+#include "app/shell/EditMenu.h"
 #include "config/ConfigDocument.h"
 #include "config/EventCodes.h"
 #include "config/records/OutputRecord.h"
@@ -373,6 +373,9 @@ TEST(StepNames, NamedFromTheDifference) {
          "Перейменувати користувача 12", "Rename user 12"},
         {"a setting by its label", [](ConfigDocument& d) { d.SetText(kObject, "4321"); },
          "Змінити «Об'єкт №»", "Change “Object No”"},
+        {"the installer password of the main page",
+         [](ConfigDocument& d) { d.SetText("EditPassComm", "123456"); },
+         "Змінити «Пароль інсталятора»", "Change “Installer password”"},
         {"a field of a record",
          [](ConfigDocument& d) { SetZone3(d, [](auto& z) { z.tourCheckInMinutes = 7; }); },
          "Змінити «Час на відмітку, хв» зони 3", "Change “Check-in time, min” of zone 3"},
