@@ -265,7 +265,9 @@ int main(int argc, char** argv) {
     ok = ShootEditor(window, dir, QStringLiteral("en")) && ok;
     window.setLanguage(Language::Ukrainian);
     ok = ShootPaper(window, dir, settingsDir.filePath(QStringLiteral("other.zor"))) && ok;
-    ok = ShootEditing(window, dir) && ok;
     ok = ShootSiteBook(window, dir) && ok;
+    // Edits over the configuration in service again: the site book's write left it saved.
+    window.openConfiguration();
+    ok = ShootEditing(window, dir) && ok;
     return ok ? 0 : 1;
 }

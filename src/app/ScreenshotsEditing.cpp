@@ -1,6 +1,6 @@
 // quorin-screenshots: the editor's Edit menu open over steps an installer made (a zone renamed,
-// a zone added to a group, the object number changed, the last one undone), and a list showing a
-// value that none of its items stands for; both languages.
+// a zone taken out of a group, the object number changed, the last one undone), and a list
+// showing a value that none of its items stands for; both languages.
 
 #include <QAction>
 #include <QComboBox>
@@ -52,7 +52,7 @@ QPixmap WithMenu(MainWindow& window, QMenu& menu) {
 }  // namespace
 
 bool ShootEditing(MainWindow& window, const QDir& dir) {
-    // Zone 3 renamed key by key, zone 5 added to group 1, the object number changed and undone.
+    // Zone 3 renamed key by key, zone 5 toggled in group 1, the object number changed and undone.
     ShowNode(window, tree::kFirstZone + 2);
     auto* name = Find<QLineEdit>(window, "sEdit_TextZone");
     if (name == nullptr)
