@@ -219,22 +219,38 @@ TEST_F(UndoDuringOperationTest, NothingIsUndoneWhileAReadHoldsTheDocument) {
     EXPECT_FALSE(unsavedMark());
 }
 
-TEST_F(UndoDuringOperationTest, ADetectorDeletedFromTheRecordIsAStep) {
-    doc().SetIndex("EeAdr_TypeWireless", 2);
-    doc().SetEntry(config::ArrayId::RAM_WIRELESS, 0,
-                   "0102010900"
-                   "4F2A19000000"
-                   "0000000000");
-    window->editor()->documentReplaced();
-    window->configuration().history().restart();
-    select(tree::kWireless + 1);
-    const config::ConfigDocument before = doc();
-    child<QPushButton>("sButton6")->click();
-    ASSERT_TRUE(waitForIdle());
-    ASSERT_NE(doc(), before);
-    EXPECT_EQ(undoAction()->text(), U("Скасувати: Видалити сповіщувач 1 із запису"));
-    undoAction()->trigger();
-    EXPECT_EQ(doc(), before);
+// The receiver's commands reset the records they concern once the panel has done them: one step.
+TEST_F(UndoDuringOperationTest, DetectorsDeletedFromTheRecordAreOneStep) {
+    const struct {
+        const char* button;
+        const char* step;
+    } cases[] = {
+        {"sButton6", "Видалити сповіщувач 1 із запису"},
+        {"sButton5", "Видалити всі сповіщувачі"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        doc().SetIndex("EeAdr_TypeWireless", 2);
+        doc().SetEntry(config::ArrayId::RAM_WIRELESS, 0,
+                       "0102010900"
+                       "4F2A19000000"
+                       "0000000000");
+        doc().SetEntry(config::ArrayId::RAM_WIRELESS, 63,
+                       "4002000900"
+                       "4F2A19000002"
+                       "0000000000");
+        window->editor()->documentReplaced();
+        window->configuration().history().restart();
+        select(tree::kWireless + 1);
+        const config::ConfigDocument before = doc();
+        child<QPushButton>(c.button)->click();
+        ASSERT_TRUE(waitForIdle());
+        ASSERT_NE(doc(), before);
+        EXPECT_EQ(window->configuration().history().count(), 1);
+        EXPECT_EQ(undoAction()->text(), U("Скасувати: ") + U(c.step));
+        undoAction()->trigger();
+        EXPECT_EQ(doc(), before);
+    }
 }
 
 }  // namespace
