@@ -42,6 +42,8 @@
 namespace quorin::app {
 // ScreenshotsPaper.cpp: the compare window.
 bool ShootPaper(MainWindow& window, const QDir& dir, const QString& otherFile);
+// ScreenshotsEditing.cpp: the Edit menu over named steps, a list value no item stands for.
+bool ShootEditing(MainWindow& window, const QDir& dir);
 }  // namespace quorin::app
 
 namespace {
@@ -264,5 +266,8 @@ int main(int argc, char** argv) {
     window.setLanguage(Language::Ukrainian);
     ok = ShootPaper(window, dir, settingsDir.filePath(QStringLiteral("other.zor"))) && ok;
     ok = ShootSiteBook(window, dir) && ok;
+    // Edits over the configuration in service again: the site book's write left it saved.
+    window.openConfiguration();
+    ok = ShootEditing(window, dir) && ok;
     return ok ? 0 : 1;
 }

@@ -97,6 +97,7 @@ def click(acc):
 KEY_CONTROL = 37
 KEY_A = 38
 KEY_S = 39
+KEY_Z = 52
 KEY_LEFT = 113
 KEY_RIGHT = 114
 

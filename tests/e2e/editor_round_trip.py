@@ -1,6 +1,6 @@
 """End to end through the real window: a configuration file named on the command line opens with
-every entity's record on its page; an edit on a record page, saved through the save dialog,
-changes exactly that record and name in the file.
+every entity's record on its page; an edit on a record page, undone and redone on the way, saved
+through the save dialog, changes exactly that record and name in the file.
 
     editor_round_trip.py CONFIGURATOR FIXTURE.zor WORK_DIR
 """
@@ -87,6 +87,13 @@ def main():
         atspi.ctrl(atspi.KEY_A)
         atspi.type_text("Front door")
         atspi.wait_for("the node to follow the name", lambda: tree_cell(tree, "Front door"))
+        # The rename undone by the keys (the focus still in the name edit) brings the node's name
+        # back; redone from the Edit menu, the new name again.
+        atspi.ctrl(atspi.KEY_Z)
+        atspi.wait_for("the node's name back", lambda: tree_cell(tree, "Вхідні двері"))
+        atspi.click(atspi.wait_find(app, "menu item", "Правка"))
+        atspi.click(atspi.wait_find(app, "menu item", "Повторити: Перейменувати зону 1"))
+        atspi.wait_for("the new name again", lambda: tree_cell(tree, "Front door"))
         restore = atspi.wait_find(app, "text", "Відновлення")
         atspi.click(restore)
         atspi.ctrl(atspi.KEY_A)

@@ -18,6 +18,7 @@
 #include "app/editor/DetectorCommands.h"
 #include "app/editor/DetectorIdEdit.h"
 #include "app/editor/Form.h"
+#include "app/editor/OpenConfiguration.h"
 #include "app/editor/PageStack.h"
 #include "config/ConfigDocument.h"
 #include "config/SettingsCatalogue.h"
@@ -272,6 +273,7 @@ void DetectorPage::clearAllDetectors() {
     for (int i = 0; i < kDetectors; ++i)
         document().SetEntry(ArrayId::RAM_WIRELESS, i,
                             std::string(2 * config::kWirelessRecordBytes, '0'));
+    context().configuration.history().record(DeleteAllDetectorsStep(), config::tree::kWireless);
     if (current())
         refill();
 }
@@ -279,6 +281,14 @@ void DetectorPage::clearAllDetectors() {
 void DetectorPage::resetDeletedDetector(int index) {
     if (index < 0 || index >= kDetectors || system() != WirelessSystem::AjaxUartBridge)
         return;
+    // However many stores the reset makes, it is one step.
+    EditHistory& history = context().configuration.history();
+    history.beginCompound();
+    resetDetectorRecord(index);
+    history.endCompound(DeleteDetectorStep(index + 1), kind().firstNode + index);
+}
+
+void DetectorPage::resetDetectorRecord(int index) {
     if (current() && shownIndex() == index && shownSystem_ == WirelessSystem::AjaxUartBridge) {
         // The editor's own reset: each change stores the record, as an edit would.
         ajaxJamming_->setChecked(false);

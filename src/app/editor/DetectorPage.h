@@ -43,6 +43,7 @@ private:
     void buildSmoke(QWidget* page);
     // Whether the page is the one the editor shows now.
     bool current() const;
+    void resetDetectorRecord(int index);
 
     config::WirelessSystem shownSystem_ = config::WirelessSystem::None;
     QComboBox* number_ = nullptr;

@@ -116,6 +116,8 @@ void EventCodesPanel::codeEdited(QTableWidgetItem* item) {
         return;
     context_.configuration.document().SetEventCode(item->row() + 1,
                                                    item->text().toLatin1().toStdString());
+    context_.configuration.history().record({}, config::tree::kCommunicator,
+                                            QStringLiteral("event code %1").arg(item->row() + 1));
 }
 
 void EventCodesPanel::afterPreset(std::string_view done) {
@@ -128,17 +130,17 @@ void EventCodesPanel::afterPreset(std::string_view done) {
 void EventCodesPanel::applyContactId() {
     applyPreset(config::ApplyContactIdPreset,
                 {"Набір кодів Contact ID змінить:", "The Contact ID preset will change:"},
-                config::kContactIdPresetDone);
+                config::kContactIdPresetDone, CodePresetStep("Contact ID", "Contact ID"));
 }
 
 void EventCodesPanel::applyLun9T() {
     applyPreset(config::ApplyLun9TPreset,
                 {"Набір кодів Lun-9T змінить:", "The Lun-9T preset will change:"},
-                config::kLun9TPresetDone);
+                config::kLun9TPresetDone, CodePresetStep("Лунь-9Т", "Lun-9T"));
 }
 
 void EventCodesPanel::applyPreset(void (*preset)(config::ConfigDocument&), Bi heading,
-                                  std::string_view done) {
+                                  std::string_view done, StepName step) {
     // The codes reach the monitoring station: the installer sees what changes before it does.
     config::ConfigDocument after = context_.configuration.document();
     preset(after);
@@ -149,6 +151,7 @@ void EventCodesPanel::applyPreset(void (*preset)(config::ConfigDocument&), Bi he
             Utf8(lang == Language::English ? heading.en : heading.uk), changes, lang)))
         return;
     context_.configuration.document() = std::move(after);
+    context_.configuration.history().record(std::move(step), config::tree::kCommunicator);
     afterPreset(done);
 }
 

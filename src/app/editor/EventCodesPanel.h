@@ -12,6 +12,7 @@
 
 #include "app/editor/Bilingual.h"
 #include "app/editor/EditorContext.h"
+#include "app/editor/StepNames.h"
 
 class QPushButton;
 class QTableWidget;
@@ -49,7 +50,8 @@ public:
 private:
     void codeEdited(QTableWidgetItem* item);
     // Applies a preset once the installer has agreed to the code changes it makes.
-    void applyPreset(void (*preset)(config::ConfigDocument&), Bi heading, std::string_view done);
+    void applyPreset(void (*preset)(config::ConfigDocument&), Bi heading, std::string_view done,
+                     StepName step);
     void afterPreset(std::string_view done);
 
     EditorContext context_;

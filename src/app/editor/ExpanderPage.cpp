@@ -8,6 +8,7 @@
 
 #include "app/editor/EditorHost.h"
 #include "app/editor/Form.h"
+#include "app/editor/OpenConfiguration.h"
 #include "app/editor/PageStack.h"
 #include "app/shell/OperationRunner.h"
 #include "app/shell/Prompter.h"
@@ -197,6 +198,7 @@ void ExpanderPage::takeModuleOptions(int index, std::uint8_t options) {
     config::ExpanderRecord expander;
     expander.options = options;
     document().SetEntry(ArrayId::RAM_EXT, index, config::Encode(expander).options);
+    context().configuration.history().record({}, kind().firstNode + index);
     // The page is shown again only while it still shows this expander: refilling it elsewhere
     // would take the installer away from the page they moved to meanwhile.
     if (shownIndex() == index && pages().currentPageName() == QLatin1String(kKind.page))

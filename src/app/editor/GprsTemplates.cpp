@@ -206,7 +206,10 @@ void GprsTemplates::apply() {
     const GprsTemplateStore store(settings_);
     const GprsTemplateValues values = store.values(number);
     QWidget* page = gprsPage();
-    // Each value into its own control; the binding stores it into the document as typing would.
+    // Each value into its own control; the binding stores it into the document as typing would,
+    // and the whole template is one step.
+    EditHistory& history = context_.configuration.history();
+    history.beginCompound();
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         if (auto* edit = page->findChild<QLineEdit*>(it.key())) {
             edit->setText(it->toString());
@@ -217,6 +220,7 @@ void GprsTemplates::apply() {
             qCWarning(lcTemplates) << "no control" << it.key() << "on the GPRS page";
         }
     }
+    history.endCompound(GprsTemplateStep(list_->currentText()), config::tree::kGprs);
     if (const std::optional<QString> stamp = store.stamp(number))
         list_->setToolTip(*stamp);
 }

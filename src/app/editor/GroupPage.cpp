@@ -7,6 +7,7 @@
 #include "app/editor/EditorHost.h"
 #include "app/editor/Form.h"
 #include "app/editor/GroupCaptions.h"
+#include "app/editor/OpenConfiguration.h"
 #include "app/editor/ZonePanels.h"
 #include "config/ConfigDocument.h"
 #include "config/SettingsCatalogue.h"
@@ -149,7 +150,10 @@ void GroupPage::toggleZone(int k) {
         return;  // byte 3 is damaged: there is no bit to flip
     document().SetEntry(ArrayId::RAM_ZONES, k, *toggled);
     const auto zone = config::DecodeZone(*toggled);
-    zones_->setHighlighted(k, ((zone.fields.groups >> group) & 1U) != 0);
+    const bool added = ((zone.fields.groups >> group) & 1U) != 0;
+    zones_->setHighlighted(k, added);
+    context().configuration.history().record(ZoneInGroupStep(k + 1, group + 1, added),
+                                             kind().firstNode + group);
 }
 
 }  // namespace quorin::app::editor

@@ -4,15 +4,34 @@ namespace quorin::app {
 
 OpenConfiguration::OpenConfiguration(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("OpenConfiguration"));
+    // Undo and redo change what is saved or not (the marks below announce their own change).
+    connect(&history_, &editor::EditHistory::cleanChanged, this, [this] {
+        if (!marking_)
+            emit titleChanged();
+    });
 }
 
 void OpenConfiguration::markUnchanged() {
+    marking_ = true;
     saved_ = document_;
+    history_.markClean();
+    marking_ = false;
+    emit titleChanged();
+}
+
+void OpenConfiguration::markOpened() {
+    marking_ = true;
+    saved_ = document_;
+    history_.restart();
+    marking_ = false;
     emit titleChanged();
 }
 
 void OpenConfiguration::markSaved(config::ConfigDocument written) {
+    marking_ = true;
     saved_ = std::move(written);
+    history_.markClean(saved_);
+    marking_ = false;
     emit titleChanged();
 }
 
@@ -30,6 +49,7 @@ config::PanelBaseline& OpenConfiguration::updatePanelBaseline() {
 void OpenConfiguration::hold(Operation operation) {
     heldBy_ = operation;
     held_ = true;
+    history_.setLocked(true);
     emit holdChanged(true);
 }
 
@@ -37,6 +57,7 @@ void OpenConfiguration::release() {
     if (!held_)
         return;
     held_ = false;
+    history_.setLocked(false);
     emit holdChanged(false);
 }
 

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include "app/editor/EditHistory.h"
 #include "config/ConfigDocument.h"
 #include "config/PanelBaseline.h"
 
@@ -57,7 +58,12 @@ public:
     Operation heldBy() const { return heldBy_; }
 
     // ---- the edit history ----
-    // The undo history of the document's edits lives here, beside the document it changes.
+    // Every edit of the document is a step of its undo history; undo and redo replace the
+    // document. Clean where the document equals what was last opened, saved, read or written.
+    editor::EditHistory& history() { return history_; }
+    const editor::EditHistory& history() const { return history_; }
+    // The document as it stands was opened or read: unchanged, and its history begins again.
+    void markOpened();
 
 signals:
     // The document was held by an operation, or released.
@@ -68,10 +74,12 @@ signals:
 private:
     config::ConfigDocument document_;
     config::ConfigDocument saved_;
+    editor::EditHistory history_{document_};
     QString title_;
     std::optional<config::PanelBaseline> baseline_;
     Operation heldBy_ = Operation::Read;
     bool held_ = false;
+    bool marking_ = false;
 };
 
 }  // namespace quorin::app

@@ -417,7 +417,10 @@ void OverviewPages::toggleAndZone(int k) {
         return;  // the mask's byte is damaged: there is no bit to flip
     doc.SetEntry(ArrayId::RAM_ZN_AND, 0, *toggled);
     const auto mask = config::DecodeZoneAndMask(*toggled);
-    andPanels_->setHighlighted(k, ((mask.fields >> k) & 1U) != 0);
+    const bool added = ((mask.fields >> k) & 1U) != 0;
+    andPanels_->setHighlighted(k, added);
+    context_.configuration.history().record(ZoneInAndConditionStep(k + 1, added),
+                                            config::tree::kOther);
 }
 
 void OverviewPages::retranslate() {

@@ -14,6 +14,7 @@
 #include "app/editor/Form.h"
 #include "app/editor/OpenConfiguration.h"
 #include "app/editor/PageStack.h"
+#include "app/editor/StepNames.h"
 #include "common/Cp1251.h"
 #include "config/ConfigDocument.h"
 #include "config/records/NameSlot.h"
@@ -120,16 +121,30 @@ void RecordPage::store(QWidget* changed) {
     if (filling_ || shown_ < 0)
         return;
     storeFields(shown_, changed);
-    if (name_ == nullptr)
-        return;
-    if (name_->text() != shownName_) {
-        if (const auto slot = config::NameSlotFromEditorUtf8(name_->text().toStdString())) {
-            document().SetEntry(*kind_.names, shown_, *slot);
-            shownName_ = name_->text();
+    if (name_ != nullptr) {
+        if (name_->text() != shownName_) {
+            if (const auto slot = config::NameSlotFromEditorUtf8(name_->text().toStdString())) {
+                document().SetEntry(*kind_.names, shown_, *slot);
+                shownName_ = name_->text();
+            }
         }
+        if (QTreeWidgetItem* node = tree().node(kind_.firstNode + shown_))
+            node->setText(0, name_->text());
     }
-    if (QTreeWidgetItem* node = tree().node(kind_.firstNode + shown_))
-        node->setText(0, name_->text());
+    recordStep(changed);
+}
+
+void RecordPage::recordStep(QWidget* changed) {
+    const int node = kind_.firstNode + shown_;
+    int number = 0;
+    const std::string_view entity = EntityAtNode(node, &number);
+    const QString field = changed != nullptr ? changed->objectName() : QString();
+    StepName name = changed != nullptr && changed == name_
+                        ? RenameStep(entity, number)
+                        : RecordFieldStep(entity, number, field.toStdString());
+    // The control and its entity are the merge key: typing into one field is one step.
+    context_.configuration.history().record(std::move(name), node,
+                                            QStringLiteral("record %1 %2").arg(node).arg(field));
 }
 
 QString RecordPage::entityText(int index) const {

@@ -119,6 +119,8 @@ protected:
 
 private:
     void store(QWidget* changed);
+    // What the store changed, as a step of the history.
+    void recordStep(QWidget* changed);
     void clearDamaged(const std::vector<config::RecordProblem>& problems, int index);
     QString entityText(int index) const;
 

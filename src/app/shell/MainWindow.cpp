@@ -150,7 +150,14 @@ MainWindow::MainWindow(WindowOptions options, QWidget* parent)
     connect(configuration_.get(), &OpenConfiguration::titleChanged, this,
             [this] { refreshTitle(); });
     binding_ = new DocumentBinding(configuration_->document(), this);
-    connect(binding_, &DocumentBinding::stored, this, [this] { refreshTitle(); });
+    connect(binding_, &DocumentBinding::stored, this, [this](const QString& setting) {
+        recordSettingEdit(setting);
+        refreshTitle();
+    });
+    editor::EditHistory& history = configuration_->history();
+    connect(&history, &editor::EditHistory::restored, this, &MainWindow::showRestored);
+    // A field left ends its typing step: typing into it again is a step of its own.
+    connect(qApp, &QApplication::focusChanged, &history, &editor::EditHistory::seal);
 
     buildWindow();
     buildMenus();

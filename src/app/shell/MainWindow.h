@@ -42,6 +42,7 @@ namespace quorin::app {
 class ConfigTree;
 class DemoPanel;
 class DocumentBinding;
+class EditMenu;
 class EditorLock;
 class LinkControls;
 class Magnifier;
@@ -175,6 +176,10 @@ private:
     void retranslate();
     bool handleShortcut(QKeyEvent* key);
     void runShortcut(int action);
+    // Undo or redo replaced the document: every page shows it, and node's page is shown.
+    void showRestored(int node);
+    // A setting stored from a page: a step of the history (typing into one field is one step).
+    void recordSettingEdit(const QString& setting);
 
     void applyDocument(config::ConfigDocument document, bool refreshCaptions);
     // The caption: the open configuration's title, marked while it has unsaved changes.
@@ -237,6 +242,7 @@ private:
 
     struct Menus {
         QMenu* file = nullptr;
+        QMenu* edit = nullptr;
         QMenu* tools = nullptr;
         QMenu* windows = nullptr;
         QMenu* help = nullptr;
@@ -265,6 +271,7 @@ private:
         QAction* magnifier = nullptr;
     } menus_;
     Magnifier* magnifier_ = nullptr;
+    EditMenu* editMenu_ = nullptr;
 
     QTimer housekeeping_;
     int ticks_ = 0;

@@ -142,10 +142,12 @@ void MainWindow::readConfiguration() {
             if (result.documentChanged)
                 applyDocument(std::move(result.document), result.refreshTreeCaptions);
             if (read) {
-                configuration_->markUnchanged();
+                configuration_->markOpened();
                 configuration_->setTitle(Utf8(config::WindowTitle()) +
                                          QStringLiteral(" - [*.zor]"));
             } else {
+                // The comment the panel left is an edit like the installer's: one step.
+                configuration_->history().record({}, -1);
                 refreshTitle();
             }
             if (result.wrongPassword)
@@ -253,6 +255,9 @@ void MainWindow::writeConfiguration() {
                 if (result.leftComment)
                     sent.SetText("EeAdr_ConfComent", *result.leftComment);
                 configuration_->markSaved(std::move(sent));
+            } else {
+                // A comment the panel left on a write that did not finish is an edit.
+                configuration_->history().record({}, -1);
             }
             refreshTitle();
             if (result.wrongPassword)

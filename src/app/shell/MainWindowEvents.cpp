@@ -120,9 +120,12 @@ QScrollArea* WheelScrollBox(MainWindow& window, QWidget* w) {
 void MainWindow::housekeepingTick() {
     ticks_ = ticks_ % kTicksPerRound + 1;
     // The editor's pages store into the document without telling the window; the title follows
-    // within a quarter of a second of the installer's input.
-    if (titleStale_ && ticks_ % 25 == 0)
+    // within a quarter of a second of the installer's input. A change no page recorded as a step
+    // becomes one here, so that none escapes the history.
+    if (titleStale_ && ticks_ % 25 == 0) {
+        configuration_->history().record({}, -1);
         refreshTitle();
+    }
     if (ticks_ % 20 == 0) {
         if (const auto lang = LayoutLanguage(options_.keyboardLayout()))
             status_->keyboardPanel()->setText(*lang);
@@ -197,6 +200,12 @@ void MainWindow::runShortcut(int value) {
     switch (action) {
         case ShortcutAction::ClearMemory:
             clearMemory();
+            break;
+        case ShortcutAction::Undo:
+            configuration_->history().undo();
+            break;
+        case ShortcutAction::Redo:
+            configuration_->history().redo();
             break;
         case ShortcutAction::Stop:
             requestStop();

@@ -109,7 +109,7 @@ void MainWindow::newConfiguration() {
     config::StandardConfiguration standard =
         config::LoadStandardConfiguration(configuration_->document(), standardLocations());
     applyDocument(std::move(standard.loaded.document), true);
-    configuration_->markUnchanged();
+    configuration_->markOpened();
     configuration_->setTitle(Utf8(config::WindowTitle(std::string(config::kStandardFileName))));
     showMessage(MessageKind::Information, Utf8(config::NewMessage(language_)));
     showLoadWarnings(standard.loaded.warnings);
@@ -147,7 +147,7 @@ void MainWindow::openConfigurationFile(const QString& file) {
         return;
     }
     applyDocument(std::move(loaded->document), true);
-    configuration_->markUnchanged();
+    configuration_->markOpened();
     configuration_->setTitle(Utf8(config::WindowTitle(ToPath(file))));
     showMessage(MessageKind::Information, Utf8(config::OpenedMessage(language_, *loaded)));
     showLoadWarnings(loaded->warnings);

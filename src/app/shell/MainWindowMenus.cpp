@@ -54,6 +54,7 @@
 #include "app/shell/AppSettings.h"
 #include "app/shell/ClickableLabel.h"
 #include "app/shell/DemoPanel.h"
+#include "app/shell/EditMenu.h"
 #include "app/shell/KeyboardLayout.h"
 #include "app/shell/LinkControls.h"
 #include "app/shell/Magnifier.h"
@@ -131,6 +132,9 @@ void MainWindow::buildMenus() {
         menus_.file, "N10", [this] { writeConfiguration(); }, QKeySequence(Qt::CTRL | Qt::Key_W));
     menus_.file->addSeparator();
     menus_.exit = action(menus_.file, "N0001", [this] { close(); });
+
+    menus_.edit = menuBar()->addMenu(QString());
+    editMenu_ = new EditMenu(*menus_.edit, configuration_->history());
 
     menus_.tools = menuBar()->addMenu(QString());
     menus_.tools->setObjectName(QStringLiteral("IP1"));
@@ -253,6 +257,8 @@ void MainWindow::setLanguage(Language lang) {
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(this, &change);
     editor_->applyLanguage(lang);
+    configuration_->history().setLanguage(lang);
+    editMenu_->setLanguage(lang);
     mainPage_->showLanguage(lang == Language::English);
     runner_->post([lang](LinkSession& session) { session.exchange().setLanguage(lang); });
     if (switchedToEnglish)

@@ -112,8 +112,9 @@ void MainWindow::startUp() {
     AttachPasswordReveals(this);
     setLanguage(language_);
     tree_->resetView();
-    // Filling the controls may tidy a value of the file; what the installer starts from is clean.
-    configuration_->markUnchanged();
+    // Filling the controls may tidy a value of the file; what the installer starts from is clean,
+    // and the history starts there.
+    configuration_->markOpened();
     applyWindowGeometry();
 
     // The remembered login password replaces the one the standard file brought along, unless the

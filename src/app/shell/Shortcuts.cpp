@@ -16,10 +16,13 @@ constexpr CtrlKey kCtrlKeys[] = {
     {Qt::Key_T, ShortcutAction::TestPage},       {Qt::Key_1, ShortcutAction::Size1},
     {Qt::Key_2, ShortcutAction::Size2},          {Qt::Key_3, ShortcutAction::Size3},
     {Qt::Key_4, ShortcutAction::Size4},          {Qt::Key_Tab, ShortcutAction::NextPage},
-    {Qt::Key_Backtab, ShortcutAction::NextPage},
+    {Qt::Key_Backtab, ShortcutAction::NextPage}, {Qt::Key_Z, ShortcutAction::Undo},
+    {Qt::Key_Y, ShortcutAction::Redo},
 };
 
-std::optional<ShortcutAction> CtrlAction(int key) {
+std::optional<ShortcutAction> CtrlAction(int key, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_Z && (modifiers & Qt::ShiftModifier))
+        return ShortcutAction::Redo;
     for (const CtrlKey& entry : kCtrlKeys) {
         if (entry.key == key)
             return entry.action;
@@ -35,13 +38,13 @@ std::optional<ShortcutAction> ShortcutFor(int key, Qt::KeyboardModifiers modifie
         return ShortcutAction::Stop;
     if (!(modifiers & Qt::ControlModifier))
         return std::nullopt;
-    if (auto action = CtrlAction(key))
+    if (auto action = CtrlAction(key, modifiers))
         return action;
 #ifdef Q_OS_WIN
     // Windows' virtual key codes of letters and digits are their upper-case ASCII codes.
     if ((nativeVirtualKey >= 'A' && nativeVirtualKey <= 'Z') ||
         (nativeVirtualKey >= '0' && nativeVirtualKey <= '9')) {
-        return CtrlAction(static_cast<int>(nativeVirtualKey));
+        return CtrlAction(static_cast<int>(nativeVirtualKey), modifiers);
     }
 #else
     Q_UNUSED(nativeVirtualKey);

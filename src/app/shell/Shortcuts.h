@@ -23,6 +23,9 @@ enum class ShortcutAction {
     Size3,
     Size4,
     NextPage,  // Ctrl+Tab
+    // The document's undo and redo, before a line edit's own (which would undo its text only).
+    Undo,  // Ctrl+Z
+    Redo,  // Ctrl+Shift+Z, Ctrl+Y
 };
 
 // The action of a key press; nullopt when the key is not a shortcut. nativeVirtualKey is the
