@@ -1,12 +1,14 @@
 // The merged write of the fast timing against twin virtual panels: whatever the document and
 // whatever the panel held, it leaves the memory byte for byte as the write of one frame per
-// block does, also with changes only and with every byte read back.
+// block does, also with changes only and with every byte read back. And the stamp a write
+// leaves is always later than the one it found.
 
 #include <gtest/gtest.h>
 
 #include "../support/RecordingHost.h"
 #include "config/ReadConfiguration.h"
 #include "config/WriteConfiguration.h"
+#include "link/FieldEncoding.h"
 #include "sim/LoopbackTransport.h"
 
 namespace quorin::config {
@@ -15,6 +17,8 @@ namespace {
 using test::RecordingHost;
 
 const WriteHead kHead{{2025, 3, 5, 9, 7, 2}, "WS-7/ivan"};
+// Where the panel keeps the stamp of its last write.
+constexpr std::uint16_t kStampAddress = 0x2000;
 
 struct Twin {
     explicit Twin(const sim::PanelMemory& memory) : panel({}, {}, memory), transport(panel) {
@@ -118,11 +122,53 @@ TEST(WriteMerging, ChangesOnlyMergedLeavesThePanelAsAWholeWrite) {
     ASSERT_EQ(w.written.size(), 7u);
     EXPECT_EQ(w.written[3].block->address, 0x1040);
     EXPECT_EQ(w.written[3].merged.size(), 2u);
+    // Both look at the panel's last write first, so both move the stamp past the one they find.
     ASSERT_EQ(WriteConfiguration(whole.link, doc, Selection::All(), kHead,
-                                 WriteOptions{.merging = WriteMerging::None})
+                                 WriteOptions{.readIdentity = true, .merging = WriteMerging::None})
                   .status,
               OperationStatus::Done);
     EXPECT_TRUE(delta.panel.memory() == whole.panel.memory());
+}
+
+// A write that looks at the panel first never leaves a stamp a base taken before it could
+// hold: writes within one second (or a few of clock skew) go one second past the stamp they find.
+TEST(WriteStamp, AWriteLeavesAStampLaterThanTheOneItFound) {
+    struct Case {
+        const char* name;
+        DateTime found;
+        DateTime ours;
+        DateTime left;
+    };
+    const Case cases[] = {
+        {"the same second", {2025, 3, 5, 9, 7, 2}, {2025, 3, 5, 9, 7, 2}, {2025, 3, 5, 9, 7, 3}},
+        {"found a second ahead",
+         {2025, 3, 5, 9, 7, 3},
+         {2025, 3, 5, 9, 7, 2},
+         {2025, 3, 5, 9, 7, 4}},
+        {"across a year",
+         {2025, 12, 31, 23, 59, 59},
+         {2025, 12, 31, 23, 59, 59},
+         {2026, 1, 1, 0, 0, 0}},
+        {"ours later", {2025, 3, 5, 9, 7, 2}, {2025, 3, 5, 9, 8, 0}, {2025, 3, 5, 9, 8, 0}},
+        {"a panel stamped far ahead keeps ours",
+         {2030, 1, 1, 0, 0, 0},
+         {2025, 3, 5, 9, 7, 2},
+         {2025, 3, 5, 9, 7, 2}},
+    };
+    for (const Case& c : cases) {
+        Twin twin(sim::PanelMemory::DefaultImage());
+        const WriteHead before{c.found, "WS-1/olha"};
+        ASSERT_EQ(WriteConfiguration(twin.link, InService(), Selection::All(), before).status,
+                  OperationStatus::Done)
+            << c.name;
+        const WriteHead head{c.ours, "WS-7/ivan"};
+        const WriteResult w = WriteConfiguration(twin.link, InService(), Selection::All(), head,
+                                                 WriteOptions{.readIdentity = true});
+        ASSERT_EQ(w.status, OperationStatus::Done) << c.name;
+        const ReadResult r = ReadConfiguration(twin.link, ConfigDocument{}, Selection::All());
+        ASSERT_EQ(r.status, OperationStatus::Done) << c.name;
+        EXPECT_TRUE(r.received.HoldsHex(kStampAddress, EncodeDateTime(c.left))) << c.name;
+    }
 }
 
 }  // namespace
