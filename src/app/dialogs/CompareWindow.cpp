@@ -1,5 +1,7 @@
 #include "CompareWindow.h"
 
+#include "app/shell/QtText.h"
+
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -23,10 +25,6 @@ namespace {
 constexpr int kNodeRole = Qt::UserRole;
 constexpr int kEntityRole = Qt::UserRole + 1;
 constexpr int kFieldRole = Qt::UserRole + 2;
-
-QString Utf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The name edits of the record pages, which the descriptions call "name".
 struct NameEdit {

@@ -1,5 +1,7 @@
 #include "Bilingual.h"
 
+#include "app/shell/QtText.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
@@ -34,10 +36,6 @@ QString Spoken(QString text) {
 }
 
 }  // namespace
-
-QString Utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 void SetTexts(QWidget* control, Bi text) {
     control->setProperty(kUk, Utf8(text.uk));

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include "app/shell/QtText.h"
+
 #include "common/Language.h"
 
 class QComboBox;
@@ -26,8 +28,6 @@ struct Bi {
     std::string_view uk;
     std::string_view en;
 };
-
-QString Utf8(std::string_view text);
 
 // Sets the control's texts (a label's or button's text, a group box's title) and shows the
 // Ukrainian one until ApplyTexts says otherwise.

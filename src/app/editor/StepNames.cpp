@@ -1,5 +1,7 @@
 #include "StepNames.h"
 
+#include "app/shell/QtText.h"
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -31,10 +33,6 @@ constexpr EntityWords kEntities[] = {
     {"expander", "expander", "розширювач", "розширювача"},
     {"schedule", "schedule", "розклад", "розкладу"},
 };
-
-QString Utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 const EntityWords* FindEntity(std::string_view key) {
     for (const EntityWords& words : kEntities) {

@@ -1,5 +1,7 @@
 #include "FirmwarePage.h"
 
+#include "app/shell/QtText.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
@@ -29,10 +31,6 @@
 namespace quorin::app {
 
 namespace {
-
-QString Utf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 Beep BeepOf(firmware::BootSound::Kind kind) {
     switch (kind) {

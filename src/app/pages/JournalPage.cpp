@@ -1,5 +1,7 @@
 #include "JournalPage.h"
 
+#include "app/shell/QtText.h"
+
 #include <algorithm>
 
 #include <QCheckBox>
@@ -37,18 +39,6 @@
 namespace quorin::app {
 
 namespace {
-
-QString Utf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-std::filesystem::path ToPath(const QString& file) {
-#ifdef _WIN32
-    return std::filesystem::path(file.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(file).toStdString());
-#endif
-}
 
 // "QUORIN Jurnal.zlg|*.zlg" in the form the dialogs take.
 const QString kJournalFilter = QStringLiteral("QUORIN Jurnal.zlg (*.zlg)");

@@ -1,12 +1,10 @@
 #include "JournalTableModel.h"
 
+#include "app/shell/QtText.h"
+
 namespace quorin::app {
 
 namespace {
-
-QString Utf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // "dd.mm.yy  hh:mm:ss" ordered as yymmddhhmmss; any other text orders as itself.
 QString DateSortKey(const QString& cell) {

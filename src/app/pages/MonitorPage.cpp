@@ -1,5 +1,7 @@
 #include "MonitorPage.h"
 
+#include "app/shell/QtText.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
@@ -30,10 +32,6 @@ struct MonitorPage::LinkSide {
 };
 
 namespace {
-
-QString Utf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text) {
     auto* label = new QLabel(text, parent);

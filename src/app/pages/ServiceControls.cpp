@@ -1,5 +1,7 @@
 #include "ServiceControls.h"
 
+#include "app/shell/QtText.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -22,10 +24,6 @@
 namespace quorin::app {
 
 namespace {
-
-QString Utf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 std::string Latin(const QLineEdit* edit) {
     return edit->text().toLatin1().toStdString();

@@ -3,6 +3,8 @@
 
 #include "MainWindow.h"
 
+#include "app/shell/QtText.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -86,10 +88,6 @@ namespace quorin::app {
 namespace {
 
 constexpr int kMaxWarningsShown = 20;
-
-QString Utf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <QTreeWidgetItem>
 
 #include "app/dialogs/SelectionDialog.h"
+
 #include "app/editor/ConfigEditor.h"
 #include "app/editor/ConfigTree.h"
 #include "app/editor/DocumentBinding.h"
@@ -25,6 +26,7 @@
 #include "app/shell/OperationRunner.h"
 #include "app/shell/ProgressReport.h"
 #include "app/shell/Prompter.h"
+#include "app/shell/QtText.h"
 #include "app/shell/SiteBookRecorder.h"
 #include "app/shell/WindowHost.h"
 #include "common/Cp1251.h"
@@ -35,10 +37,6 @@
 namespace quorin::app {
 
 namespace {
-
-QString Utf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // The control a write fault is about: the setting it names, or for a zone in use after an unused
 // one, that zone's circuit type (which says whether a zone is in use).

@@ -12,6 +12,7 @@
 #include <QTreeWidgetItem>
 
 #include "app/dialogs/SelectionDialog.h"
+
 #include "app/editor/ConfigEditor.h"
 #include "app/editor/ConfigTree.h"
 #include "app/editor/DocumentBinding.h"
@@ -25,6 +26,7 @@
 #include "app/shell/OperationRunner.h"
 #include "app/shell/ProgressReport.h"
 #include "app/shell/Prompter.h"
+#include "app/shell/QtText.h"
 #include "app/shell/SiteBookRecorder.h"
 #include "app/shell/WindowHost.h"
 #include "common/Cp1251.h"
@@ -35,18 +37,6 @@
 namespace quorin::app {
 
 namespace {
-
-QString Utf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-std::filesystem::path ToPath(const QString& file) {
-#ifdef _WIN32
-    return std::filesystem::path(file.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(file).toStdString());
-#endif
-}
 
 // The save and open dialogs' filter: "Settings.zor|*.zor|Settings.ini|*.ini".
 const QString kFileFilter = QStringLiteral("Settings.zor (*.zor);;Settings.ini (*.ini)");

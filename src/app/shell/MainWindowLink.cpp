@@ -3,6 +3,8 @@
 
 #include "MainWindow.h"
 
+#include "app/shell/QtText.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -86,10 +88,6 @@ namespace {
 const QColor kTxColour(0, 128, 0);
 
 const QColor kRxColour(255, 0, 0);
-
-QString Utf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 void SetLamp(QLabel* lamp, bool on, const QColor& colour) {
     lamp->setStyleSheet(

@@ -2,6 +2,8 @@
 
 #include "MainWindow.h"
 
+#include "app/shell/QtText.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -87,18 +89,6 @@ namespace {
 constexpr const char* kPortCheckPage = "https://www.yougetsignal.com/tools/open-ports/";
 
 constexpr const char* kCaptionFile = "1_Leng.ini";
-
-QString Utf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-std::filesystem::path ToPath(const QString& file) {
-#ifdef _WIN32
-    return std::filesystem::path(file.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(file).toStdString());
-#endif
-}
 
 QString PasswordForRunOnlyNotice(Language lang) {
     return Utf8(Pick(lang, "пароль збережено до закриття програми: сховища облікових даних немає",

@@ -2,6 +2,8 @@
 
 #include "MainWindow.h"
 
+#include "app/shell/QtText.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -88,10 +90,6 @@ constexpr int kHousekeepingMs = 10;
 constexpr QSize kFirstRunSize(1280, 800);
 
 constexpr QSize kFrameRoom(16, 40);
-
-QString Utf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 }  // namespace
 

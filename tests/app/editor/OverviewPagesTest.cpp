@@ -89,7 +89,7 @@ TEST_F(OverviewTest, EverySettingOfTheTreeIsOneBoundControlOnItsPage) {
                 ASSERT_NE(list, nullptr);
                 ASSERT_EQ(list->count(), config::ItemCount(*s.list));
                 EXPECT_EQ(list->itemText(1),
-                          editor::Utf8(config::ItemText(*s.list, 1, Language::Ukrainian)));
+                          app::Utf8(config::ItemText(*s.list, 1, Language::Ukrainian)));
                 list->setCurrentIndex(list->count() - 1);
                 EXPECT_EQ(doc().Index(s.name), list->count() - 1);
                 break;
