@@ -1,6 +1,5 @@
 #include "WriteConfiguration.h"
 
-#include <QDateTime>
 #include <QStringList>
 
 #include <algorithm>
@@ -27,31 +26,13 @@ void Report(OperationHost& host, const std::vector<WriteFault>& faults, Language
     host.inform(MessageKind::Error, lines.join(QLatin1Char('\n')));
 }
 
-QDateTime AsUtc(const DateTime& t) {
-    return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second), Qt::UTC);
-}
-
-// The stamp a write leaves tells one write from another: a base taken between two writes
-// passes for the panel's state only while the stamp is the one it holds. Writes within the same
-// second (scripts, two installers) would leave one stamp, so a stamp not later than the one the
-// write found there, by up to a few seconds of clock skew, goes one second past it. A panel
-// stamped further ahead (a computer with a wrong clock) keeps ours: the two differ anyway.
-std::optional<DateTime> StampAfter(const PanelImage& probed, const DateTime& ours) {
-    constexpr qint64 kSkewSeconds = 5;
+// The panel's last-write stamp as the probe found it; nullopt when it holds none.
+std::optional<DateTime> FoundStamp(const PanelImage& probed) {
     for (const MemoryBlock* block : ProbeBlocks()) {
         if (block->encoding != BlockEncoding::DateStamp)
             continue;
         const auto bytes = probed.Bytes(block->address, 6);
-        const auto found = bytes ? DecodeDateTime(BytesToHex(*bytes)) : std::nullopt;
-        if (!found)
-            return std::nullopt;
-        const QDateTime theirs = AsUtc(*found);
-        const qint64 ahead = AsUtc(ours).secsTo(theirs);
-        if (!theirs.isValid() || ahead < 0 || ahead > kSkewSeconds)
-            return std::nullopt;
-        const QDateTime next = theirs.addSecs(1);
-        return DateTime{next.date().year(), next.date().month(),  next.date().day(),
-                        next.time().hour(), next.time().minute(), next.time().second()};
+        return bytes ? DecodeDateTime(BytesToHex(*bytes)) : std::nullopt;
     }
     return std::nullopt;
 }
@@ -242,10 +223,12 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
         }
     }
 
-    if (const auto later = StampAfter(result.probed, head.stamp)) {
-        WriteHead head2 = head;
-        head2.stamp = *later;
-        build = BuildWriteFrames(doc, selection, head2, options.changesFrom, merging);
+    // A write that looked at the panel first never leaves a stamp a base taken before it holds.
+    if (!probe.empty()) {
+        WriteHead leaving = head;
+        leaving.stamp = StampToLeave(FoundStamp(result.probed), head.stamp);
+        if (EncodeDateTime(leaving.stamp) != EncodeDateTime(head.stamp))
+            build = BuildWriteFrames(doc, selection, leaving, options.changesFrom, merging);
     }
 
     for (const std::string& warning : FireStandardWarnings(doc, link.deviceCode())) {

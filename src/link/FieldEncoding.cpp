@@ -1,5 +1,7 @@
 #include "FieldEncoding.h"
 
+#include <chrono>
+
 #include "common/HexText.h"
 
 namespace quorin {
@@ -76,6 +78,40 @@ std::string DecodeTextBytes(std::string_view hex, std::size_t maxChars, std::uin
         out.push_back(static_cast<char>(*b));
     }
     return out;
+}
+
+namespace {
+
+std::chrono::sys_seconds AsSeconds(const DateTime& t) {
+    using namespace std::chrono;
+    return sys_days{year{t.year} / t.month / t.day} + hours{t.hour} + minutes{t.minute} +
+           seconds{t.second};
+}
+
+DateTime FromSeconds(std::chrono::sys_seconds s) {
+    using namespace std::chrono;
+    const sys_days day = floor<days>(s);
+    const year_month_day date{day};
+    const hh_mm_ss time{s - day};
+    return DateTime{static_cast<int>(date.year()),
+                    static_cast<int>(unsigned(date.month())),
+                    static_cast<int>(unsigned(date.day())),
+                    static_cast<int>(time.hours().count()),
+                    static_cast<int>(time.minutes().count()),
+                    static_cast<int>(time.seconds().count())};
+}
+
+}  // namespace
+
+DateTime StampToLeave(const std::optional<DateTime>& found, const DateTime& ours) {
+    constexpr std::chrono::seconds kSkew{5};
+    if (!found)
+        return ours;
+    const auto theirs = AsSeconds(*found);
+    const auto ahead = theirs - AsSeconds(ours);
+    if (ahead < std::chrono::seconds{0} || ahead > kSkew)
+        return ours;
+    return FromSeconds(theirs + std::chrono::seconds{1});
 }
 
 }  // namespace quorin

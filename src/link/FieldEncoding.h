@@ -32,6 +32,13 @@ struct DateTime {
 // decimal digits ("25" for 25).
 std::string EncodeDateTime(const DateTime& dt);
 
+// The stamp a write leaves on the panel, given the one it found there: its own, unless the
+// panel's is the same or up to a few seconds (clock skew) ahead, then one second past the
+// panel's. A stamp tells one write from another, so a base taken between two writes within one
+// second would otherwise pass for the panel's state. A panel stamped further ahead (a computer
+// with a wrong clock) keeps ours: the two differ anyway.
+DateTime StampToLeave(const std::optional<DateTime>& found, const DateTime& ours);
+
 // Inverse of EncodeDateTime over 12 characters; nullopt when a field is not two decimal digits.
 std::optional<DateTime> DecodeDateTime(std::string_view hex12);
 

@@ -35,25 +35,24 @@ struct Command {
 constexpr std::uint16_t kStampAddress = 0x2000;
 constexpr std::size_t kStampBytes = 6;
 
-std::string StampData(const QDateTime& when) {
-    const DateTime stamp{when.date().year(), when.date().month(),  when.date().day(),
-                         when.time().hour(), when.time().minute(), when.time().second()};
-    return EncodeDateTime(stamp);
+DateTime StampOf(const QDateTime& when) {
+    return DateTime{when.date().year(), when.date().month(),  when.date().day(),
+                    when.time().hour(), when.time().minute(), when.time().second()};
 }
 
-// Sets the panel's last-write date to now, or to the next second when the panel shows this one
-// already (a write a moment ago): the date must change for the mark to be seen.
+// Sets the panel's last-write date to now, or past the date the panel shows when that is this
+// second or a moment ahead (a write a moment ago): the date must change for the mark to be seen.
 bool MarkPanel(CommandExchange& ex, const LinkState& state) {
     if (!ex.ReadExchange("000A" + HexByte(static_cast<std::uint8_t>(kStampBytes)) +
                          HexWord(kStampAddress)))
         return false;
-    const QDateTime now = QDateTime::currentDateTime();
-    std::string stamp = StampData(now);
     // The data bytes start at position 8 of the answer.
     const std::string_view answer = state.AnswerText;
     const auto bytes = static_cast<std::size_t>(AnswerDataByteCount(answer));
-    if (bytes == kStampBytes && answer.substr(7, 2 * bytes) == stamp)
-        stamp = StampData(now.addSecs(1));
+    const std::optional<DateTime> found =
+        bytes == kStampBytes ? DecodeDateTime(answer.substr(7, 2 * bytes)) : std::nullopt;
+    const std::string stamp =
+        EncodeDateTime(StampToLeave(found, StampOf(QDateTime::currentDateTime())));
     return ex.WriteExchange(BuildFrame("000B" + HexWord(kStampAddress) + stamp));
 }
 
