@@ -15,6 +15,7 @@
 #include "cli/ListingPrinter.h"
 #include "config/ConfigDescription.h"
 #include "config/ConfigFile.h"
+#include "config/SecretSettings.h"
 #include "journal/JournalFile.h"
 
 namespace quorin::cli {
@@ -148,7 +149,8 @@ int Show(BookCall& c) {
     const auto s = Snapshot(c, c.args.value(0));
     if (!s)
         return kExitBadInput;
-    const auto values = config::DescribeDocument(DocumentOf(*s), c.ctx.options.language);
+    auto values = config::DescribeDocument(DocumentOf(*s), c.ctx.options.language);
+    config::WithholdSecrets(values);
     if (c.json) {
         const QJsonDocument described =
             QJsonDocument::fromJson(QByteArray::fromStdString(config::DescriptionJson(values)));
@@ -170,8 +172,9 @@ int Diff(BookCall& c) {
     const auto b = Snapshot(c, c.args.value(1));
     if (!a || !b)
         return kExitBadInput;
-    const auto differences =
+    auto differences =
         config::DiffDocuments(DocumentOf(*a), DocumentOf(*b), c.ctx.options.language);
+    config::WithholdSecrets(differences);
     if (c.json) {
         std::fputs(config::DifferencesJson(differences).c_str(), stdout);
         return kExitDone;
