@@ -299,7 +299,7 @@ struct Figures {
 Figures Measure(const BookLocation& location, const Scale& scale) {
     Figures f;
     QString error;
-    auto book = SiteBook::Open(location, &error);
+    auto book = SiteBook::Open(location, &error, quorin::book::OpenMode::Migrate);
     if (!book) {
         std::fprintf(stderr, "%s\n", error.toUtf8().constData());
         return f;

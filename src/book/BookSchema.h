@@ -8,14 +8,22 @@
 #include <QString>
 #include <QStringList>
 
+class QSqlDatabase;
+
 namespace quorin::book {
 
 enum class Dialect { SQLite, PostgreSQL };
 
+// One step of the chain. A later part of the program (the fleet server's job tables) adds its
+// own steps by appending to the list in BookSchema.cpp: the numbers only grow, a step once
+// released never changes.
 struct Migration {
     int version;
     const char* what;
-    QStringList statements;  // "%ID%" and "%BYTES%" stand for the dialect's column types
+    QStringList statements;  // "%ID%", "%BYTES%", "%TIME%" stand for the dialect's column types
+    // Work the statements cannot do (rewriting stored rows), run after them in the same
+    // transaction; returns why it failed, empty when done. May be null.
+    QString (*step)(QSqlDatabase& db, Dialect dialect) = nullptr;
 };
 
 std::span<const Migration> Migrations();

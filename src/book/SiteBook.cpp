@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "book/BookSecrets.h"
+#include "book/SqliteBookFile.h"
 #include "common/Cp1251.h"
 #include "config/ConfigFile.h"
 
@@ -20,11 +22,19 @@ namespace quorin::book {
 
 namespace {
 
-// How long a recording waits for another program holding the SQLite file before it gives up.
+// Every wait on the book is bounded, so that a book that hangs never holds an operation: how
+// long a recording waits for another program holding the SQLite file or a PostgreSQL lock, how
+// long one statement may run, how long a connection may take.
 constexpr int kSqliteBusyTimeoutMs = 10000;
+constexpr int kLockTimeoutMs = 10000;
+constexpr int kStatementTimeoutMs = 60000;
+constexpr int kMigrationStatementTimeoutMs = 600000;
+constexpr int kConnectTimeoutS = 10;
 // Taken by whoever migrates a PostgreSQL book, so two programs starting at once do not both
 // create the tables.
 constexpr qint64 kMigrationLockKey = 0x5155'4F52'494EL;  // "QUORIN"
+// The schema whose migration cleaned stored snapshots of secrets.
+constexpr int kScrubbedSchema = 2;
 
 QString NewConnectionName() {
     static std::atomic<int> counter{0};
@@ -72,76 +82,6 @@ Statement Run(const QSqlDatabase& db, const QString& sql, const QVariantList& va
     if (!s.ok)
         s.why = Why(s.query.lastError());
     return s;
-}
-
-// One transaction; rolled back unless committed. SQLite takes the write lock at the start
-// (BEGIN IMMEDIATE), so two writers queue behind the busy time-out instead of failing when
-// one of them upgrades a read lock.
-class Transaction {
-public:
-    Transaction(QSqlDatabase db, Dialect dialect) : db_(std::move(db)) {
-        QSqlQuery q(db_);
-        ok_ = q.exec(dialect == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
-                                                : QStringLiteral("BEGIN"));
-        if (!ok_)
-            why_ = Why(q.lastError());
-    }
-    ~Transaction() {
-        if (ok_ && !done_)
-            QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
-    }
-    bool ok() const { return ok_; }
-    const QString& why() const { return why_; }
-    bool Commit() {
-        QSqlQuery q(db_);
-        done_ = true;
-        if (!q.exec(QStringLiteral("COMMIT"))) {
-            why_ = Why(q.lastError());
-            QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
-            return false;
-        }
-        return true;
-    }
-
-private:
-    QSqlDatabase db_;
-    bool ok_ = false;
-    bool done_ = false;
-    QString why_;
-};
-
-// The file exists with mode 0600 before SQLite opens it; SQLite gives its WAL and shared
-// memory files the same mode.
-bool PrepareSqliteFile(const QString& file, QString* error) {
-    const QFileInfo info(file);
-    if (!QDir().mkpath(info.absolutePath())) {
-        *error = QStringLiteral("cannot create the folder %1").arg(info.absolutePath());
-        return false;
-    }
-    if (info.exists())
-        return true;
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        if (f.error() == QFileDevice::OpenError && QFileInfo::exists(file))
-            return true;  // another program made it just now
-        *error = f.errorString();
-        return false;
-    }
-    f.close();
-    return f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
-// The snapshot's .zor never carries the installer's login password: a book is shared more
-// widely than the password is. A snapshot opened and written back asks for it again.
-QByteArray ZorBytes(config::ConfigDocument doc, const QDateTime& when) {
-    doc.SetText("EditPassComm", "");
-    doc.SetText("EeAdr_PassInstalator", "");
-    const QDate d = when.date();
-    const QTime t = when.time();
-    const config::FileStamp stamp = config::FileStampOf(
-        DateTime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()});
-    const std::string bytes = config::ConfigurationBytes(doc, stamp.date, stamp.time);
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 QString DocText(const config::ConfigDocument& doc, const char* name) {
@@ -227,6 +167,42 @@ struct Collected {
 
 }  // namespace
 
+// One transaction; rolled back unless committed. SQLite takes the write lock at the start
+// (BEGIN IMMEDIATE), so two writers queue behind the busy time-out instead of failing when
+// one of them upgrades a read lock.
+class BookTransaction {
+public:
+    BookTransaction(QSqlDatabase db, Dialect dialect) : db_(std::move(db)) {
+        QSqlQuery q(db_);
+        ok_ = q.exec(dialect == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                : QStringLiteral("BEGIN"));
+        if (!ok_)
+            why_ = Why(q.lastError());
+    }
+    ~BookTransaction() {
+        if (ok_ && !done_)
+            QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+    }
+    bool ok() const { return ok_; }
+    const QString& why() const { return why_; }
+    bool Commit() {
+        QSqlQuery q(db_);
+        done_ = true;
+        if (!q.exec(QStringLiteral("COMMIT"))) {
+            why_ = Why(q.lastError());
+            QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+        return true;
+    }
+
+private:
+    QSqlDatabase db_;
+    bool ok_ = false;
+    bool done_ = false;
+    QString why_;
+};
+
 QString BookTimeNow() {
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
 }
@@ -243,94 +219,252 @@ SiteBook::~SiteBook() {
     QSqlDatabase::removeDatabase(connection_);
 }
 
-std::unique_ptr<SiteBook> SiteBook::Open(const BookLocation& location, QString* error) {
+std::unique_ptr<SiteBook> SiteBook::Open(const BookLocation& location, QString* error,
+                                         OpenMode mode) {
     const bool pg = location.kind == BookLocation::Kind::PostgreSQL;
-    const QString where = location.Describe();
     const auto fail = [&](const QString& why) {
-        *error = QStringLiteral("site book %1: %2").arg(where, why);
+        *error = QStringLiteral("site book %1: %2").arg(location.Describe(), why);
         return nullptr;
     };
-    if (!pg && !PrepareSqliteFile(location.file, error))
-        return fail(*error);
     const QString driver = pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
     if (!QSqlDatabase::isDriverAvailable(driver))
         return fail(QStringLiteral("the Qt SQL driver %1 is not installed").arg(driver));
-
+    QString why;
+    if (!pg && !EnsureSqliteBook(location.file, &why))
+        return fail(why);
     std::unique_ptr<SiteBook> book(
         new SiteBook(location, NewConnectionName(), pg ? Dialect::PostgreSQL : Dialect::SQLite));
-    QSqlDatabase db = QSqlDatabase::addDatabase(driver, book->connection_);
+    if (!book->Connect(mode, &why))
+        return fail(why);
+    // A local file belongs to its user, who may bring it up to date on any open; a shared
+    // database is changed only by its owner (`quorin book migrate`).
+    if (!book->BringUpToDate(mode == OpenMode::Migrate || !pg, &why))
+        return fail(why);
+    return book;
+}
+
+bool SiteBook::EnsureSqliteBook(const QString& file, QString* why) {
+    return book::EnsureSqliteBook(
+        file,
+        [](const QString& fresh, QString* reason) {
+            BookLocation at;
+            at.file = fresh;
+            SiteBook made(at, NewConnectionName(), Dialect::SQLite);
+            if (!made.Connect(OpenMode::Migrate, reason) || !made.BringUpToDate(true, reason))
+                return false;
+            // Readers never wait for a writer; the mode stays with the file.
+            Statement wal = Run(made.Database(), QStringLiteral("PRAGMA journal_mode = WAL"));
+            if (!wal.ok)
+                *reason = wal.why;
+            return wal.ok;
+        },
+        why);
+}
+
+QSqlDatabase SiteBook::Database() const {
+    return QSqlDatabase::database(connection_, false);
+}
+
+bool SiteBook::Connect(OpenMode mode, QString* why) {
+    const bool pg = dialect_ == Dialect::PostgreSQL;
+    QSqlDatabase db = QSqlDatabase::addDatabase(
+        pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), connection_);
     if (pg) {
-        db.setHostName(location.host);
-        if (location.port > 0)
-            db.setPort(location.port);
-        db.setDatabaseName(location.database);
-        db.setUserName(location.user);
-        db.setPassword(location.password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        db.setHostName(location_.host);
+        if (location_.port > 0)
+            db.setPort(location_.port);
+        db.setDatabaseName(location_.database);
+        db.setUserName(location_.user);
+        // Empty: libpq takes PGPASSWORD, then the file PGPASSFILE names, then ~/.pgpass.
+        db.setPassword(location_.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(kConnectTimeoutS));
     } else {
-        db.setDatabaseName(location.file);
+        db.setDatabaseName(location_.file);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteBusyTimeoutMs));
     }
-    if (!db.open())
-        return fail(Why(db.lastError()));
-    if (pg)
-        Run(db, QStringLiteral("SET client_min_messages TO WARNING"));  // no "already exists"
-    if (!pg) {
-        // Checked before anything is written: a file that is not a book stays as it was.
-        Statement check = Run(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-        if (!check.ok)
-            return fail(check.why);
-        Run(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+    mode_ = mode;
+    if (!db.open()) {
+        *why = Why(db.lastError());
+        return false;
     }
+    return Configure(why);
+}
 
+bool SiteBook::Configure(QString* why) {
+    QSqlDatabase db = Database();
+    QStringList settings;
+    if (dialect_ == Dialect::PostgreSQL) {
+        const int statementMs =
+            mode_ == OpenMode::Migrate ? kMigrationStatementTimeoutMs : kStatementTimeoutMs;
+        settings = {QStringLiteral("SET client_min_messages TO WARNING"),
+                    QStringLiteral("SET lock_timeout = %1").arg(kLockTimeoutMs),
+                    QStringLiteral("SET statement_timeout = %1").arg(statementMs)};
+    } else {
+        // Checked before anything is written: a file that is not a book stays as it was.
+        settings = {QStringLiteral("SELECT COUNT(*) FROM sqlite_master"),
+                    QStringLiteral("PRAGMA foreign_keys = ON"),
+                    // What is deleted or overwritten does not linger in free pages.
+                    QStringLiteral("PRAGMA secure_delete = ON")};
+    }
+    for (const QString& sql : settings) {
+        Statement s = Run(db, sql);
+        if (!s.ok) {
+            *why = s.why;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SiteBook::Reconnect() {
+    if (dialect_ != Dialect::PostgreSQL)
+        return false;
+    QSqlDatabase db = Database();
+    db.close();
+    QString why;
+    if (!db.open()) {
+        error_ = Why(db.lastError());
+        return false;
+    }
+    return Configure(&why);
+}
+
+std::optional<int> SiteBook::SchemaVersion(QString* why) {
+    const QSqlDatabase db = Database();
+    Statement exists = Run(db, dialect_ == Dialect::PostgreSQL
+                                   ? QStringLiteral("SELECT to_regclass('book_schema') IS NOT NULL")
+                                   : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
+                                                    "type = 'table' AND name = 'book_schema'"));
+    if (!exists.ok || !exists.query.next()) {
+        *why = exists.why;
+        return std::nullopt;
+    }
+    if (!exists.query.value(0).toBool())
+        return 0;
+    Statement read = Run(db, QStringLiteral("SELECT MAX(version) FROM book_schema"));
+    if (!read.ok) {
+        *why = read.why;
+        return std::nullopt;
+    }
+    return read.query.next() ? read.query.value(0).toInt() : 0;
+}
+
+bool SiteBook::BringUpToDate(bool mayMigrate, QString* why) {
+    const auto found = SchemaVersion(why);
+    if (!found)
+        return false;
+    const auto newer = [&](int version) {
+        // Nothing in the book changes.
+        *why = QStringLiteral(
+                   "made by a newer program (schema %1; this program knows up to %2). "
+                   "Nothing was changed; update the program.")
+                   .arg(version)
+                   .arg(CurrentSchemaVersion());
+        return false;
+    };
+    if (*found > CurrentSchemaVersion())
+        return newer(*found);
+    if (*found == CurrentSchemaVersion())
+        return true;
+    if (!mayMigrate) {
+        *why = QStringLiteral(
+                   "the book has schema %1 and this program needs %2: its owner brings "
+                   "it up to date with `quorin book migrate --book ADDRESS`")
+                   .arg(*found)
+                   .arg(CurrentSchemaVersion());
+        return false;
+    }
+    QSqlDatabase db = Database();
+    int from = 0;
     {
-        Transaction t(db, book->dialect_);
-        if (!t.ok())
-            return fail(t.why());
-        if (pg) {
+        BookTransaction t(db, dialect_);
+        if (!t.ok()) {
+            *why = t.why();
+            return false;
+        }
+        if (dialect_ == Dialect::PostgreSQL) {
             Statement lock = Run(db, QStringLiteral("SELECT pg_advisory_xact_lock(?)"),
                                  {QVariant::fromValue(kMigrationLockKey)});
-            if (!lock.ok)
-                return fail(lock.why);
+            if (!lock.ok) {
+                *why = lock.why;
+                return false;
+            }
         }
         Statement meta = Run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS book_schema "
                                                 "(version INTEGER NOT NULL)"));
-        if (!meta.ok)
-            return fail(meta.why);
-        Statement read = Run(db, QStringLiteral("SELECT MAX(version) FROM book_schema"));
-        if (!read.ok)
-            return fail(read.why);
-        const int version = read.query.next() ? read.query.value(0).toInt() : 0;
-        if (version > CurrentSchemaVersion()) {
-            // The transaction is rolled back: nothing in the book changes.
-            return fail(QStringLiteral("made by a newer program (schema %1; this program knows up "
-                                       "to %2). Nothing was changed; update the program.")
-                            .arg(version)
-                            .arg(CurrentSchemaVersion()));
+        if (!meta.ok) {
+            *why = meta.why;
+            return false;
         }
+        // Read again under the lock: another program may have migrated meanwhile.
+        const auto version = SchemaVersion(why);
+        if (!version)
+            return false;
+        if (*version > CurrentSchemaVersion())
+            return newer(*version);
+        from = *version;
         for (const Migration& m : Migrations()) {
-            if (m.version <= version)
+            if (m.version <= from)
                 continue;
             for (const QString& statement : m.statements) {
-                Statement s = Run(db, InDialect(statement, book->dialect_));
-                if (!s.ok)
-                    return fail(QStringLiteral("schema %1: %2").arg(m.version).arg(s.why));
+                Statement st = Run(db, InDialect(statement, dialect_));
+                if (!st.ok) {
+                    *why = QStringLiteral("schema %1: %2").arg(m.version).arg(st.why);
+                    return false;
+                }
+            }
+            if (m.step != nullptr) {
+                const QString failed = m.step(db, dialect_);
+                if (!failed.isEmpty()) {
+                    *why = QStringLiteral("schema %1: %2").arg(m.version).arg(failed);
+                    return false;
+                }
             }
             Statement done = Run(db, QStringLiteral("INSERT INTO book_schema (version) VALUES (?)"),
                                  {m.version});
-            if (!done.ok)
-                return fail(done.why);
+            if (!done.ok) {
+                *why = done.why;
+                return false;
+            }
         }
-        if (!t.Commit())
-            return fail(t.why());
+        if (!t.Commit()) {
+            *why = t.why();
+            return false;
+        }
     }
-    if (!pg) {
-        // Readers never wait for a writer, and a writer waits for another instead of failing.
-        Statement wal = Run(db, QStringLiteral("PRAGMA journal_mode = WAL"));
-        if (!wal.ok)
-            return fail(wal.why);
+    // The rows rewritten without their secrets leave their old versions behind in PostgreSQL's
+    // pages until the table is rewritten (SQLite's secure_delete zeroes them at once).
+    if (dialect_ == Dialect::PostgreSQL && from >= 1 && from < kScrubbedSchema)
+        Run(db, QStringLiteral("VACUUM FULL snapshots"));
+    return true;
+}
+
+bool SiteBook::Check(QString* why) {
+    if (dialect_ != Dialect::SQLite)
+        return true;
+    Statement s = Run(Database(), QStringLiteral("PRAGMA quick_check"));
+    if (!s.ok) {
+        *why = s.why;
+        return false;
     }
-    return book;
+    QStringList problems;
+    while (s.query.next()) {
+        const QString line = s.query.value(0).toString();
+        if (line != QLatin1String("ok"))
+            problems << line;
+    }
+    if (problems.isEmpty())
+        return true;
+    *why = QStringLiteral("damaged: ") + problems.mid(0, 5).join(QStringLiteral("; "));
+    return false;
+}
+
+bool SiteBook::Begin(std::optional<BookTransaction>& t, const QString& what) {
+    t.emplace(Database(), dialect_);
+    // A PostgreSQL connection the server dropped (a restart) is opened again once.
+    if (!t->ok() && Reconnect())
+        t.emplace(Database(), dialect_);
+    return t->ok() || Fail(what, t->why());
 }
 
 bool SiteBook::Fail(const QString& what, const QString& why) {
@@ -427,8 +561,9 @@ std::optional<qint64> SiteBook::InsertSnapshot(const SnapshotInput& in, qint64 p
                        "sections, write_stamp, author, source, zor, raw) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
         {panelId, now, actor.computer, actor.user, OperationName(in.operation), in.sections, stamp,
-         author, in.source, ZorBytes(in.document, QDateTime::currentDateTime()),
-         in.raw.isNull() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(in.raw)});
+         author, in.source, ZorWithoutSecrets(in.document, QDateTime::currentDateTime()),
+         in.raw.isNull() ? QVariant(QMetaType(QMetaType::QByteArray))
+                         : QVariant(RawWithoutSecrets(in.raw))});
     if (!s.ok || !s.query.next()) {
         Fail(QStringLiteral("snapshot"), s.why);
         return std::nullopt;
@@ -524,11 +659,9 @@ std::optional<RecordedOperation> SiteBook::RecordOperation(const OperationRecord
     const QSqlDatabase db = QSqlDatabase::database(connection_);
     // One moment for every part: the activity row and the snapshot it made carry the same time.
     const QString now = BookTimeNow();
-    Transaction t(db, dialect_);
-    if (!t.ok()) {
-        Fail(QStringLiteral("recording"), t.why());
+    std::optional<BookTransaction> t;
+    if (!Begin(t, QStringLiteral("recording")))
         return std::nullopt;
-    }
     // Any part that fails returns before the commit: the transaction rolls back whatever the
     // parts before it wrote, the panel row a first look made included.
     std::optional<qint64> panelId;
@@ -557,8 +690,8 @@ std::optional<RecordedOperation> SiteBook::RecordOperation(const OperationRecord
     const QString detail = record.describe ? record.describe(done) : record.detail;
     if (!InsertActivity(panelId, record.operation, record.outcome, detail, now))
         return std::nullopt;
-    if (!t.Commit()) {
-        Fail(QStringLiteral("recording"), t.why());
+    if (!t->Commit()) {
+        Fail(QStringLiteral("recording"), t->why());
         return std::nullopt;
     }
     return done;
@@ -567,19 +700,17 @@ std::optional<RecordedOperation> SiteBook::RecordOperation(const OperationRecord
 std::optional<qint64> SiteBook::RecordSnapshot(const SnapshotInput& in) {
     const QSqlDatabase db = QSqlDatabase::database(connection_);
     const QString now = BookTimeNow();
-    Transaction t(db, dialect_);
-    if (!t.ok()) {
-        Fail(QStringLiteral("snapshot"), t.why());
+    std::optional<BookTransaction> t;
+    if (!Begin(t, QStringLiteral("snapshot")))
         return std::nullopt;
-    }
     const auto panel = EnsurePanel(in.panel, now);
     if (!panel)
         return std::nullopt;
     const auto id = InsertSnapshot(in, *panel, now);
     if (!id)
         return std::nullopt;
-    if (!t.Commit()) {
-        Fail(QStringLiteral("snapshot"), t.why());
+    if (!t->Commit()) {
+        Fail(QStringLiteral("snapshot"), t->why());
         return std::nullopt;
     }
     return id;
@@ -589,19 +720,17 @@ std::optional<int> SiteBook::RecordJournal(const PanelIdentity& panel,
                                            const std::vector<JournalEvent>& events) {
     const QSqlDatabase db = QSqlDatabase::database(connection_);
     const QString now = BookTimeNow();
-    Transaction t(db, dialect_);
-    if (!t.ok()) {
-        Fail(QStringLiteral("journal"), t.why());
+    std::optional<BookTransaction> t;
+    if (!Begin(t, QStringLiteral("journal")))
         return std::nullopt;
-    }
     const auto panelId = EnsurePanel(panel, now);
     if (!panelId)
         return std::nullopt;
     const auto added = InsertEvents(events, *panelId, now);
     if (!added)
         return std::nullopt;
-    if (!t.Commit()) {
-        Fail(QStringLiteral("journal"), t.why());
+    if (!t->Commit()) {
+        Fail(QStringLiteral("journal"), t->why());
         return std::nullopt;
     }
     return added;
@@ -611,9 +740,9 @@ bool SiteBook::RecordActivity(const PanelIdentity& panel, Operation operation, O
                               const QString& detail) {
     const QSqlDatabase db = QSqlDatabase::database(connection_);
     const QString now = BookTimeNow();
-    Transaction t(db, dialect_);
-    if (!t.ok())
-        return Fail(QStringLiteral("activity"), t.why());
+    std::optional<BookTransaction> t;
+    if (!Begin(t, QStringLiteral("activity")))
+        return false;
     // A failed attempt may not have learnt which panel it was.
     std::optional<qint64> panelId;
     if (!panel.Key().isEmpty()) {
@@ -623,7 +752,7 @@ bool SiteBook::RecordActivity(const PanelIdentity& panel, Operation operation, O
     }
     if (!InsertActivity(panelId, operation, outcome, detail, now))
         return false;
-    return t.Commit() || Fail(QStringLiteral("activity"), t.why());
+    return t->Commit() || Fail(QStringLiteral("activity"), t->why());
 }
 
 bool SiteBook::SetPanelDetails(qint64 panelId, const QString& name, const QString& address,

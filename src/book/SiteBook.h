@@ -21,11 +21,15 @@
 
 #include <QString>
 
+class QSqlDatabase;
+
 #include "book/BookEntries.h"
 #include "book/BookLocation.h"
 #include "book/BookSchema.h"
 
 namespace quorin::book {
+
+class BookTransaction;
 
 // What recording an operation added.
 struct RecordedOperation {
@@ -50,12 +54,19 @@ struct OperationRecord {
     std::function<QString(const RecordedOperation&)> describe;
 };
 
+// Use: the operations' own rights (SELECT and INSERT, UPDATE on panels). Migrate: the owner's,
+// creating or upgrading the schema.
+enum class OpenMode { Use, Migrate };
+
 class SiteBook {
 public:
-    // Opens the book, creating it (an SQLite file with mode 0600 and its folder) and bringing
-    // its schema up to date. nullptr with the reason in *error when it cannot be used: not
-    // reachable, damaged, locked beyond the busy time-out, or made by a newer program.
-    static std::unique_ptr<SiteBook> Open(const BookLocation& location, QString* error);
+    // Opens the book. An SQLite file is created (mode 0600, with its folder) and brought up to
+    // date by whoever opens it: it is its user's own. A PostgreSQL book is created and upgraded
+    // only in Migrate mode; in Use mode one with an older schema is refused with what to run.
+    // nullptr with the reason in *error when it cannot be used: not reachable, damaged, empty,
+    // locked beyond the busy time-out, too old, or made by a newer program.
+    static std::unique_ptr<SiteBook> Open(const BookLocation& location, QString* error,
+                                          OpenMode mode = OpenMode::Use);
     ~SiteBook();
     SiteBook(const SiteBook&) = delete;
     SiteBook& operator=(const SiteBook&) = delete;
@@ -63,6 +74,9 @@ public:
     const BookLocation& location() const { return location_; }
     Dialect dialect() const { return dialect_; }
     const QString& lastError() const { return error_; }
+    // A thorough look at an SQLite file's pages (PRAGMA quick_check); true for PostgreSQL,
+    // which checks its own pages. False with what is damaged.
+    bool Check(QString* why);
 
     // ---- recording ----
     // The whole operation in one transaction: all of it or nothing.
@@ -111,6 +125,17 @@ public:
 
 private:
     SiteBook(BookLocation location, QString connection, Dialect dialect);
+    static bool EnsureSqliteBook(const QString& file, QString* why);
+    QSqlDatabase Database() const;
+    bool Connect(OpenMode mode, QString* why);
+    // The session's settings: its time-outs (PostgreSQL), foreign keys and secure deletion
+    // (SQLite).
+    bool Configure(QString* why);
+    // A PostgreSQL connection the server dropped, opened again; false for SQLite.
+    bool Reconnect();
+    std::optional<int> SchemaVersion(QString* why);
+    bool BringUpToDate(bool mayMigrate, QString* why);
+    bool Begin(std::optional<BookTransaction>& transaction, const QString& what);
     std::optional<qint64> EnsurePanel(const PanelIdentity& panel, const QString& now);
     std::optional<qint64> ExistingPanel(const PanelIdentity& panel);
     // The parts of a recording, inside its transaction.
@@ -129,6 +154,7 @@ private:
     BookLocation location_;
     QString connection_;
     Dialect dialect_;
+    OpenMode mode_ = OpenMode::Use;
     QString error_;
 };
 

@@ -323,6 +323,20 @@ int Export(BookCall& c) {
     return kExitDone;
 }
 
+int Check(BookCall& c) {
+    QString why;
+    if (!c.book.Check(&why)) {
+        c.ctx.host.inform(
+            MessageKind::Error,
+            QStringLiteral("site book %1: %2").arg(c.book.location().Describe(), why));
+        return kExitBadInput;
+    }
+    CliContext::Print(QStringLiteral("%1: schema %2, no damage found")
+                          .arg(c.book.location().Describe())
+                          .arg(book::CurrentSchemaVersion()));
+    return kExitDone;
+}
+
 struct SubCommand {
     const char* name;
     int arguments;  // least number of positional arguments after the name
@@ -332,8 +346,28 @@ struct SubCommand {
 constexpr SubCommand kSubCommands[] = {
     {"panels", 0, Panels}, {"history", 1, History}, {"show", 1, Show},
     {"diff", 2, Diff},     {"journal", 1, Journal}, {"activity", 0, Activity},
-    {"import", 1, Import}, {"export", 1, Export},
+    {"import", 1, Import}, {"export", 1, Export},   {"check", 0, Check},
 };
+
+// Creates the book or brings its schema up to date: the one command that needs the owner's
+// rights on a shared book.
+int Migrate(CliContext& ctx) {
+    QString error;
+    const auto location = BookLocationOf(ctx, &error);
+    if (!location) {
+        ctx.host.inform(MessageKind::Error, error);
+        return kExitBadInput;
+    }
+    const auto book = SiteBook::Open(*location, &error, book::OpenMode::Migrate);
+    if (!book) {
+        ctx.host.inform(MessageKind::Error, error);
+        return kExitBadInput;
+    }
+    CliContext::Print(QStringLiteral("%1: schema %2")
+                          .arg(location->Describe())
+                          .arg(book::CurrentSchemaVersion()));
+    return kExitDone;
+}
 
 }  // namespace
 
@@ -344,6 +378,8 @@ int RunBook(CliContext& ctx) {
     const auto it =
         std::find_if(std::begin(kSubCommands), std::end(kSubCommands),
                      [&](const SubCommand& s) { return name == QLatin1String(s.name); });
+    if (name == QLatin1String("migrate"))
+        return Migrate(ctx);
     if (it == std::end(kSubCommands) || positional.size() - 1 < it->arguments) {
         ctx.Say(UsageLine(*command));
         return kExitBadInput;

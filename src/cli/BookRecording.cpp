@@ -112,6 +112,10 @@ std::optional<book::BookLocation> BookLocationOf(const CliContext& ctx) {
     return LocationOf(ctx, &error);
 }
 
+std::optional<book::BookLocation> BookLocationOf(const CliContext& ctx, QString* error) {
+    return LocationOf(ctx, error);
+}
+
 std::optional<book::PanelIdentity> ReadPanelOnLink(LinkSession& s, bool withinOperation) {
     if (!withinOperation && s.exchange().BeginOperation(7) != OperationStatus::Done)
         return std::nullopt;

@@ -50,6 +50,8 @@ std::optional<book::PanelIdentity> ReadPanelOnLink(LinkSession& session,
 void RememberPanel(CliContext& ctx, const book::PanelIdentity& panel);
 // Where this run's book is; nullopt when the address given is not one.
 std::optional<book::BookLocation> BookLocationOf(const CliContext& ctx);
+// The same with the reason (password masked) when the address is not one.
+std::optional<book::BookLocation> BookLocationOf(const CliContext& ctx, QString* error);
 
 void BookRead(CliContext& ctx, const config::ReadResult& result,
               const config::Selection& selection);

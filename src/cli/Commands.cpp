@@ -102,13 +102,14 @@ const Command kCommands[] = {
       .maxPositional = 2}},
     {"book",
      "panels [SEARCH] | history PANEL | show SNAPSHOT | diff A B | journal PANEL [--since DATE] "
-     "| activity [PANEL] | import FILE... | export SNAPSHOT -o FILE.zor | export PANEL --journal "
-     "-o FILE.zlg [--json]",
+     "| activity [PANEL] | import FILE... [--panel PANEL] | export SNAPSHOT -o FILE.zor | export "
+     "PANEL --journal -o FILE.zlg | migrate | check | outbox [--json]",
      "the site book: panels, their configuration history, snapshots, journal archive, activity; "
-     "import .zor and .zlg files, export snapshots and journals",
+     "import .zor and .zlg files, export snapshots and journals; create or upgrade the schema "
+     "(its owner), check it, show the records waiting to be written",
      RunBook,
      {.flags = "--json --journal",
-      .valued = "--since -o",
+      .valued = "--since -o --panel",
       .minPositional = 1,
       .maxPositional = kAnyCount}},
     {"monitor",

@@ -315,6 +315,7 @@ protected:
         const auto location = ParseBookLocation(address, &error);
         ASSERT_TRUE(location) << error.toStdString();
         location_ = *location;
+        ASSERT_TRUE(SiteBook::Open(location_, &error, OpenMode::Migrate)) << error.toStdString();
     }
     std::unique_ptr<SiteBook> open() {
         QString error;

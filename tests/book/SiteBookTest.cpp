@@ -78,6 +78,8 @@ protected:
         const auto location = ParseBookLocation(address_, &error);
         ASSERT_TRUE(location) << error.toStdString();
         location_ = *location;
+        // Made by its owner; the tests then use it as an operation does.
+        ASSERT_TRUE(SiteBook::Open(location_, &error, OpenMode::Migrate)) << error.toStdString();
         book_ = open();
         ASSERT_TRUE(book_);
     }

@@ -40,6 +40,8 @@ protected:
                 GTEST_SKIP() << "PostgreSQL: " << server_->reason().toStdString();
             book_ = server_->freshDatabase(QStringLiteral("cli"));
             ASSERT_FALSE(book_.isEmpty()) << server_->reason().toStdString();
+            const CliRun migrated = Quorin({"book", "migrate"});
+            ASSERT_EQ(migrated.exitCode, 0) << migrated.err.toStdString();
         } else {
             book_ = dir_.filePath(QStringLiteral("site-book.sqlite"));
         }
