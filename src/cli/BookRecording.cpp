@@ -4,6 +4,7 @@
 #include "cli/ExitCode.h"
 #include "common/Cp1251.h"
 #include "config/DeviceIdentity.h"
+#include "config/SecretSettings.h"
 
 namespace quorin::cli {
 
@@ -136,6 +137,27 @@ std::optional<book::PanelIdentity> ReadPanelIdentity(CliContext& ctx) {
     if (panel)
         Run(ctx).panel = panel;
     return panel;
+}
+
+bool KeepPanelSecrets(CliContext& ctx, config::ConfigDocument& document,
+                      const config::Selection& selection) {
+    config::Selection holding = config::Selection::None();
+    for (const config::DataGroup group :
+         {config::DataGroup::Users, config::DataGroup::Communicator, config::DataGroup::Gprs})
+        holding.SetTicked(group, selection.Ticked(group));
+    const config::ReadResult panel = ctx.link->call([&](LinkSession& s) {
+        return config::ReadConfiguration(s, config::ConfigDocument(), holding);
+    });
+    ctx.host.finishProgress();
+    if (panel.status != OperationStatus::Done) {
+        ctx.host.inform(MessageKind::Error,
+                        QStringLiteral("The panel's own secrets could not be read; nothing was "
+                                       "written."));
+        return false;
+    }
+    const int taken = config::KeepPanelSecrets(document, panel.document);
+    ctx.Say(QStringLiteral("%1 secrets kept as the panel holds them").arg(taken));
+    return true;
 }
 
 void BookRead(CliContext& ctx, const config::ReadResult& result,

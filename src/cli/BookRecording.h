@@ -53,6 +53,13 @@ std::optional<book::BookLocation> BookLocationOf(const CliContext& ctx);
 // The same with the reason (password masked) when the address is not one.
 std::optional<book::BookLocation> BookLocationOf(const CliContext& ctx, QString* error);
 
+// A configuration taken from the book has its secrets blank. Before it is written back, the
+// groups of the write's selection that hold secrets are read from the panel and every blank
+// secret takes the panel's own value, so the write gives the panel its own secrets back and
+// changes only those the installer typed. False (said) when that read failed.
+bool KeepPanelSecrets(CliContext& ctx, config::ConfigDocument& document,
+                      const config::Selection& selection);
+
 void BookRead(CliContext& ctx, const config::ReadResult& result,
               const config::Selection& selection);
 void BookWrite(CliContext& ctx, const config::ConfigDocument& written,

@@ -45,7 +45,7 @@ const Command kCommands[] = {
      {.valued = "-o --sections --base"}},
     {"write",
      "FILE.zor [--sections LIST] [--changes-from BASE.zor] [--save-base] [--verify] "
-     "[--dry-run [--at \"YYYY-MM-DD hh:mm:ss\"]]",
+     "[--keep-panel-secrets] [--dry-run [--at \"YYYY-MM-DD hh:mm:ss\"]]",
      "validate and write a configuration file to the panel, or print its frames. "
      "--changes-from: only the blocks whose bytes differ from the panel's bytes that BASE "
      "recorded (a file from \"read -o\" or from a write with --save-base); refused, nothing "
@@ -53,9 +53,10 @@ const Command kCommands[] = {
      "groups BASE did not read are sent whole. --save-base: after success FILE records the "
      "panel's state and is the base of the next write (write F2 --changes-from F1 --save-base, "
      "then write F3 --changes-from F2 --save-base). --verify: every byte written is read back "
-     "and compared before the closing command",
+     "and compared before the closing command. --keep-panel-secrets: every secret FILE holds "
+     "blank (a snapshot exported from the site book) takes the panel's own value, read first",
      RunWrite,
-     {.flags = "--dry-run --verify --save-base",
+     {.flags = "--dry-run --verify --save-base --keep-panel-secrets",
       .valued = "--sections --at --changes-from",
       .minPositional = 1,
       .maxPositional = 1}},

@@ -20,6 +20,8 @@
 #include "../support/CliProcess.h"
 #include "../support/PostgresServer.h"
 #include "../support/SimProcess.h"
+#include "config/ConfigFile.h"
+#include "config/SecretSettings.h"
 
 namespace {
 
@@ -122,6 +124,57 @@ TEST_P(BookEndToEnd, ExportedSnapshotsAndJournalsImportAgainWithoutDoubles) {
         Quorin({"book", "export", "356938035643809", "--journal", "-o", file("back.zlg")});
     ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
     EXPECT_TRUE(QFile::exists(file("back.zlg")));
+}
+
+// A snapshot from the book has no secret; written back, the panel keeps every one of its own,
+// and what the installer changed beside them arrives.
+TEST_P(BookEndToEnd, ASnapshotWrittenBackLeavesThePanelsSecretsAsTheyWere) {
+    using quorin::config::ArrayId;
+    ASSERT_EQ(Quorin({"new", "-o", file("new.zor")}).exitCode, 0);
+    auto loaded = quorin::config::LoadConfigurationFile(file("new.zor").toStdString());
+    ASSERT_TRUE(loaded);
+    quorin::config::ConfigDocument doc = loaded->document;
+    const std::pair<const char*, const char*> secrets[] = {
+        {"EEADR_PASS_INST_1", "C4A9"},
+        {"EeAdr_PASS_DTMF", "D8F2"},
+        {"AdvEdit_SIM_PIN", "5E1C"},
+        {"EeAdr_APN_password_1", "ApnSecretOne"},
+        {"EeAdr_MQTT_Password", "MqttSecret9"},
+    };
+    for (const auto& [setting, value] : secrets)
+        ASSERT_TRUE(doc.SetText(setting, value));
+    const std::string user = "02000000000006090108020703000000";  // password 918273
+    doc.SetEntry(ArrayId::RAM_USERS, 0, user);
+    ASSERT_TRUE(quorin::config::SaveConfigurationFile(doc, file("secrets.zor").toStdString(),
+                                                      "13.12.2026", "10:00:00"));
+    const CliRun first = onPanel({"write", file("secrets.zor")});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+
+    // What the book shows and gives back holds none of them.
+    const CliRun show = Quorin({"book", "show", "1", "--json"});
+    ASSERT_EQ(show.exitCode, 0) << show.err.toStdString();
+    for (const char* value : {"C4A9", "D8F2", "5E1C", "ApnSecretOne", "MqttSecret9", "918273"})
+        EXPECT_FALSE(show.out.contains(QLatin1String(value))) << value;
+    ASSERT_EQ(Quorin({"book", "export", "1", "-o", file("back.zor")}).exitCode, 0);
+    auto back = quorin::config::LoadConfigurationFile(file("back.zor").toStdString());
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(quorin::config::HoldsSecrets(back->document));
+    // The installer changes a comment in it and writes it back.
+    back->document.SetText("EeAdr_ConfComent", "changed from the book");
+    ASSERT_TRUE(quorin::config::SaveConfigurationFile(
+        back->document, file("back.zor").toStdString(), "13.12.2026", "10:00:00"));
+    const CliRun again = onPanel({"write", file("back.zor"), "--keep-panel-secrets"});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+
+    ASSERT_EQ(onPanel({"read", "-o", file("after.zor")}).exitCode, 0);
+    const auto after = quorin::config::LoadConfigurationFile(file("after.zor").toStdString());
+    ASSERT_TRUE(after);
+    for (const auto& [setting, value] : secrets)
+        EXPECT_EQ(after->document.Text(setting).value_or(""), std::string(value)) << setting;
+    EXPECT_EQ(after->document.Entry(ArrayId::RAM_USERS, 0), user);
+    EXPECT_EQ(after->document.Text("EeAdr_PassInstalator"), doc.Text("EeAdr_PassInstalator"));
+    EXPECT_EQ(after->document.Text("EeAdr_ConfComent").value_or(""),
+              std::string("changed from the book"));
 }
 
 // Runs statements on the book through a connection of the test's own; empty, or why not.
