@@ -45,7 +45,10 @@ QString Why(const QSqlError& error) {
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.driverText().trimmed();
-    return text.isEmpty() ? error.text() : text;
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    // Qt's drivers give no text when the connection went away between statements.
+    return text.isEmpty() ? QStringLiteral("the connection to the book was lost") : text;
 }
 
 // A null QString binds as SQL NULL; the book's text columns hold empty text instead.

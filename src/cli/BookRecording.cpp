@@ -32,7 +32,21 @@ std::optional<book::BookLocation> LocationOf(const CliContext& ctx, QString* err
     return text.isEmpty() ? book::DefaultBookLocation() : book::ParseBookLocation(text, error);
 }
 
+// Once a run: a password given on the command line is visible to every user of the computer.
+void WarnOfPasswordOnCommandLine(CliContext& ctx) {
+    static bool warned = false;
+    if (warned || ctx.options.book.isEmpty() ||
+        book::MaskedAddress(ctx.options.book) == ctx.options.book)
+        return;
+    warned = true;
+    ctx.host.inform(MessageKind::Warning,
+                    QStringLiteral("The book's password is on the command line, where every user "
+                                   "of this computer can see it: keep it in ~/.pgpass, the file "
+                                   "PGPASSFILE names, or PGPASSWORD instead."));
+}
+
 std::unique_ptr<book::SiteBook> OpenGiven(CliContext& ctx, QString* error) {
+    WarnOfPasswordOnCommandLine(ctx);
     const auto location = LocationOf(ctx, error);
     if (!location)
         return nullptr;

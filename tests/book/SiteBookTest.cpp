@@ -378,4 +378,24 @@ TEST(BookLocationText, IsAFileOrAPostgresAddressWithoutItsPasswordInMessages) {
               BookLocation::Kind::SQLite);
 }
 
+// However an address fails, its message names it without the password.
+TEST(BookLocationText, AMalformedAddressNeverShowsItsPassword) {
+    const char* const addresses[] = {
+        "postgresql://u:S3cr3t@127.0.0.1:99999/db", "postgresql://u:S3cr3t@host/",
+        "postgresql://u:S3cr3t@ho st/db",           "postgres://u:S3cr3t@[::1/db",
+        "postgresql://u:S3cr3t@host:port/db",       "postgresql://u:S3c%ZZr3t@host/db",
+    };
+    for (const char* address : addresses) {
+        QString error;
+        EXPECT_FALSE(ParseBookLocation(QString::fromLatin1(address), &error)) << address;
+        EXPECT_FALSE(error.isEmpty()) << address;
+        EXPECT_FALSE(error.contains(QStringLiteral("S3cr3t"))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("S3c"))) << error.toStdString();
+    }
+    EXPECT_EQ(MaskedAddress(QStringLiteral("postgresql://u:p@w@h:1/d")),
+              QStringLiteral("postgresql://u:***@h:1/d"));
+    EXPECT_EQ(MaskedAddress(QStringLiteral("postgresql://u@h/d")),
+              QStringLiteral("postgresql://u@h/d"));
+}
+
 }  // namespace
