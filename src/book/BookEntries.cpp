@@ -29,22 +29,50 @@ QString Value(QString text, const QString& caption) {
     return nothing.match(text).hasMatch() ? QString() : text;
 }
 
+QString Imei(const QString& text) {
+    const QString value = Value(text, QStringLiteral("IMEI:"));
+    return WellFormedImei(value) ? value : QString();
+}
+
+QString Mac(const QString& text) {
+    return WellFormedMac(Value(text, QStringLiteral("MAC:")));
+}
+
 }  // namespace
 
+bool WellFormedImei(const QString& imei) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{15}$"));
+    return digits.match(imei).hasMatch();
+}
+
+QString WellFormedMac(const QString& mac) {
+    QString hex = mac;
+    hex.remove(QLatin1Char(':')).remove(QLatin1Char('-')).remove(QLatin1Char(' '));
+    static const QRegularExpression twelve(QStringLiteral("^[0-9A-Fa-f]{12}$"));
+    if (!twelve.match(hex).hasMatch() || hex.count(QLatin1Char('0')) == 12 ||
+        hex.count(QLatin1Char('F'), Qt::CaseInsensitive) == 12)
+        return {};
+    hex = hex.toUpper();
+    QStringList pairs;
+    for (int i = 0; i < 12; i += 2)
+        pairs << hex.mid(i, 2);
+    return pairs.join(QLatin1Char(':'));
+}
+
 QString PanelIdentity::Key() const {
-    if (!imei.isEmpty())
+    if (WellFormedImei(imei))
         return QStringLiteral("imei:") + imei;
-    if (!mac.isEmpty())
-        return QStringLiteral("mac:") + mac.toUpper();
-    if (!objectNumber.isEmpty())
-        return QStringLiteral("object:") + objectNumber;
+    if (const QString m = WellFormedMac(mac); !m.isEmpty())
+        return QStringLiteral("mac:") + m;
+    if (!source.isEmpty())
+        return QStringLiteral("unidentified:") + source;
     return {};
 }
 
 PanelIdentity IdentityOf(const config::ConfigDocument& doc, const QString& deviceCode) {
     PanelIdentity id;
-    id.imei = Value(Setting(doc, "sLabel_IMEI"), QStringLiteral("IMEI:"));
-    id.mac = Value(Setting(doc, "EeAdr_WiFi_MAC"), QStringLiteral("MAC:")).toUpper();
+    id.imei = Imei(Setting(doc, "sLabel_IMEI"));
+    id.mac = Mac(Setting(doc, "EeAdr_WiFi_MAC"));
     id.objectNumber = Setting(doc, "EeAdr_NomerObject");
     id.deviceCode = deviceCode;
     const config::VersionStamp& v = doc.Version();
@@ -57,8 +85,8 @@ PanelIdentity IdentityOf(const config::ConfigDocument& doc, const QString& devic
 PanelIdentity IdentityOfLabels(const QString& imeiLabel, const QString& macLabel,
                                const QString& objectNumber, const QString& deviceCode) {
     PanelIdentity id;
-    id.imei = Value(imeiLabel.trimmed(), QStringLiteral("IMEI:"));
-    id.mac = Value(macLabel.trimmed(), QStringLiteral("MAC:")).toUpper();
+    id.imei = Imei(imeiLabel.trimmed());
+    id.mac = Mac(macLabel.trimmed());
     id.objectNumber = objectNumber.trimmed();
     id.deviceCode = deviceCode;
     return id;

@@ -1,5 +1,6 @@
 #include "BookSchema.h"
 
+#include <utility>
 #include <vector>
 
 #include "book/BookScrub.h"
@@ -77,6 +78,34 @@ const std::vector<Migration>& Table() {
              "CREATE INDEX activity_panel ON activity (panel_id, at)",
          }},
         {2, "no secret kept: stored snapshots cleaned of every secret", {}, ScrubSecrets},
+        {3,
+         "a panel is itself: IMEI, else MAC, each well-formed; the object number an attribute",
+         {
+             "ALTER TABLE panels ADD COLUMN source TEXT NOT NULL DEFAULT ''",
+             // When the facts a row holds were true: older facts never replace newer ones.
+             "ALTER TABLE panels ADD COLUMN facts_at TEXT NOT NULL DEFAULT ''",
+             "UPDATE panels SET facts_at = last_seen",
+         },
+         SplitMergedPanels},
+        {4,
+         "the identity rule held by the book itself",
+         {
+             // A key is an IMEI of 15 digits, a MAC address of 12 hex digits, or unidentified
+             // with its source, and agrees with the columns it comes from.
+             "postgresql:ALTER TABLE panels ADD CONSTRAINT panels_identity CHECK ("
+             "(panel_key = 'imei:' || imei AND imei ~ '^[0-9]{15}$') OR "
+             "(panel_key = 'mac:' || mac AND imei = '' AND "
+             "mac ~ '^[0-9A-F]{2}(:[0-9A-F]{2}){5}$') OR "
+             "(panel_key = 'unidentified:' || source AND imei = '' AND mac = '' AND source <> ''))",
+             "sqlite:CREATE TRIGGER panels_identity_insert BEFORE INSERT ON panels "
+             "WHEN NOT (%SQLITE_IDENTITY%) BEGIN "
+             "SELECT RAISE(ABORT, 'panel identity: IMEI of 15 digits, else MAC of 12 hex digits, "
+             "else unidentified with its source'); END",
+             "sqlite:CREATE TRIGGER panels_identity_update BEFORE UPDATE ON panels "
+             "WHEN NOT (%SQLITE_IDENTITY%) BEGIN "
+             "SELECT RAISE(ABORT, 'panel identity: IMEI of 15 digits, else MAC of 12 hex digits, "
+             "else unidentified with its source'); END",
+         }},
     };
     return migrations;
 }
@@ -93,6 +122,25 @@ int CurrentSchemaVersion() {
 
 QString InDialect(QString statement, Dialect dialect) {
     const bool pg = dialect == Dialect::PostgreSQL;
+    // A statement for one dialect only.
+    for (const auto& [prefix, only] : {std::pair{QLatin1String("postgresql:"), Dialect::PostgreSQL},
+                                       std::pair{QLatin1String("sqlite:"), Dialect::SQLite}}) {
+        if (statement.startsWith(prefix)) {
+            if (dialect != only)
+                return {};
+            statement = statement.mid(prefix.size());
+        }
+    }
+    statement.replace(
+        QLatin1String("%SQLITE_IDENTITY%"),
+        QLatin1String("(NEW.panel_key = 'imei:' || NEW.imei AND length(NEW.imei) = 15 AND "
+                      "NEW.imei NOT GLOB '*[^0-9]*') OR "
+                      "(NEW.panel_key = 'mac:' || NEW.mac AND NEW.imei = '' AND "
+                      "length(NEW.mac) = 17 AND NEW.mac GLOB "
+                      "'[0-9A-F][0-9A-F]:[0-9A-F][0-9A-F]:[0-9A-F][0-9A-F]:[0-9A-F][0-9A-F]:"
+                      "[0-9A-F][0-9A-F]:[0-9A-F][0-9A-F]') OR "
+                      "(NEW.panel_key = 'unidentified:' || NEW.source AND NEW.imei = '' AND "
+                      "NEW.mac = '' AND NEW.source <> '')"));
     statement.replace(QLatin1String("%ID%"), pg ? QLatin1String("BIGSERIAL PRIMARY KEY")
                                                 : QLatin1String("INTEGER PRIMARY KEY"));
     statement.replace(QLatin1String("%BYTES%"),

@@ -410,7 +410,10 @@ bool SiteBook::BringUpToDate(bool mayMigrate, QString* why) {
             if (m.version <= from)
                 continue;
             for (const QString& statement : m.statements) {
-                Statement st = Run(db, InDialect(statement, dialect_));
+                const QString sql = InDialect(statement, dialect_);
+                if (sql.isEmpty())
+                    continue;
+                Statement st = Run(db, sql);
                 if (!st.ok) {
                     *why = QStringLiteral("schema %1: %2").arg(m.version).arg(st.why);
                     return false;
@@ -476,70 +479,52 @@ bool SiteBook::Fail(const QString& what, const QString& why) {
 }
 
 std::optional<qint64> SiteBook::ExistingPanel(const PanelIdentity& panel) {
-    const QSqlDatabase db = QSqlDatabase::database(connection_);
+    const QString key = panel.Key();
+    if (key.isEmpty())
+        return std::nullopt;
     Statement s =
-        Run(db, QStringLiteral("SELECT id FROM panels WHERE panel_key = ?"), {panel.Key()});
+        Run(Database(), QStringLiteral("SELECT id FROM panels WHERE panel_key = ?"), {key});
     if (s.ok && s.query.next())
         return s.query.value(0).toLongLong();
-    // Known only by its object number (a journal file): the panel whose journal carries that
-    // number (a panel logs its own), else the panel last seen with it.
-    if (panel.imei.isEmpty() && panel.mac.isEmpty() && !panel.objectNumber.isEmpty()) {
-        Statement j = Run(db,
-                          QStringLiteral("SELECT panel_id FROM journal_events WHERE "
-                                         "object_number = ? ORDER BY occurred_at DESC LIMIT 1"),
-                          {panel.objectNumber});
-        if (j.ok && j.query.next())
-            return j.query.value(0).toLongLong();
-        Statement o = Run(db,
-                          QStringLiteral("SELECT id FROM panels WHERE object_number = ? "
-                                         "ORDER BY last_seen DESC LIMIT 1"),
-                          {panel.objectNumber});
-        if (o.ok && o.query.next())
-            return o.query.value(0).toLongLong();
-    }
     return std::nullopt;
 }
 
-std::optional<qint64> SiteBook::EnsurePanel(const PanelIdentity& panel, const QString& now) {
-    const QSqlDatabase db = QSqlDatabase::database(connection_);
-    QString key = panel.Key();
-    if (key.isEmpty()) {
-        Fail(QStringLiteral("panel"), QStringLiteral("the panel told neither IMEI, MAC address "
-                                                     "nor object number"));
-        return std::nullopt;
-    }
-    if (panel.imei.isEmpty() && panel.mac.isEmpty()) {
-        if (const auto existing = ExistingPanel(panel)) {
-            Statement seen = Run(
-                db,
-                QStringLiteral("UPDATE panels SET last_seen = ? WHERE id = ? AND last_seen < ?"),
-                {now, *existing, now});
-            if (!seen.ok) {
-                Fail(QStringLiteral("panel"), seen.why);
-                return std::nullopt;
-            }
-            return existing;
-        }
-    }
-    // What a newer look at the panel tells replaces what was known; nothing is blanked.
+std::optional<qint64> SiteBook::EnsurePanel(const PanelIdentity& given, const QString& now) {
+    const QSqlDatabase db = Database();
+    PanelIdentity panel = given;
+    // Nothing tells it apart: a panel of its own, named by where and when it was met.
+    if (panel.Key().isEmpty())
+        panel.source = CurrentActor().computer + QLatin1Char(' ') + now;
+    const QString key = panel.Key();
+    // Facts of unknown age (an imported file without its date) are older than any known.
+    const QString factsAt = panel.observedAt.isEmpty() ? now : panel.observedAt;
+    // When it was seen: the facts' time when it is a time before now.
+    const QString seen = factsAt.size() >= 10 && factsAt < now ? factsAt : now;
+    // A field takes the newer facts' value; an empty value or older facts never replace one.
+    const auto newer = [](const char* column) {
+        return QStringLiteral(
+                   "%1 = CASE WHEN excluded.%1 <> '' AND (panels.%1 = '' OR "
+                   "excluded.facts_at >= panels.facts_at) THEN excluded.%1 "
+                   "ELSE panels.%1 END, ")
+            .arg(QLatin1String(column));
+    };
     Statement up = Run(
         db,
         QStringLiteral(
-            "INSERT INTO panels (panel_key, imei, mac, object_number, device_code, versions, "
-            "first_seen, last_seen) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
-            "ON CONFLICT (panel_key) DO UPDATE SET "
-            "imei = CASE WHEN excluded.imei <> '' THEN excluded.imei ELSE panels.imei END, "
-            "mac = CASE WHEN excluded.mac <> '' THEN excluded.mac ELSE panels.mac END, "
-            "object_number = CASE WHEN excluded.object_number <> '' THEN excluded.object_number "
-            "ELSE panels.object_number END, "
-            "device_code = CASE WHEN excluded.device_code <> '' THEN excluded.device_code "
-            "ELSE panels.device_code END, "
-            "versions = CASE WHEN excluded.versions <> '' THEN excluded.versions "
-            "ELSE panels.versions END, "
-            "last_seen = CASE WHEN excluded.last_seen > panels.last_seen THEN excluded.last_seen "
-            "ELSE panels.last_seen END"),
-        {key, panel.imei, panel.mac, panel.objectNumber, panel.deviceCode, panel.versions, now,
-         now});
+            "INSERT INTO panels (panel_key, imei, mac, object_number, device_code, "
+            "versions, source, facts_at, first_seen, last_seen) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (panel_key) DO UPDATE SET ") +
+            newer("mac") + newer("object_number") + newer("device_code") + newer("versions") +
+            QStringLiteral(
+                "facts_at = CASE WHEN excluded.facts_at > panels.facts_at THEN excluded.facts_at "
+                "ELSE panels.facts_at END, "
+                "first_seen = CASE WHEN excluded.first_seen < panels.first_seen "
+                "THEN excluded.first_seen ELSE panels.first_seen END, "
+                "last_seen = CASE WHEN excluded.last_seen > panels.last_seen "
+                "THEN excluded.last_seen ELSE panels.last_seen END"),
+        {key, panel.imei, panel.mac, panel.objectNumber, panel.deviceCode, panel.versions,
+         key.startsWith(QLatin1String("unidentified:")) ? panel.source : QString(), factsAt, seen,
+         seen});
     if (!up.ok) {
         Fail(QStringLiteral("panel"), up.why);
         return std::nullopt;
@@ -787,24 +772,45 @@ bool SiteBook::VisitPanels(const QString& search, const RowVisitor<PanelRow>& vi
 }
 
 std::optional<PanelRow> SiteBook::FindPanel(const QString& reference) {
+    error_.clear();
     const QString r = reference.trimmed();
     bool number = false;
     const qint64 id = r.startsWith(QLatin1Char('#')) ? r.mid(1).toLongLong(&number) : 0;
-    Statement s =
-        Run(QSqlDatabase::database(connection_),
-            QStringLiteral("SELECT ") + kPanelColumns +
-                QStringLiteral(" FROM panels p WHERE p.id = ? OR p.panel_key = ? OR p.imei = ? OR "
-                               "UPPER(p.mac) = UPPER(?) OR p.object_number = ? "
-                               "ORDER BY CASE WHEN p.id = ? THEN 0 ELSE 1 END, p.last_seen DESC "
-                               "LIMIT 1"),
-            {number ? id : -1, r, r, r, r, number ? id : -1});
+    // The book's own number or key names one panel; an IMEI, MAC address or object number may
+    // name several (an object number typed at two sites), and then no guess is made.
+    Statement s = Run(Database(),
+                      QStringLiteral("SELECT ") + kPanelColumns +
+                          QStringLiteral(" FROM panels p WHERE p.id = ? OR p.panel_key = ? OR "
+                                         "p.imei = ? OR UPPER(p.mac) = UPPER(?) OR "
+                                         "p.object_number = ? ORDER BY CASE WHEN p.id = ? OR "
+                                         "p.panel_key = ? THEN 0 ELSE 1 END, p.id LIMIT 11"),
+                      {number ? id : -1, r, r, r, r, number ? id : -1, r});
     if (!s.ok) {
         Fail(QStringLiteral("panel"), s.why);
         return std::nullopt;
     }
-    if (!s.query.next())
+    std::vector<PanelRow> found;
+    while (s.query.next())
+        found.push_back(PanelOf(s.query));
+    if (found.empty())
         return std::nullopt;
-    return PanelOf(s.query);
+    if (found.size() == 1 || found[0].id == id || found[0].key == r)
+        return found[0];
+    QStringList candidates;
+    for (std::size_t i = 0; i < found.size() && i < 10; ++i) {
+        const PanelRow& p = found[i];
+        candidates << QStringLiteral("#%1 %2 (object %3%4)")
+                          .arg(p.id)
+                          .arg(p.key, p.identity.objectNumber,
+                               p.name.isEmpty() ? QString() : QStringLiteral(", ") + p.name);
+    }
+    Fail(
+        QStringLiteral("panel"),
+        QStringLiteral("\"%1\" names %2 panels; name one by its number: %3")
+            .arg(r)
+            .arg(found.size() > 10 ? QStringLiteral("more than 10") : QString::number(found.size()))
+            .arg(candidates.join(QStringLiteral("; "))));
+    return std::nullopt;
 }
 
 std::vector<SnapshotRow> SiteBook::History(qint64 panelId) {

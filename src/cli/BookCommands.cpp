@@ -253,8 +253,10 @@ int Activity(BookCall& c) {
 
 int Import(BookCall& c) {
     int code = kExitDone;
+    const QString panel =
+        OptionValue(c.ctx.options.arguments, QStringLiteral("--panel")).value_or(QString());
     for (const QString& file : c.args) {
-        const book::ImportResult r = book::ImportFile(c.book, file);
+        const book::ImportResult r = book::ImportFile(c.book, file, panel);
         if (!r.ok) {
             c.ctx.host.inform(MessageKind::Error, r.error);
             code = kExitBadInput;

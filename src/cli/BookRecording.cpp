@@ -220,11 +220,9 @@ void BookJournal(CliContext& ctx, const JournalReadResult& result) {
     std::vector<book::RawJournalRecord> raw;
     for (const JournalRawRecord& r : result.records)
         raw.push_back({r.address, QString::fromStdString(r.hex)});
-    auto events = book::EventsOfRead(result.grid, raw);
-    // A journal names its object number in every event.
-    if (run.panel->objectNumber.isEmpty() && !events.empty())
-        run.panel->objectNumber = events.front().object;
-    run.events = std::move(events);
+    // The events' object numbers are not the panel's: old events carry the number of their
+    // time, and the configuration's own is what the panel is known by.
+    run.events = book::EventsOfRead(result.grid, raw);
 }
 
 void RecordActivity(CliContext& ctx, const Command& command, int exitCode) {

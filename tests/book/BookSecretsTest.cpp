@@ -284,14 +284,17 @@ TEST_P(BookSecrets, AnOlderBookIsCleanedByItsMigration) {
     {
         auto book = SiteBook::Open(location_, &error, OpenMode::Migrate);
         ASSERT_TRUE(book) << error.toStdString();
-        const auto panel = book->FindPanel(QStringLiteral("#1"));
-        ASSERT_TRUE(panel);
-        for (const auto& s : book->History(panel->id)) {
-            const auto full = book->Snapshot(s.id);
-            const auto loaded = quorin::config::LoadConfigurationBytes(full->zor.toStdString());
-            EXPECT_FALSE(quorin::config::HoldsSecrets(loaded.document));
-            EXPECT_FALSE(full->raw.contains("4761")) << full->raw.left(200).toStdString();
+        int snapshots = 0;
+        for (const PanelRow& panel : book->Panels()) {
+            for (const auto& s : book->History(panel.id)) {
+                const auto full = book->Snapshot(s.id);
+                const auto loaded = quorin::config::LoadConfigurationBytes(full->zor.toStdString());
+                EXPECT_FALSE(quorin::config::HoldsSecrets(loaded.document));
+                EXPECT_FALSE(full->raw.contains("C4A9")) << full->raw.left(200).toStdString();
+                ++snapshots;
+            }
         }
+        EXPECT_EQ(snapshots, 2);
     }
     if (!pg()) {
         // The file itself: the pages the old rows were in are overwritten.

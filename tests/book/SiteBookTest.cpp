@@ -172,11 +172,23 @@ TEST_P(BookTest, AnImportedJournalMeetsTheEventsReadFromThePanel) {
     }
     std::string error;
     ASSERT_TRUE(quorin::SaveJournalFile(grid, zlg.toStdString(), &error)) << error;
-    const ImportResult r = ImportFile(*book_, zlg);
+    // A journal file names no panel: given one, it meets that panel's events.
+    const ImportResult r = ImportFile(*book_, zlg, QStringLiteral("356938035643809"));
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.eventsInFile, 4);
     EXPECT_EQ(r.eventsAdded, 2);
     EXPECT_EQ(book_->Panels().size(), 1u);
+    // Given none, it is never filed by the object number it shares with that panel.
+    const ImportResult alone = ImportFile(*book_, zlg);
+    ASSERT_TRUE(alone.ok) << alone.error.toStdString();
+    EXPECT_EQ(alone.eventsAdded, 4);
+    EXPECT_TRUE(alone.panelKey.startsWith(QStringLiteral("unidentified:")))
+        << alone.panelKey.toStdString();
+    EXPECT_TRUE(alone.panelKey.endsWith(QStringLiteral("j.zlg")));
+    EXPECT_EQ(book_->Panels().size(), 2u);
+    // The same file again is the same unidentified panel.
+    EXPECT_EQ(ImportFile(*book_, zlg).eventsAdded, 0);
+    EXPECT_EQ(book_->Panels().size(), 2u);
 }
 
 TEST_P(BookTest, ActivityKeepsFailuresAlsoOfPanelsThatSaidNothing) {

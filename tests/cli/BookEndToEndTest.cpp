@@ -116,7 +116,8 @@ TEST_P(BookEndToEnd, ExportedSnapshotsAndJournalsImportAgainWithoutDoubles) {
     ASSERT_EQ(onPanel({"read", "-o", file("read.zor")}).exitCode, 0);
     ASSERT_EQ(onPanel({"journal", "-o", file("j.zlg")}).exitCode, 0);
     ASSERT_EQ(Quorin({"book", "export", "1", "-o", file("out.zor")}).exitCode, 0);
-    const CliRun imported = Quorin({"book", "import", file("out.zor"), file("j.zlg")});
+    const CliRun imported = Quorin(
+        {"book", "import", file("out.zor"), file("j.zlg"), "--panel", "356938035643809"});
     ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
     EXPECT_TRUE(imported.out.contains("0 of 3 events new")) << imported.out.toStdString();
     EXPECT_EQ(Json({"history", "356938035643809"}).size(), 2);
