@@ -106,6 +106,12 @@ const std::vector<Migration>& Table() {
              "SELECT RAISE(ABORT, 'panel identity: IMEI of 15 digits, else MAC of 12 hex digits, "
              "else unidentified with its source'); END",
          }},
+        {5,
+         "operation keys: a record replayed from the outbox is kept once",
+         {
+             "ALTER TABLE activity ADD COLUMN operation_key TEXT",
+             "CREATE UNIQUE INDEX activity_operation ON activity (operation_key)",
+         }},
     };
     return migrations;
 }

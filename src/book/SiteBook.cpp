@@ -51,9 +51,10 @@ QString Why(const QSqlError& error) {
     return text.isEmpty() ? QStringLiteral("the connection to the book was lost") : text;
 }
 
-// A null QString binds as SQL NULL; the book's text columns hold empty text instead.
+// A null QString binds as SQL NULL; the book's text columns hold empty text instead. A variant
+// made null on purpose (QVariant(QMetaType(…))) stays NULL.
 QVariant Bound(const QVariant& v) {
-    if (v.typeId() == QMetaType::QString && v.toString().isNull())
+    if (v.typeId() == QMetaType::QString && !v.isNull() && v.toString().isNull())
         return QStringLiteral("");
     return v;
 }
@@ -632,24 +633,39 @@ std::optional<int> SiteBook::InsertEvents(const std::vector<JournalEvent>& event
 }
 
 bool SiteBook::InsertActivity(std::optional<qint64> panelId, Operation operation, Outcome outcome,
-                              const QString& detail, const QString& now) {
+                              const QString& detail, const QString& now, const QString& key) {
     const Actor actor = CurrentActor();
     Statement s =
         Run(QSqlDatabase::database(connection_),
             QStringLiteral("INSERT INTO activity (panel_id, at, computer, user_name, "
-                           "operation, outcome, detail) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                           "operation, outcome, detail, operation_key) VALUES (?, ?, ?, ?, ?, ?, "
+                           "?, ?)"),
             {panelId ? QVariant(*panelId) : QVariant(QMetaType(QMetaType::LongLong)), now,
-             actor.computer, actor.user, OperationName(operation), OutcomeName(outcome), detail});
+             actor.computer, actor.user, OperationName(operation), OutcomeName(outcome), detail,
+             key.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(key)});
     return s.ok || Fail(QStringLiteral("activity"), s.why);
 }
 
 std::optional<RecordedOperation> SiteBook::RecordOperation(const OperationRecord& record) {
     const QSqlDatabase db = QSqlDatabase::database(connection_);
     // One moment for every part: the activity row and the snapshot it made carry the same time.
-    const QString now = BookTimeNow();
+    const QString now = record.at.isEmpty() ? BookTimeNow() : record.at;
     std::optional<BookTransaction> t;
     if (!Begin(t, QStringLiteral("recording")))
         return std::nullopt;
+    if (!record.key.isEmpty()) {
+        Statement kept =
+            Run(db, QStringLiteral("SELECT 1 FROM activity WHERE operation_key = ?"), {record.key});
+        if (!kept.ok) {
+            Fail(QStringLiteral("recording"), kept.why);
+            return std::nullopt;
+        }
+        if (kept.query.next()) {
+            RecordedOperation done;
+            done.alreadyKept = true;
+            return done;
+        }
+    }
     // Any part that fails returns before the commit: the transaction rolls back whatever the
     // parts before it wrote, the panel row a first look made included.
     std::optional<qint64> panelId;
@@ -676,7 +692,7 @@ std::optional<RecordedOperation> SiteBook::RecordOperation(const OperationRecord
         done.eventsAdded = *added;
     }
     const QString detail = record.describe ? record.describe(done) : record.detail;
-    if (!InsertActivity(panelId, record.operation, record.outcome, detail, now))
+    if (!InsertActivity(panelId, record.operation, record.outcome, detail, now, record.key))
         return std::nullopt;
     if (!t->Commit()) {
         Fail(QStringLiteral("recording"), t->why());

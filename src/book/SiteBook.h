@@ -33,8 +33,9 @@ class BookTransaction;
 
 // What recording an operation added.
 struct RecordedOperation {
-    qint64 snapshotId = 0;  // 0: the operation kept no snapshot
-    int eventsAdded = 0;    // events the book did not hold yet
+    qint64 snapshotId = 0;     // 0: the operation kept no snapshot
+    int eventsAdded = 0;       // events the book did not hold yet
+    bool alreadyKept = false;  // its key was in the book: recorded before, nothing added now
 };
 
 // One operation on a panel, as the book keeps it.
@@ -52,6 +53,11 @@ struct OperationRecord {
     // The activity row's detail from what the rest added (how many events were new), when it
     // depends on that; detail otherwise.
     std::function<QString(const RecordedOperation&)> describe;
+    // The operation's own name (a UUID): a record written twice (replayed from the outbox after
+    // a commit whose answer was lost) is kept once. Empty: none.
+    QString key;
+    // When the operation happened (BookTimeNow's form); empty: now.
+    QString at;
 };
 
 // Use: the operations' own rights (SELECT and INSERT, UPDATE on panels). Migrate: the owner's,
@@ -144,7 +150,7 @@ private:
     std::optional<int> InsertEvents(const std::vector<JournalEvent>& events, qint64 panelId,
                                     const QString& now);
     bool InsertActivity(std::optional<qint64> panelId, Operation operation, Outcome outcome,
-                        const QString& detail, const QString& now);
+                        const QString& detail, const QString& now, const QString& key = {});
     bool Fail(const QString& what, const QString& why);
     // The queries behind the listings; limit -1: every row.
     bool VisitJournal(qint64 panelId, const QString& since, int limit, int offset,

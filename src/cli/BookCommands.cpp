@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include "book/BookImport.h"
+#include "book/BookOutbox.h"
 #include "cli/BookRecording.h"
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
@@ -351,6 +352,44 @@ constexpr SubCommand kSubCommands[] = {
     {"import", 1, Import}, {"export", 1, Export},   {"check", 0, Check},
 };
 
+// What waits in this computer's outbox, for every book: needs no book.
+int Outbox(CliContext& ctx, bool json) {
+    const book::BookOutbox outbox;
+    QString why;
+    const auto waiting = outbox.Waiting(&why);
+    if (!waiting) {
+        ctx.host.inform(MessageKind::Error, why);
+        return kExitBadInput;
+    }
+    ListingPrinter out(json ? ListingPrinter::Form::JsonArray : ListingPrinter::Form::Lines);
+    bool printed = true;
+    for (const book::WaitingRecord& w : *waiting) {
+        printed =
+            printed &&
+            (json ? out.AddObject(QJsonObject{{"key", w.key},
+                                              {"book", w.book},
+                                              {"at", w.at},
+                                              {"operation", w.operation},
+                                              {"outcome", w.outcome},
+                                              {"panel", w.panel},
+                                              {"detail", w.detail},
+                                              {"snapshot", w.snapshot},
+                                              {"events", w.events}})
+                  : out.AddLine(QStringLiteral("%1\t%2\t%3 %4\t%5\t%6%7%8")
+                                    .arg(w.at, w.book, w.operation, w.outcome, w.panel, w.detail,
+                                         w.snapshot ? QStringLiteral("\tsnapshot") : QString())
+                                    .arg(w.events > 0 ? QStringLiteral("\t%1 events").arg(w.events)
+                                                      : QString())));
+    }
+    if (!out.Finish(printed)) {
+        ctx.host.inform(MessageKind::Error, QStringLiteral("stdout: ") + out.error());
+        return kExitBadInput;
+    }
+    if (!json && waiting->empty())
+        ctx.Say(QStringLiteral("Nothing waits in %1").arg(outbox.file()));
+    return kExitDone;
+}
+
 // Creates the book or brings its schema up to date: the one command that needs the owner's
 // rights on a shared book.
 int Migrate(CliContext& ctx) {
@@ -382,6 +421,8 @@ int RunBook(CliContext& ctx) {
                      [&](const SubCommand& s) { return name == QLatin1String(s.name); });
     if (name == QLatin1String("migrate"))
         return Migrate(ctx);
+    if (name == QLatin1String("outbox"))
+        return Outbox(ctx, HasFlag(ctx.options.arguments, QStringLiteral("--json")));
     if (it == std::end(kSubCommands) || positional.size() - 1 < it->arguments) {
         ctx.Say(UsageLine(*command));
         return kExitBadInput;

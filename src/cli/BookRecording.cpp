@@ -1,6 +1,7 @@
 #include "BookRecording.h"
 
 #include "book/BookLocation.h"
+#include "book/BookOutbox.h"
 #include "cli/ExitCode.h"
 #include "common/Cp1251.h"
 #include "config/DeviceIdentity.h"
@@ -45,12 +46,24 @@ void WarnOfPasswordOnCommandLine(CliContext& ctx) {
                                    "PGPASSFILE names, or PGPASSWORD instead."));
 }
 
+// Opens the book and writes what waits for it in the outbox, saying once when some still waits.
 std::unique_ptr<book::SiteBook> OpenGiven(CliContext& ctx, QString* error) {
     WarnOfPasswordOnCommandLine(ctx);
     const auto location = LocationOf(ctx, error);
     if (!location)
         return nullptr;
-    return book::SiteBook::Open(*location, error);
+    auto book = book::SiteBook::Open(*location, error);
+    if (book) {
+        const book::ReplayResult replay = book::BookOutbox().Replay(*book);
+        if (replay.left > 0) {
+            ctx.host.inform(MessageKind::Warning,
+                            QStringLiteral("%1 records wait in the outbox for the site book (%2); "
+                                           "`quorin book outbox` lists them")
+                                .arg(replay.left)
+                                .arg(replay.why));
+        }
+    }
+    return book;
 }
 
 // Commands that act on a panel, with what the activity row calls them.
@@ -101,8 +114,8 @@ book::SiteBook* RecordingBook(CliContext& ctx) {
         run.tried = true;
         QString error;
         run.book = OpenGiven(ctx, &error);
-        if (!run.book)
-            SayNotUpdated(ctx, error);
+        // Said with what becomes of the record, once it is known.
+        run.openError = error;
     }
     return run.book.get();
 }
@@ -233,11 +246,11 @@ void RecordActivity(CliContext& ctx, const Command& command, int exitCode) {
     // Commands that never reached a panel (usage errors) leave no trace.
     if (it == std::end(kPanelCommands) || !ctx.link || !BookWanted(ctx))
         return;
-    book::SiteBook* b = RecordingBook(ctx);
-    if (b == nullptr)
-        return;
     BookRun& run = Run(ctx);
     book::OperationRecord record;
+    // Its own name and time, kept if it has to wait in the outbox.
+    record.key = book::NewOperationKey();
+    record.at = book::BookTimeNow();
     record.panel = run.panel.value_or(book::PanelIdentity{});
     record.operation = it->operation;
     record.outcome = OutcomeOf(exitCode);
@@ -257,8 +270,22 @@ void RecordActivity(CliContext& ctx, const Command& command, int exitCode) {
     }
     run.snapshot.reset();
     run.events.reset();
-    if (!b->RecordOperation(record))
-        SayNotUpdated(ctx, b->lastError());
+    book::SiteBook* b = RecordingBook(ctx);
+    if (b != nullptr && b->RecordOperation(record))
+        return;
+    // Not lost: kept on this computer until the book takes it.
+    const QString why = b != nullptr ? b->lastError() : run.openError;
+    QString kept;
+    const auto location = BookLocationOf(ctx);
+    book::BookOutbox outbox;
+    if (location && outbox.Append(*location, record, &kept))
+        kept = QStringLiteral("; the record waits in %1 and is written at the next use of the book")
+                   .arg(outbox.file());
+    else if (location)
+        kept = QStringLiteral("; nor could it be kept in the outbox: ") + kept;
+    else
+        kept.clear();
+    SayNotUpdated(ctx, why + kept);
 }
 
 }  // namespace quorin::cli

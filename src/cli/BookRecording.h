@@ -22,6 +22,7 @@ namespace quorin::cli {
 struct BookRun {
     std::unique_ptr<book::SiteBook> book;
     bool tried = false;
+    QString openError;  // why the book could not be opened
     bool failureSaid = false;
     // Who the panel of this run is, once an operation learnt it.
     std::optional<book::PanelIdentity> panel;

@@ -116,8 +116,8 @@ TEST_P(BookEndToEnd, ExportedSnapshotsAndJournalsImportAgainWithoutDoubles) {
     ASSERT_EQ(onPanel({"read", "-o", file("read.zor")}).exitCode, 0);
     ASSERT_EQ(onPanel({"journal", "-o", file("j.zlg")}).exitCode, 0);
     ASSERT_EQ(Quorin({"book", "export", "1", "-o", file("out.zor")}).exitCode, 0);
-    const CliRun imported = Quorin(
-        {"book", "import", file("out.zor"), file("j.zlg"), "--panel", "356938035643809"});
+    const CliRun imported =
+        Quorin({"book", "import", file("out.zor"), file("j.zlg"), "--panel", "356938035643809"});
     ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
     EXPECT_TRUE(imported.out.contains("0 of 3 events new")) << imported.out.toStdString();
     EXPECT_EQ(Json({"history", "356938035643809"}).size(), 2);
@@ -263,6 +263,57 @@ INSTANTIATE_TEST_SUITE_P(Backends, BookEndToEnd,
                          [](const auto& param) {
                              return param.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
                          });
+
+// The book's server stops: the operations go on, their records wait in the outbox (listed by
+// `book outbox`), and the first use of the book after the restart writes each exactly once.
+TEST(BookFailure, RecordsMadeWhileTheServerIsDownAreWrittenOnceAfterIt) {
+    quorin::test::PostgresServer server;
+    if (!server.running())
+        GTEST_SKIP() << "PostgreSQL: " << server.reason().toStdString();
+    QTemporaryDir dir;
+    SimProcess panel;
+    ASSERT_TRUE(panel.startPty(QStringLiteral(QUORIN_SIM_PATH), dir.filePath("panel"),
+                               {QStringLiteral("--journal"), QStringLiteral("3")}));
+    const QString book = server.freshDatabase(QStringLiteral("down"));
+    const auto quorin = [&](const QStringList& args) {
+        return quorin::test::RunProgram(QStringLiteral(QUORIN_CLI_PATH),
+                                        QStringList{"--book", book} + args);
+    };
+    const auto onPanel = [&](const QStringList& args) {
+        return quorin(QStringList{"--port", panel.path(), "-y"} + args);
+    };
+    ASSERT_EQ(quorin({"book", "migrate"}).exitCode, 0);
+    ASSERT_EQ(onPanel({"read", "-o", dir.filePath("a.zor")}).exitCode, 0);
+    server.stop();
+    for (const QStringList& operation :
+         {QStringList{"journal"}, QStringList{"read", "-o", dir.filePath("b.zor")}}) {
+        const CliRun r = onPanel(operation);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("waits in")) << r.err.toStdString();
+    }
+    const CliRun waiting = quorin({"book", "outbox", "--json"});
+    ASSERT_EQ(waiting.exitCode, 0) << waiting.err.toStdString();
+    const QJsonArray records = QJsonDocument::fromJson(waiting.out.toUtf8()).array();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0]["operation"].toString(), QStringLiteral("journal"));
+    EXPECT_EQ(records[0]["events"].toInt(), 3);
+    EXPECT_TRUE(records[1]["snapshot"].toBool());
+
+    ASSERT_TRUE(server.startAgain());
+    for (int i = 0; i < 2; ++i) {
+        const CliRun listed = quorin({"book", "activity", "--json"});
+        ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+        QStringList seen;
+        for (const QJsonValue& a : QJsonDocument::fromJson(listed.out.toUtf8()).array())
+            seen << a["operation"].toString();
+        EXPECT_EQ(seen, (QStringList{"read", "journal", "read"}));
+    }
+    const CliRun history = quorin({"book", "history", "356938035643809", "--json"});
+    EXPECT_EQ(QJsonDocument::fromJson(history.out.toUtf8())["snapshots"].toArray().size(), 2);
+    EXPECT_EQ(
+        QJsonDocument::fromJson(quorin({"book", "outbox", "--json"}).out.toUtf8()).array().size(),
+        0);
+}
 
 TEST(BookFailure, ADamagedBookNeverFailsTheOperationAndSaysWhy) {
     QTemporaryDir dir;
