@@ -204,6 +204,8 @@ QJsonObject RecordJson(const BookLocation& book, const OperationRecord& r) {
         detail = r.describe(standIn).replace(QString::number(kNewEventsStandIn), kNewEventsMark);
     }
     o.insert("detail", detail);
+    if (r.journalReadComplete)
+        o.insert("journalComplete", *r.journalReadComplete);
     if (r.snapshot) {
         const SnapshotInput& s = *r.snapshot;
         o.insert("snapshot",
@@ -247,6 +249,8 @@ std::optional<OperationRecord> RecordOfJson(const QJsonObject& o) {
             return QString(detail).replace(kNewEventsMark, QString::number(done.eventsAdded));
         };
     }
+    if (o.contains("journalComplete"))
+        r.journalReadComplete = o.value("journalComplete").toBool();
     if (o.contains("snapshot")) {
         const QJsonObject s = o.value("snapshot").toObject();
         SnapshotInput in;

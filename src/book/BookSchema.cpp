@@ -112,6 +112,21 @@ const std::vector<Migration>& Table() {
              "ALTER TABLE activity ADD COLUMN operation_key TEXT",
              "CREATE UNIQUE INDEX activity_operation ON activity (operation_key)",
          }},
+        {6,
+         "journal reads: the spans of the ring each read covered",
+         {
+             R"(CREATE TABLE journal_reads (
+                  id %ID%,
+                  panel_id BIGINT NOT NULL REFERENCES panels (id) ON DELETE CASCADE,
+                  read_at TEXT NOT NULL,
+                  complete INTEGER NOT NULL,
+                  newest_at TEXT NOT NULL,
+                  oldest_at TEXT NOT NULL,
+                  newest_address INTEGER,
+                  oldest_address INTEGER,
+                  events INTEGER NOT NULL))",
+             "CREATE INDEX journal_reads_panel ON journal_reads (panel_id, complete)",
+         }},
     };
     return migrations;
 }

@@ -632,6 +632,36 @@ std::optional<int> SiteBook::InsertEvents(const std::vector<JournalEvent>& event
     return added;
 }
 
+bool SiteBook::InsertJournalRead(const std::vector<JournalEvent>& events, bool complete,
+                                 qint64 panelId, const QString& now) {
+    // The newest and the oldest event the read brought (the ring is read newest first, but the
+    // times are compared: a clock set back makes no hole).
+    const JournalEvent* newest = nullptr;
+    const JournalEvent* oldest = nullptr;
+    for (const JournalEvent& e : events) {
+        const QString at = e.OccurredAt();
+        if (at.isEmpty())
+            continue;
+        if (newest == nullptr || at > newest->OccurredAt())
+            newest = &e;
+        if (oldest == nullptr || at < oldest->OccurredAt())
+            oldest = &e;
+    }
+    if (newest == nullptr)
+        return true;
+    const auto address = [](const JournalEvent* e) {
+        return e->ringAddress >= 0 ? QVariant(e->ringAddress) : QVariant(QMetaType(QMetaType::Int));
+    };
+    Statement s =
+        Run(Database(),
+            QStringLiteral("INSERT INTO journal_reads (panel_id, read_at, complete, "
+                           "newest_at, oldest_at, newest_address, oldest_address, events) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {panelId, now, complete ? 1 : 0, newest->OccurredAt(), oldest->OccurredAt(),
+             address(newest), address(oldest), static_cast<int>(events.size())});
+    return s.ok || Fail(QStringLiteral("journal"), s.why);
+}
+
 bool SiteBook::InsertActivity(std::optional<qint64> panelId, Operation operation, Outcome outcome,
                               const QString& detail, const QString& now, const QString& key) {
     const Actor actor = CurrentActor();
@@ -690,6 +720,9 @@ std::optional<RecordedOperation> SiteBook::RecordOperation(const OperationRecord
         if (!added)
             return std::nullopt;
         done.eventsAdded = *added;
+        if (record.journalReadComplete &&
+            !InsertJournalRead(*record.events, *record.journalReadComplete, *panelId, now))
+            return std::nullopt;
     }
     const QString detail = record.describe ? record.describe(done) : record.detail;
     if (!InsertActivity(panelId, record.operation, record.outcome, detail, now, record.key))
@@ -936,10 +969,13 @@ std::set<std::string> SiteBook::JournalIdentities(const PanelIdentity& panel) {
         return identities;
     // The identity's columns alone: occurred_at holds the moment as JournalEvent::Identity()
     // takes it.
-    Statement s = Run(QSqlDatabase::database(connection_),
-                      QStringLiteral("SELECT occurred_at, object_number, code, grp, zone "
-                                     "FROM journal_events WHERE panel_id = ?"),
-                      {*panelId});
+    Statement s =
+        Run(QSqlDatabase::database(connection_),
+            QStringLiteral("SELECT e.occurred_at, e.object_number, e.code, e.grp, e.zone "
+                           "FROM journal_events e WHERE e.panel_id = ? AND EXISTS (SELECT 1 FROM "
+                           "journal_reads r WHERE r.panel_id = e.panel_id AND r.complete = 1 AND "
+                           "e.occurred_at >= r.oldest_at AND e.occurred_at <= r.newest_at)"),
+            {*panelId});
     if (!s.ok) {
         Fail(QStringLiteral("journal"), s.why);
         return identities;

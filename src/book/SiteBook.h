@@ -53,6 +53,11 @@ struct OperationRecord {
     // The activity row's detail from what the rest added (how many events were new), when it
     // depends on that; detail otherwise.
     std::function<QString(const RecordedOperation&)> describe;
+    // A journal read: whether it read on until the ring's end or the archive (true), or broke off
+    // (false). Its span of times and ring addresses is kept, so that a later "new only" read
+    // stops only inside a span a complete read covered and goes on past a broken one. Unset for
+    // events that are no read of the ring (an imported file).
+    std::optional<bool> journalReadComplete;
     // The operation's own name (a UUID): a record written twice (replayed from the outbox after
     // a commit whose answer was lost) is kept once. Empty: none.
     QString key;
@@ -125,8 +130,10 @@ public:
     // Newest first; panelId 0: every panel.
     std::vector<ActivityRow> Activity(qint64 panelId = 0, int limit = -1);
     bool VisitActivity(qint64 panelId, const RowVisitor<ActivityRow>& visit);
-    // The identities (JournalEvent::Identity) of the events kept for a panel: a journal read
-    // that knows the archive stops at the first of them.
+    // The identities (JournalEvent::Identity) of the events kept for a panel that lie in the span
+    // of a complete journal read: everything older down to that read's end is kept too, so a
+    // "new only" read stops at the first of them. Events a broken read left are not among them:
+    // the next read goes on past them and fills the gap.
     std::set<std::string> JournalIdentities(const PanelIdentity& panel);
 
 private:
@@ -149,6 +156,8 @@ private:
                                          const QString& now);
     std::optional<int> InsertEvents(const std::vector<JournalEvent>& events, qint64 panelId,
                                     const QString& now);
+    bool InsertJournalRead(const std::vector<JournalEvent>& events, bool complete, qint64 panelId,
+                           const QString& now);
     bool InsertActivity(std::optional<qint64> panelId, Operation operation, Outcome outcome,
                         const QString& detail, const QString& now, const QString& key = {});
     bool Fail(const QString& what, const QString& why);

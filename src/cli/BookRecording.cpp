@@ -226,6 +226,8 @@ void BookWrite(CliContext& ctx, const config::ConfigDocument& written,
 void BookJournal(CliContext& ctx, const JournalReadResult& result) {
     BookRun& run = Run(ctx);
     run.reachedArchive = result.reachedArchive;
+    // Read on to the ring's end or to the archive: the book holds everything below.
+    run.journalComplete = result.status == OperationStatus::Done;
     if (result.reachedArchive)
         run.detail = QStringLiteral("%1 new events before the archive").arg(result.records.size());
     if (!BookWanted(ctx) || !run.panel || result.records.empty())
@@ -258,6 +260,7 @@ void RecordActivity(CliContext& ctx, const Command& command, int exitCode) {
     // Recorded once, at the end of the run: what was gathered is handed over.
     record.snapshot = std::move(run.snapshot);
     if (run.events) {
+        record.journalReadComplete = run.journalComplete;
         const std::size_t read = run.events->size();
         const bool archive = run.reachedArchive;
         record.events = std::move(run.events);

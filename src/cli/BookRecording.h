@@ -31,6 +31,7 @@ struct BookRun {
     std::optional<book::SnapshotInput> snapshot;
     std::optional<std::vector<book::JournalEvent>> events;
     bool reachedArchive = false;
+    bool journalComplete = false;
 };
 
 // Whether this run records (not --no-book).

@@ -153,12 +153,45 @@ TEST_P(BookTest, AJournalReadTwiceOrOverlappingKeepsEveryEventOnce) {
     EXPECT_EQ(book_->Journal(id, QStringLiteral("2025-03-05 14:07:07")).size(), 3u);
     EXPECT_EQ(book_->Journal(id, {}, 2, 2).front().event.dateTime,
               QStringLiteral("05.03.25  14:07:07"));
+    // Recorded without a read's span (imports, older programs): no "new only" read stops there.
+    EXPECT_TRUE(book_->JournalIdentities(panel).empty());
+    OperationRecord complete;
+    complete.panel = panel;
+    complete.operation = Operation::Journal;
+    complete.events = Events(1, 9);
+    complete.journalReadComplete = true;
+    ASSERT_TRUE(book_->RecordOperation(complete)) << book_->lastError().toStdString();
     EXPECT_EQ(book_->JournalIdentities(panel).size(), 9u);
     // The identities the book gives are those of the events as a read makes them.
     std::set<std::string> read;
     for (const JournalEvent& e : Events(1, 9))
         read.insert(e.Identity());
     EXPECT_EQ(book_->JournalIdentities(panel), read);
+}
+
+// A "new only" read that broke off keeps what it got, and the next one goes on past it instead
+// of stopping at its first event: the archive keeps no gap.
+TEST_P(BookTest, ABrokenJournalReadLeavesNoGapInTheArchive) {
+    const PanelIdentity panel = Panel(QStringLiteral("356938035643809"));
+    const auto read = [&](int from, int to, bool complete) {
+        OperationRecord r;
+        r.panel = panel;
+        r.operation = Operation::Journal;
+        r.events = Events(from, to);
+        r.journalReadComplete = complete;
+        ASSERT_TRUE(book_->RecordOperation(r)) << book_->lastError().toStdString();
+    };
+    read(1, 20, true);    // the ring as it was
+    read(41, 60, false);  // a read of 21..60 broke off after the newest 20
+    // Stops neither at 60..41 nor anywhere above 20: 40..21 are read this time.
+    std::set<std::string> stopAt = book_->JournalIdentities(panel);
+    EXPECT_EQ(stopAt.size(), 20u);
+    EXPECT_EQ(stopAt.count(Event(50).Identity()), 0u);
+    EXPECT_EQ(stopAt.count(Event(20).Identity()), 1u);
+    read(21, 60, true);  // the next read, on to the archive
+    stopAt = book_->JournalIdentities(panel);
+    EXPECT_EQ(stopAt.size(), 60u);
+    EXPECT_EQ(book_->FindPanel(QStringLiteral("#1"))->events, 60);
 }
 
 TEST_P(BookTest, AnImportedJournalMeetsTheEventsReadFromThePanel) {

@@ -154,6 +154,7 @@ void SiteBookRecorder::recordJournal(const std::optional<book::PanelIdentity>& p
         for (const JournalRawRecord& r : result.records)
             raw.push_back({r.address, QString::fromStdString(r.hex)});
         record.events = book::EventsOfRead(result.grid, raw);
+        record.journalReadComplete = result.status == OperationStatus::Done;
         record.describe = [read = record.events->size(),
                            archive](const book::RecordedOperation& done) {
             return QStringLiteral("%1 events read, %2 new").arg(read).arg(done.eventsAdded) +
