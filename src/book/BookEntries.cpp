@@ -5,8 +5,10 @@
 #include <unistd.h>
 #endif
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <QTime>
 
 #include "common/Cp1251.h"
 
@@ -166,6 +168,41 @@ QString JournalEvent::OccurredAt() const {
     return QStringLiteral("20%1-%2-%3 %4:%5:%6")
         .arg(m.captured(3), m.captured(2), m.captured(1), m.captured(4), m.captured(5),
              m.captured(6));
+}
+
+std::optional<QString> SinceBound(const QString& text) {
+    static const QRegularExpression journal(
+        QStringLiteral(R"(^(\d\d)\.(\d\d)\.(\d\d)(?:\s+(\d\d):(\d\d)(?::(\d\d))?)?$)"));
+    static const QRegularExpression iso(
+        QStringLiteral(R"(^(\d{4})-(\d\d)-(\d\d)(?:[T\s](\d\d):(\d\d)(?::(\d\d))?)?$)"));
+    const QString t = text.trimmed();
+    QString year, month, day;
+    QRegularExpressionMatch m = journal.match(t);
+    if (m.hasMatch()) {
+        day = m.captured(1);
+        month = m.captured(2);
+        year = QStringLiteral("20") + m.captured(3);
+    } else if (m = iso.match(t); m.hasMatch()) {
+        year = m.captured(1);
+        month = m.captured(2);
+        day = m.captured(3);
+    } else {
+        return std::nullopt;
+    }
+    const QDate date(year.toInt(), month.toInt(), day.toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    QString bound = QStringLiteral("%1-%2-%3").arg(year, month, day);
+    if (m.hasCaptured(4)) {
+        const QTime time(m.captured(4).toInt(), m.captured(5).toInt(),
+                         m.hasCaptured(6) ? m.captured(6).toInt() : 0);
+        if (!time.isValid())
+            return std::nullopt;
+        bound += QLatin1Char(' ') + m.captured(4) + QLatin1Char(':') + m.captured(5);
+        if (m.hasCaptured(6))
+            bound += QLatin1Char(':') + m.captured(6);
+    }
+    return bound;
 }
 
 std::string JournalEvent::Identity() const {

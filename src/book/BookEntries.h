@@ -106,6 +106,12 @@ struct JournalEvent {
     std::string Identity() const;
 };
 
+// A --since as installers write it: the journal's own "17.03.25" (day, month, two-digit year;
+// "17.03.25 14:07" or "17.03.25 14:07:31" with a time) or ISO "2025-03-17" ("2025-03-17 14:07",
+// "2025-03-17T14:07:31"); the panel-clock form the book compares ("2025-03-17[ 14:07[:31]]"), or
+// nullopt for anything else, which is refused rather than taken as no bound.
+std::optional<QString> SinceBound(const QString& text);
+
 // The events of a journal grid (a read or an opened .zlg), newest first as the grid holds them.
 std::vector<JournalEvent> EventsOfGrid(const JournalGrid& grid);
 // The same with where each was read and its bytes: records[i] belongs to the grid's row i.

@@ -1,6 +1,8 @@
 #include "BookSchema.h"
 
 #include <utility>
+
+#include <QRegularExpression>
 #include <vector>
 
 #include "book/BookScrub.h"
@@ -127,6 +129,18 @@ const std::vector<Migration>& Table() {
                   events INTEGER NOT NULL))",
              "CREATE INDEX journal_reads_panel ON journal_reads (panel_id, complete)",
          }},
+        {7,
+         "the activity log cannot be changed, by anyone",
+         {
+             "sqlite:CREATE TRIGGER activity_kept_update BEFORE UPDATE ON activity BEGIN "
+             "SELECT RAISE(ABORT, 'the activity log is kept as written'); END",
+             "sqlite:CREATE TRIGGER activity_kept_delete BEFORE DELETE ON activity BEGIN "
+             "SELECT RAISE(ABORT, 'the activity log is kept as written'); END",
+             "postgresql:CREATE FUNCTION activity_kept() RETURNS trigger LANGUAGE plpgsql AS "
+             "$$ BEGIN RAISE EXCEPTION 'the activity log is kept as written'; END $$",
+             "postgresql:CREATE TRIGGER activity_kept BEFORE UPDATE OR DELETE ON activity "
+             "FOR EACH ROW EXECUTE FUNCTION activity_kept()",
+         }},
     };
     return migrations;
 }
@@ -139,6 +153,26 @@ std::span<const Migration> Migrations() {
 
 int CurrentSchemaVersion() {
     return Table().back().version;
+}
+
+QStringList OperatorGrants(const QString& role) {
+    static const QRegularExpression identifier(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
+    if (!identifier.match(role).hasMatch())
+        return {};
+    QStringList grants{
+        QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC"),
+        QStringLiteral("GRANT USAGE ON SCHEMA public TO %1"),
+        QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1"),
+        QStringLiteral("GRANT INSERT ON panels, snapshots, journal_events, journal_reads, activity "
+                       "TO %1"),
+        QStringLiteral("GRANT UPDATE ON panels TO %1"),
+        QStringLiteral("GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO %1"),
+    };
+    for (QString& g : grants) {
+        if (g.contains(QLatin1String("%1")))
+            g = g.arg(role);
+    }
+    return grants;
 }
 
 QString InDialect(QString statement, Dialect dialect) {

@@ -32,4 +32,10 @@ int CurrentSchemaVersion();
 
 QString InDialect(QString statement, Dialect dialect);
 
+// The statements a PostgreSQL book's owner runs once (after `quorin book migrate`) so that role
+// may record and query: SELECT and INSERT everywhere, UPDATE on panels (what a newer look tells,
+// the counters, the installer's own words) and nothing else: the activity log and the snapshots
+// stay as written. An empty list for a role name that is no plain identifier.
+QStringList OperatorGrants(const QString& role);
+
 }  // namespace quorin::book

@@ -808,14 +808,22 @@ std::vector<PanelRow> SiteBook::Panels(const QString& search) {
 }
 
 bool SiteBook::VisitPanels(const QString& search, const RowVisitor<PanelRow>& visit) {
-    const QString pattern = search.trimmed().toLower();
-    Statement s = Run(
-        QSqlDatabase::database(connection_),
-        QStringLiteral("SELECT ") + kPanelColumns +
-            QStringLiteral(" FROM panels p WHERE ? = '' OR p.object_number LIKE ? OR p.imei LIKE ? "
-                           "OR p.search_text LIKE ? ORDER BY p.last_seen DESC, p.id DESC"),
-        {pattern, pattern + QLatin1Char('%'), pattern + QLatin1Char('%'),
-         QLatin1Char('%') + pattern + QLatin1Char('%')});
+    // Literal and without regard to case on both back ends: the pattern's own %, _ and \ are
+    // escaped, and both sides are lower case (SQLite's LIKE ignores ASCII case, PostgreSQL's does
+    // not; the name and address are folded by the program, which knows Cyrillic).
+    QString literal = search.trimmed().toLower();
+    literal.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('%'), QLatin1String("\\%"))
+        .replace(QLatin1Char('_'), QLatin1String("\\_"));
+    Statement s =
+        Run(QSqlDatabase::database(connection_),
+            QStringLiteral("SELECT ") + kPanelColumns +
+                QStringLiteral(
+                    " FROM panels p WHERE ? = '' OR LOWER(p.object_number) LIKE ? ESCAPE "
+                    "'\\' OR p.imei LIKE ? ESCAPE '\\' OR LOWER(p.mac) LIKE ? ESCAPE '\\' "
+                    "OR p.search_text LIKE ? ESCAPE '\\' ORDER BY p.last_seen DESC, p.id DESC"),
+            {literal, literal + QLatin1Char('%'), literal + QLatin1Char('%'),
+             literal + QLatin1Char('%'), QLatin1Char('%') + literal + QLatin1Char('%')});
     const QString why = VisitRows(s, PanelOf, visit);
     return why.isEmpty() || Fail(QStringLiteral("panels"), why);
 }

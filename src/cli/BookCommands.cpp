@@ -199,8 +199,19 @@ int Journal(BookCall& c) {
     const auto panel = Panel(c, c.args.value(0));
     if (!panel)
         return kExitBadInput;
-    const QString since =
+    const QString given =
         OptionValue(c.ctx.options.arguments, QStringLiteral("--since")).value_or("");
+    const auto bound =
+        given.isEmpty() ? std::optional<QString>(QString()) : book::SinceBound(given);
+    if (!bound) {
+        c.ctx.host.inform(MessageKind::Error,
+                          QStringLiteral("--since %1: give a date as the journal shows it "
+                                         "(17.03.25, 17.03.25 14:07) or as ISO (2025-03-17, "
+                                         "2025-03-17 14:07:31)")
+                              .arg(given));
+        return kExitBadInput;
+    }
+    const QString since = *bound;
     const Language lang = c.ctx.options.language;
     int n = 0;
     return PrintListing(c, [&](ListingPrinter& out) {
@@ -421,6 +432,17 @@ int RunBook(CliContext& ctx) {
                      [&](const SubCommand& s) { return name == QLatin1String(s.name); });
     if (name == QLatin1String("migrate"))
         return Migrate(ctx);
+    if (name == QLatin1String("grants")) {
+        // Printed for the owner to run: this program never changes a role's rights itself.
+        const QStringList grants = book::OperatorGrants(positional.value(1));
+        if (grants.isEmpty()) {
+            ctx.Say(QStringLiteral("usage: book grants ROLE (a plain PostgreSQL role name)"));
+            return kExitBadInput;
+        }
+        for (const QString& g : grants)
+            CliContext::Print(g + QLatin1Char(';'));
+        return kExitDone;
+    }
     if (name == QLatin1String("outbox"))
         return Outbox(ctx, HasFlag(ctx.options.arguments, QStringLiteral("--json")));
     if (it == std::end(kSubCommands) || positional.size() - 1 < it->arguments) {
