@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 #include <QVariant>
 
 #include "book/BookSecrets.h"
@@ -494,8 +495,10 @@ std::optional<qint64> SiteBook::EnsurePanel(const PanelIdentity& given, const QS
     const QSqlDatabase db = Database();
     PanelIdentity panel = given;
     // Nothing tells it apart: a panel of its own, named by where and when it was met.
-    if (panel.Key().isEmpty())
-        panel.source = CurrentActor().computer + QLatin1Char(' ') + now;
+    if (panel.Key().isEmpty()) {
+        panel.source = CurrentActor().computer + QLatin1Char(' ') + now + QStringLiteral(" #") +
+                       QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    }
     const QString key = panel.Key();
     // Facts of unknown age (an imported file without its date) are older than any known.
     const QString factsAt = panel.observedAt.isEmpty() ? now : panel.observedAt;
