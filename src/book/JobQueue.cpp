@@ -60,8 +60,11 @@ public:
             why_ = Why(query_.lastError());
             return;
         }
-        for (const QVariant& v : values)
-            query_.addBindValue(v);
+        for (const QVariant& v : values) {
+            // A null QString would bind as SQL NULL; the queue's text columns hold empty text.
+            const bool nullText = v.typeId() == QMetaType::QString && v.toString().isNull();
+            query_.addBindValue(nullText ? QVariant(QStringLiteral("")) : v);
+        }
         ok_ = query_.exec();
         if (!ok_)
             why_ = Why(query_.lastError());

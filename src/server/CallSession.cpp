@@ -240,7 +240,7 @@ private:
                     .arg(book::JobKindName(job->kind))
                     .arg(job->attempts)
                     .arg(job->maxAttempts));
-            const JobEnd end = RunJob(link_, host_, *book_, panel, *job);
+            const JobEnd end = RunClaimed(*job, panel);
             if (end.stopped && shared_.stopNow) {
                 queue.HandBack(job->id, shared_.processId);
                 Log(QStringLiteral("job #%1 handed back: the server stops").arg(job->id));
@@ -259,6 +259,20 @@ private:
                 return QStringLiteral("%1 jobs; the panel restarts or left").arg(served);
         }
         return QStringLiteral("%1 jobs").arg(served);
+    }
+
+    // A configuration to write comes sealed to the server's key (it holds passwords and codes).
+    JobEnd RunClaimed(book::JobRow job, const book::PanelIdentity& panel) {
+        if (job.kind == book::JobKind::Write) {
+            auto opened = shared_.key.Open(job.payload);
+            if (!opened) {
+                JobEnd refused;
+                refused.detail = QStringLiteral("the configuration is sealed to another server key");
+                return refused;
+            }
+            job.payload = QByteArray::fromStdString(*opened);
+        }
+        return RunJob(link_, host_, *book_, panel, job);
     }
 
     QString LinkProblem() {
