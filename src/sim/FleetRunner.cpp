@@ -42,6 +42,8 @@ std::optional<QString> TakeFleetOptions(QStringList& arguments, FleetOptions& fl
     QString error;
     if (const auto n = TakeNumber(arguments, QStringLiteral("--fleet"), 1, kMaxFleet, &error))
         fleet.panels = *n;
+    if (const auto k = TakeNumber(arguments, QStringLiteral("--first-panel"), 0, 1000000, &error))
+        fleet.firstPanel = *k;
     if (const auto ms = TakeNumber(arguments, QStringLiteral("--redial-ms"), 0, 3600000, &error))
         fleet.redialMs = *ms;
     const int dir = arguments.indexOf(QStringLiteral("--memory-dir"));
@@ -62,6 +64,7 @@ QString FleetHelp() {
         "  --fleet N --connect HOST:PORT runs N panels in one process, each with its own memory,\n"
         "  identity, journal, connection and thread: panel i (from 0) has IMEI\n"
         "  356938030000000 + i, MAC A1B2C3 and i in 6 hex digits, object number 1000 + i (hex).\n"
+        "  --first-panel K numbers the panels from K instead (several fleets side by side).\n"
         "  Latency, faults, --journal and --reconnect apply to every panel; --redial-ms MS is the\n"
         "  pause before a panel calls again (default 1000); --memory-dir DIR keeps panel i's\n"
         "  memory in DIR/panel-<i>.bin. The program ends when every panel has.\n");
@@ -112,6 +115,7 @@ void FleetRunner::stop() {
 }
 
 void FleetRunner::runPanel(int index) {
+    index += fleet_.firstPanel;
     SimOptions options = options_;
     PanelMemory memory = PanelMemory::DefaultImage();
     if (!fleet_.memoryDir.isEmpty()) {
