@@ -275,11 +275,13 @@ private:
         return RunJob(link_, host_, *book_, panel, job);
     }
 
+    // Why the link failed: the connection's own reason (cut off, hung up) first, since the
+    // exchange then only says that no answer came.
     QString LinkProblem() {
-        if (!host_.lastProblem().isEmpty())
-            return host_.lastProblem();
         const QString cut = link_.exchange().transport()->errorText();
-        return cut.isEmpty() ? QStringLiteral("no answer") : cut;
+        if (!cut.isEmpty())
+            return cut;
+        return host_.lastProblem().isEmpty() ? QStringLiteral("no answer") : host_.lastProblem();
     }
 
     qintptr fd_;

@@ -300,7 +300,7 @@ TEST_F(FleetEndToEnd, TwentyPanelsTwoServersEveryJobOnce) {
         QFile image(QDir(memory).filePath(QStringLiteral("panel-%1.bin").arg(i)));
         ASSERT_TRUE(image.open(QIODevice::ReadOnly));
         const QByteArray bytes = image.readAll();
-        EXPECT_TRUE(bytes.mid(0x0880).startsWith(QStringLiteral("fleet %1").toUtf8() + '\0'))
+        EXPECT_TRUE(bytes.mid(0x0880).startsWith(QStringLiteral("fleet %1").arg(i).toUtf8() + '\0'))
             << "panel " << i;
     }
     for (const auto& p : JobQueue(*db).Processes().value_or(std::vector<quorin::book::ProcessRow>{}))

@@ -22,6 +22,8 @@ public:
     bool start(const QStringList& args) {
         process_.setProgram(QStringLiteral(QUORIN_SERVER_PATH));
         process_.setArguments(args);
+        // Its log is its standard error: what the waits below wait for.
+        process_.setReadChannel(QProcess::StandardError);
         process_.start();
         if (!process_.waitForStarted(static_cast<int>(kReadyTimeout.count())))
             return false;
@@ -44,6 +46,7 @@ public:
     QString endpoint() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
     // Everything it logged so far.
     const QString& log() {
+        process_.waitForReadyRead(10);
         log_ += QString::fromUtf8(process_.readAllStandardError());
         return log_;
     }
