@@ -268,7 +268,7 @@ bool JobQueue::Fail(const QString& what, const QString& why) {
     return false;
 }
 
-#define QUORIN_SQL(name, ...)                                                                 \
+#define QUORIN_SQL(name, ...) \
     Sql name(QSqlDatabase::database(book_.connectionName()), book_.dialect(), __VA_ARGS__)
 
 std::optional<qint64> JobQueue::NowMs() {
@@ -324,9 +324,9 @@ bool JobQueue::Cancel(qint64 jobId) {
         return true;
     const auto job = Find(jobId);
     if (!job)
-        return error_.isEmpty() ? Fail(QStringLiteral("job"),
-                                       QStringLiteral("no job #%1").arg(jobId))
-                                : false;
+        return error_.isEmpty()
+                   ? Fail(QStringLiteral("job"), QStringLiteral("no job #%1").arg(jobId))
+                   : false;
     return Fail(QStringLiteral("job"), QStringLiteral("job #%1 is %2; only a queued job can be "
                                                       "cancelled")
                                            .arg(jobId)
@@ -436,7 +436,19 @@ std::optional<qint64> JobQueue::RegisterProcess(const QString& host, qint64 pid)
     return s.query().value(0).toLongLong();
 }
 
-bool JobQueue::Heartbeat(qint64 processId, int sessions, int leaseMs) {
+bool JobQueue::Heartbeat(qint64 processId, int sessions, int leaseMs,
+                         const std::vector<qint64>& jobs, const std::vector<qint64>& panels) {
+    // "id IN (?, ?, ...)" with one placeholder per id; none: "IN (0)", which holds nothing.
+    const auto among = [](const std::vector<qint64>& ids, QVariantList& values) {
+        QStringList marks;
+        for (qint64 id : ids) {
+            marks << QStringLiteral("?");
+            values << id;
+        }
+        return marks.isEmpty()
+                   ? QStringLiteral("(0)")
+                   : QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    };
     Transaction t(QSqlDatabase::database(book_.connectionName()), book_.dialect());
     if (!t.ok())
         return Fail(QStringLiteral("heartbeat"), t.why());
@@ -444,14 +456,21 @@ bool JobQueue::Heartbeat(qint64 processId, int sessions, int leaseMs) {
                QStringLiteral("UPDATE server_processes SET heartbeat_at = %NOW%, sessions = ? "
                               "WHERE id = ?"),
                {sessions, processId});
-    QUORIN_SQL(jobs,
+    QVariantList jobValues{leaseMs, processId};
+    const QString jobIds = among(jobs, jobValues);
+    QUORIN_SQL(held,
                QStringLiteral("UPDATE jobs SET lease_expires = %NOW% + ? WHERE lease_process = ? "
-                              "AND state = 'running'"),
-               {leaseMs, processId});
-    QUORIN_SQL(panels,
-               QStringLiteral("UPDATE panel_leases SET expires_at = %NOW% + ? WHERE process_id = ?"),
-               {leaseMs, processId});
-    for (const Sql* s : {&beat, &jobs, &panels}) {
+                              "AND state = 'running' AND id IN ") +
+                   jobIds,
+               jobValues);
+    QVariantList panelValues{leaseMs, processId};
+    const QString panelIds = among(panels, panelValues);
+    QUORIN_SQL(serving,
+               QStringLiteral("UPDATE panel_leases SET expires_at = %NOW% + ? WHERE process_id = ? "
+                              "AND panel_id IN ") +
+                   panelIds,
+               panelValues);
+    for (const Sql* s : {&beat, &held, &serving}) {
         if (!s->ok())
             return Fail(QStringLiteral("heartbeat"), s->why());
     }
@@ -559,11 +578,11 @@ std::optional<JobRow> JobQueue::Claim(qint64 panelId, qint64 processId, int leas
     for (const Candidate& c : candidates) {
         if (c.abandoned && c.attempts >= c.maxAttempts) {
             // Its process died during the last attempt: the job gives up.
-            QUORIN_SQL(give,
-                       QStringLiteral("UPDATE jobs SET state = 'failed', finished_at = %NOW%, "
-                                      "outcome = 'failed', detail = ? WHERE id = ?"),
-                       {QStringLiteral("gave up: the server serving the last attempt stopped"),
-                        c.id});
+            QUORIN_SQL(
+                give,
+                QStringLiteral("UPDATE jobs SET state = 'failed', finished_at = %NOW%, "
+                               "outcome = 'failed', detail = ? WHERE id = ?"),
+                {QStringLiteral("gave up: the server serving the last attempt stopped"), c.id});
             if (!give.ok()) {
                 Fail(QStringLiteral("claim"), give.why());
                 return std::nullopt;
@@ -599,18 +618,18 @@ bool JobQueue::Finish(qint64 jobId, qint64 processId, bool done, const QString& 
                       const QString& detail, int retryAfterMs) {
     // Only the lease holder ends an attempt: a process that lost its lease (it stalled past the
     // expiry and another took the job) records nothing over the new attempt.
-    QUORIN_SQL(s,
-               QStringLiteral(
-                   "UPDATE jobs SET "
-                   "state = CASE WHEN ? = 1 THEN 'done' WHEN attempts >= max_attempts "
-                   "THEN 'failed' ELSE 'queued' END, "
-                   "finished_at = CASE WHEN ? = 1 OR attempts >= max_attempts THEN %NOW% "
-                   "ELSE 0 END, "
-                   "not_before = CASE WHEN ? = 1 THEN not_before ELSE %NOW% + ? END, "
-                   "lease_process = 0, lease_expires = 0, outcome = ?, detail = ? "
-                   "WHERE id = ? AND state = 'running' AND lease_process = ?"),
-               {done ? 1 : 0, done ? 1 : 0, done ? 1 : 0, retryAfterMs, outcome, detail, jobId,
-                processId});
+    QUORIN_SQL(
+        s,
+        QStringLiteral("UPDATE jobs SET "
+                       "state = CASE WHEN ? = 1 THEN 'done' WHEN attempts >= max_attempts "
+                       "THEN 'failed' ELSE 'queued' END, "
+                       "finished_at = CASE WHEN ? = 1 OR attempts >= max_attempts THEN %NOW% "
+                       "ELSE 0 END, "
+                       "not_before = CASE WHEN ? = 1 THEN not_before ELSE %NOW% + ? END, "
+                       "lease_process = 0, lease_expires = 0, outcome = ?, detail = ? "
+                       "WHERE id = ? AND state = 'running' AND lease_process = ?"),
+        {done ? 1 : 0, done ? 1 : 0, done ? 1 : 0, retryAfterMs, outcome, detail, jobId,
+         processId});
     if (!s.ok())
         return Fail(QStringLiteral("job"), s.why());
     if (s.affected() != 1)

@@ -54,10 +54,10 @@ inline constexpr int kDefaultJobAttempts = 5;
 struct JobRequest {
     qint64 panelId = 0;
     JobKind kind = JobKind::Read;
-    QByteArray payload;       // write: the configuration (.zor bytes); flash: the HEX text
-    qint64 notBeforeMs = 0;   // 0: at once
-    QString window;           // "HH:MM-HH:MM" of the server's clock; empty: any time
-    QString queuedBy;         // who asked (user@computer, or the server's enrolment)
+    QByteArray payload;      // write: the configuration (.zor bytes); flash: the HEX text
+    qint64 notBeforeMs = 0;  // 0: at once
+    QString window;          // "HH:MM-HH:MM" of the server's clock; empty: any time
+    QString queuedBy;        // who asked (user@computer, or the server's enrolment)
     int maxAttempts = kDefaultJobAttempts;
 };
 
@@ -130,8 +130,11 @@ public:
 
     // ---- the server ----
     std::optional<qint64> RegisterProcess(const QString& host, qint64 pid);
-    // Marks the process alive with its sessions and extends the leases it holds.
-    bool Heartbeat(qint64 processId, int sessions, int leaseMs);
+    // Marks the process alive with its sessions and extends the leases of the jobs and panels
+    // its sessions still hold (a job whose end could not be recorded is not among them: its
+    // lease runs out and it comes back).
+    bool Heartbeat(qint64 processId, int sessions, int leaseMs, const std::vector<qint64>& jobs,
+                   const std::vector<qint64>& panels);
     bool RetireProcess(qint64 processId);
 
     PanelLease TakePanel(qint64 panelId, qint64 processId, qint64 session, int leaseMs);

@@ -45,8 +45,9 @@ struct JobCall {
 };
 
 QString Time(qint64 ms) {
-    return ms <= 0 ? QStringLiteral("-")
-                   : QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return ms <= 0
+               ? QStringLiteral("-")
+               : QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 QJsonObject JobJson(const JobRow& j) {
@@ -76,8 +77,7 @@ QString JobLine(const JobRow& j) {
         .arg(j.maxAttempts)
         .arg(Time(j.queuedAtMs), j.queuedBy,
              j.notBeforeMs > 0 ? QStringLiteral(", not before ") + Time(j.notBeforeMs) : QString(),
-             j.window.isEmpty() ? QString() : QStringLiteral(", window ") + j.window,
-             j.detail);
+             j.window.isEmpty() ? QString() : QStringLiteral(", window ") + j.window, j.detail);
 }
 
 void PrintJson(const QJsonDocument& doc) {
@@ -117,8 +117,8 @@ std::optional<QByteArray> WritePayload(JobCall& c, const QString& file) {
         config::BuildWriteFrames(loaded.document, config::Selection::All(), head, nullptr);
     if (!build.ok()) {
         for (const config::WriteFault& fault : build.faults) {
-            c.ctx.host.inform(MessageKind::Error,
-                              QString::fromStdString(config::FaultMessage(fault, c.ctx.options.language)));
+            c.ctx.host.inform(MessageKind::Error, QString::fromStdString(config::FaultMessage(
+                                                      fault, c.ctx.options.language)));
         }
         return std::nullopt;
     }
@@ -131,8 +131,8 @@ std::optional<QByteArray> WritePayload(JobCall& c, const QString& file) {
                      : c.queue.lastError());
         return std::nullopt;
     }
-    QByteArray sealed = server::SealSecret(*key, std::string_view(bytes.constData(),
-                                                                  static_cast<std::size_t>(bytes.size())));
+    QByteArray sealed = server::SealSecret(
+        *key, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (sealed.isEmpty())
         return c.Refuse(QStringLiteral("the configuration could not be sealed")), std::nullopt;
     return sealed;
@@ -175,7 +175,8 @@ int Add(JobCall& c) {
         if (!when.isValid())
             when = QDateTime::fromString(*t, Qt::ISODate);
         if (!when.isValid())
-            return c.Refuse(QStringLiteral("--not-before: \"YYYY-MM-DD hh:mm[:ss]\" expected: ") + *t);
+            return c.Refuse(QStringLiteral("--not-before: \"YYYY-MM-DD hh:mm[:ss]\" expected: ") +
+                            *t);
         request.notBeforeMs = when.toMSecsSinceEpoch();
     }
     if (const auto w = c.Option("--window")) {
@@ -222,7 +223,8 @@ int List(JobCall& c) {
     if (const auto s = c.Option("--state")) {
         state = book::JobStateOf(*s);
         if (!state)
-            return c.Refuse(QStringLiteral("--state: queued, running, done, failed or cancelled: ") + *s);
+            return c.Refuse(
+                QStringLiteral("--state: queued, running, done, failed or cancelled: ") + *s);
     }
     const auto rows = c.queue.List(panelId, state);
     if (!rows)
@@ -309,8 +311,8 @@ int Status(JobCall& c) {
                                   {"lastCallIn", Time(o.lastCallInMs)},
                                   {"intervalSeconds", o.intervalSeconds}});
         }
-        PrintJson(QJsonDocument(
-            QJsonObject{{"processes", ps}, {"queueDepth", *depth}, {"overdue", od}}));
+        PrintJson(
+            QJsonDocument(QJsonObject{{"processes", ps}, {"queueDepth", *depth}, {"overdue", od}}));
         return kExitDone;
     }
     for (const auto& p : *processes) {
@@ -343,12 +345,14 @@ int Password(JobCall& c) {
         return kExitBadInput;
     const auto key = c.queue.ServerKey();
     if (!key)
-        return c.Refuse(QStringLiteral("no quorin-server has opened this site book yet: start it "
-                                       "once, so that its key is known"));
+        return c.Refuse(
+            QStringLiteral("no quorin-server has opened this site book yet: start it "
+                           "once, so that its key is known"));
     std::string password;
     if (!std::getline(std::cin, password) || password.empty() || password.size() > 8 ||
         password.find_first_not_of("0123456789") != std::string::npos)
-        return c.Refuse(QStringLiteral("the password (up to 8 digits) is read from standard input"));
+        return c.Refuse(
+            QStringLiteral("the password (up to 8 digits) is read from standard input"));
     const QByteArray sealed = server::SealSecret(*key, password);
     std::fill(password.begin(), password.end(), '\0');
     if (sealed.isEmpty() || !c.queue.SetSealedPassword(panel->id, sealed))

@@ -141,8 +141,7 @@ private:
         panelKey_ = who.Key();
         host_.setPrefix(QStringLiteral("session %1 (%2) %3").arg(number_).arg(peer_, panelKey_));
         QString error;
-        book_ = book::SiteBook::Open(shared_.book, &error);
-        if (!book_)
+        if (!ReopenBook(&error))
             return QStringLiteral("site book unusable: ") + error;
         book::JobQueue queue(*book_);
         auto row = book_->FindPanel(panelKey_);
@@ -159,8 +158,10 @@ private:
         panelId_ = row->id;
         if (!TakePanel(queue))
             return QStringLiteral("the panel is being served by another session");
-        const QString end = ServeJobs(queue, who);
-        queue.ReleasePanel(panelId_, shared_.processId, number_);
+        shared_.held.Hold(shared_.held.panels, panelId_);
+        const QString end = ServeJobs(who);
+        book::JobQueue(*book_).ReleasePanel(panelId_, shared_.processId, number_);
+        shared_.held.Drop(shared_.held.panels, panelId_);
         return end;
     }
 
@@ -205,7 +206,34 @@ private:
         }
     }
 
-    QString ServeJobs(book::JobQueue& queue, const book::PanelIdentity& who) {
+    // A connection of the session's own; opened again after the database went away (a
+    // restart), so the attempt's end can still be recorded.
+    bool ReopenBook(QString* error) {
+        book_.reset();
+        book_ = book::SiteBook::Open(shared_.book, error);
+        return book_ != nullptr;
+    }
+
+    // Records the attempt's end, on a fresh connection when the first try fails.
+    bool FinishJob(const book::JobRow& job, const JobEnd& end, const QString& outcome) {
+        const int retry =
+            book::RetryDelayMs(job.attempts, static_cast<int>(shared_.config.retryAfter.count()));
+        for (int tries = 0; tries < 2; ++tries) {
+            QString error;
+            if (tries > 0 && !ReopenBook(&error)) {
+                Log(error);
+                return false;
+            }
+            book::JobQueue queue(*book_);
+            if (queue.Finish(job.id, shared_.processId, end.done, outcome, end.detail, retry))
+                return true;
+            Log(queue.lastError());
+        }
+        return false;
+    }
+
+    QString ServeJobs(const book::PanelIdentity& who) {
+        book::JobQueue queue(*book_);
         // The panel's own password, sealed in the book; a panel that has none kept is tried with
         // the default one, as a new panel leaves the factory.
         std::string password = shared_.config.enrolPassword.toStdString();
@@ -229,12 +257,11 @@ private:
         const int lease = static_cast<int>(shared_.config.lease.count());
         int served = 0;
         while (!shared_.stopping) {
-            const auto job = queue.Claim(panelId_, shared_.processId, lease, InWindowNow);
-            if (!job) {
-                if (!queue.lastError().isEmpty())
-                    return queue.lastError();
-                break;
-            }
+            const auto job =
+                book::JobQueue(*book_).Claim(panelId_, shared_.processId, lease, InWindowNow);
+            if (!job)
+                break;  // nothing due, or the book failed: the session ends either way
+            shared_.held.Hold(shared_.held.jobs, job->id);
             Log(QStringLiteral("job #%1 %2 started (attempt %3 of %4)")
                     .arg(job->id)
                     .arg(book::JobKindName(job->kind))
@@ -242,18 +269,19 @@ private:
                     .arg(job->maxAttempts));
             const JobEnd end = RunClaimed(*job, panel);
             if (end.stopped && shared_.stopNow) {
-                queue.HandBack(job->id, shared_.processId);
+                book::JobQueue(*book_).HandBack(job->id, shared_.processId);
+                shared_.held.Drop(shared_.held.jobs, job->id);
                 Log(QStringLiteral("job #%1 handed back: the server stops").arg(job->id));
                 return QStringLiteral("the server stops");
             }
-            const int retry = book::RetryDelayMs(job->attempts,
-                                                 static_cast<int>(shared_.config.retryAfter.count()));
             const QString outcome = end.done ? QStringLiteral("done") : QStringLiteral("failed");
-            if (!queue.Finish(job->id, shared_.processId, end.done, outcome, end.detail, retry))
-                Log(queue.lastError());
+            const bool recorded = FinishJob(*job, end, outcome);
+            shared_.held.Drop(shared_.held.jobs, job->id);
             Log(QStringLiteral("job #%1 %2 %3: %4")
                     .arg(job->id)
                     .arg(book::JobKindName(job->kind), outcome, end.detail));
+            if (!recorded)
+                return QStringLiteral("the book cannot record the job's end; its lease runs out");
             ++served;
             if (end.callEnds)
                 return QStringLiteral("%1 jobs; the panel restarts or left").arg(served);
@@ -267,7 +295,8 @@ private:
             auto opened = shared_.key.Open(job.payload);
             if (!opened) {
                 JobEnd refused;
-                refused.detail = QStringLiteral("the configuration is sealed to another server key");
+                refused.detail =
+                    QStringLiteral("the configuration is sealed to another server key");
                 return refused;
             }
             job.payload = QByteArray::fromStdString(*opened);

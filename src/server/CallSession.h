@@ -15,6 +15,9 @@
 // runs its due jobs in queued order and ends remote programming (0x3C).
 
 #include <atomic>
+#include <mutex>
+#include <set>
+#include <vector>
 
 #include <QString>
 
@@ -25,7 +28,31 @@ namespace quorin::server {
 
 class ServerKey;
 
-// What every session of the process shares; read-only but for the atomics.
+// The jobs and panels the process's sessions hold now: the heartbeat renews their leases and no
+// others, so a job whose end a session could not record (the database was away) comes back when
+// its lease runs out, even though the process lives on.
+class Holdings {
+public:
+    void Hold(std::set<qint64>& into, qint64 id) {
+        const std::lock_guard lock(mutex_);
+        into.insert(id);
+    }
+    void Drop(std::set<qint64>& from, qint64 id) {
+        const std::lock_guard lock(mutex_);
+        from.erase(id);
+    }
+    std::pair<std::vector<qint64>, std::vector<qint64>> Now() {
+        const std::lock_guard lock(mutex_);
+        return {{jobs.begin(), jobs.end()}, {panels.begin(), panels.end()}};
+    }
+    std::set<qint64> jobs;
+    std::set<qint64> panels;
+
+private:
+    std::mutex mutex_;
+};
+
+// What every session of the process shares; read-only but for the atomics and the holdings.
 struct ServerShared {
     const ServerConfig& config;
     const ServerKey& key;
@@ -35,6 +62,7 @@ struct ServerShared {
     std::atomic<bool> stopping{false};
     std::atomic<bool> stopNow{false};
     std::atomic<int> sessions{0};
+    Holdings held;
 };
 
 // Serves the connection whose socket descriptor was accepted; closes it before returning.

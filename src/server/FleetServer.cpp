@@ -1,7 +1,11 @@
 #include "FleetServer.h"
 
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -38,11 +42,71 @@ QString PeerOf(qintptr fd) {
     return v4 ? QHostAddress(ip4).toString() : peer.toString();
 }
 
+// A listening socket that other processes may bind as well; -1 with errno on failure.
+int SharedListeningSocket(const QHostAddress& address, quint16 port) {
+    sockaddr_storage storage{};
+    socklen_t size = 0;
+    int family = AF_INET;
+    if (address.protocol() == QAbstractSocket::IPv6Protocol || address == QHostAddress::Any) {
+        family = AF_INET6;
+        auto* in6 = reinterpret_cast<sockaddr_in6*>(&storage);
+        in6->sin6_family = AF_INET6;
+        in6->sin6_port = htons(port);
+        const Q_IPV6ADDR ip = address == QHostAddress::Any
+                                  ? QHostAddress(QHostAddress::AnyIPv6).toIPv6Address()
+                                  : address.toIPv6Address();
+        std::memcpy(&in6->sin6_addr, &ip, sizeof ip);
+        size = sizeof(sockaddr_in6);
+    } else {
+        auto* in4 = reinterpret_cast<sockaddr_in*>(&storage);
+        in4->sin_family = AF_INET;
+        in4->sin_port = htons(port);
+        in4->sin_addr.s_addr = htonl(address.toIPv4Address());
+        size = sizeof(sockaddr_in);
+    }
+    const int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    const int on = 1;
+    const int off = 0;
+    if (family == AF_INET6 && address == QHostAddress::Any)
+        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off);  // IPv4 callers too
+    if (::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) != 0 ||
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&storage), size) != 0 ||
+        ::listen(fd, SOMAXCONN) != 0) {
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
-FleetServer::FleetServer(const ServerConfig& config, const ServerKey& key,
-                         book::BookLocation book)
-    : config_(config), shared_{config, key, std::move(book), 0, {}, {}, {}} {
+bool FleetServer::Listen(QString* error) {
+    if (!config_.reusePort) {
+        if (listen(config_.listenAddress, config_.listenPort))
+            return true;
+        *error = errorString();
+        return false;
+    }
+    const int fd = SharedListeningSocket(config_.listenAddress, config_.listenPort);
+    if (fd < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (!setSocketDescriptor(fd)) {
+        ::close(fd);
+        *error = errorString();
+        return false;
+    }
+    return true;
+}
+
+FleetServer::FleetServer(const ServerConfig& config, const ServerKey& key, book::BookLocation book)
+    : config_(config), shared_{config, key, std::move(book), 0, {}, {}, {}, {}} {
     heartbeat_.setInterval(config.heartbeat);
     connect(&heartbeat_, &QTimer::timeout, this, &FleetServer::Heartbeat);
     grace_.setSingleShot(true);
@@ -79,9 +143,10 @@ bool FleetServer::Start(QString* error) {
         if (now && processes) {
             for (const book::ProcessRow& p : *processes) {
                 if (!p.stopped && p.heartbeatMs > *now - kLiveLeases * config_.lease.count()) {
-                    *error = QStringLiteral("an SQLite site book serves one process only, and "
-                                            "process %1 on %2 (pid %3) is serving it; use "
-                                            "PostgreSQL for more")
+                    *error = QStringLiteral(
+                                 "an SQLite site book serves one process only, and "
+                                 "process %1 on %2 (pid %3) is serving it; use "
+                                 "PostgreSQL for more")
                                  .arg(p.id)
                                  .arg(p.host)
                                  .arg(p.pid);
@@ -89,24 +154,27 @@ bool FleetServer::Start(QString* error) {
                 }
             }
         }
-        LogEvent(QStringLiteral("site book is SQLite: this process must be its only server; "
-                                "use PostgreSQL to run more"));
+        LogEvent(
+            QStringLiteral("site book is SQLite: this process must be its only server; "
+                           "use PostgreSQL to run more"));
     }
     if (!queue.PublishServerKey(shared_.key.publicKey())) {
         *error = queue.lastError();
         return false;
     }
-    const auto id = queue.RegisterProcess(QHostInfo::localHostName(), QCoreApplication::applicationPid());
+    const auto id =
+        queue.RegisterProcess(QHostInfo::localHostName(), QCoreApplication::applicationPid());
     if (!id) {
         *error = queue.lastError();
         return false;
     }
     shared_.processId = *id;
-    if (!listen(config_.listenAddress, config_.listenPort)) {
+    QString why;
+    if (!Listen(&why)) {
         *error = QStringLiteral("cannot listen on %1:%2: %3")
                      .arg(config_.listenAddress.toString())
                      .arg(config_.listenPort)
-                     .arg(errorString());
+                     .arg(why);
         queue.RetireProcess(*id);
         return false;
     }
@@ -141,12 +209,13 @@ void FleetServer::incomingConnection(qintptr fd) {
     ++fromPeer;
     const qint64 number = nextSession_++;
     ++shared_.sessions;
-    QThread* thread = QThread::create(
-        [this, fd, number, peer] { RunCallSession(fd, number, peer, shared_); });
+    QThread* thread =
+        QThread::create([this, fd, number, peer] { RunCallSession(fd, number, peer, shared_); });
     thread->setObjectName(QStringLiteral("session %1").arg(number));
     sessions_.emplace(thread, peer);
-    connect(thread, &QThread::finished, this,
-            [this, thread, peer] { SessionEnded(thread, peer); }, Qt::QueuedConnection);
+    connect(
+        thread, &QThread::finished, this, [this, thread, peer] { SessionEnded(thread, peer); },
+        Qt::QueuedConnection);
     thread->start();
 }
 
@@ -170,8 +239,9 @@ void FleetServer::Heartbeat() {
         }
     }
     book::JobQueue queue(*book_);
+    const auto [jobs, panels] = shared_.held.Now();
     if (!queue.Heartbeat(shared_.processId, shared_.sessions.load(),
-                         static_cast<int>(config_.lease.count()))) {
+                         static_cast<int>(config_.lease.count()), jobs, panels)) {
         // A connection the database dropped (a restart) is opened afresh next time.
         LogEvent(QStringLiteral("heartbeat: ") + queue.lastError());
         book_.reset();

@@ -39,6 +39,8 @@ protected:
     void incomingConnection(qintptr socketDescriptor) override;
 
 private:
+    // Listens as configured (alone on the port, or sharing it); false with the reason.
+    bool Listen(QString* error);
     void Heartbeat();
     void SessionEnded(QThread* thread, const QString& address);
     void FinishStop();

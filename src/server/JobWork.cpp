@@ -120,11 +120,11 @@ JobEnd DoJournal(LinkSession& link, SessionHost& host, book::SiteBook& book,
     std::vector<book::RawJournalRecord> raw;
     for (const JournalRawRecord& record : r.records)
         raw.push_back({record.address, QString::fromStdString(record.hex)});
-    JobEnd end = EndOf(r.status, host,
-                       QStringLiteral("%1 events read%2")
-                           .arg(r.records.size())
-                           .arg(r.reachedArchive ? QStringLiteral(", up to the archive")
-                                                 : QString()));
+    JobEnd end =
+        EndOf(r.status, host,
+              QStringLiteral("%1 events read%2")
+                  .arg(r.records.size())
+                  .arg(r.reachedArchive ? QStringLiteral(", up to the archive") : QString()));
     book::OperationRecord record;
     record.panel = panel;
     record.operation = Operation::Journal;
@@ -141,14 +141,20 @@ JobEnd DoClock(LinkSession& link, SessionHost& host, book::SiteBook& book,
     const DateTime now = config::LocalDateTimeNow();
     const OperationStatus status = SetClock(link, now);
     JobEnd end = EndOf(status, host, QStringLiteral("clock set"));
-    book::OperationRecord record{panel, Operation::Service, OutcomeOf(status),
-                                 QStringLiteral("clock (quorin-server)"), {}, {}, {}};
+    book::OperationRecord record{panel,
+                                 Operation::Service,
+                                 OutcomeOf(status),
+                                 QStringLiteral("clock (quorin-server)"),
+                                 {},
+                                 {},
+                                 {}};
     Record(book, std::move(record), end);
     return end;
 }
 
 // The panel's last snapshot as a base, when it is a complete read that nothing came after.
-std::optional<config::PanelBaseline> BookBase(book::SiteBook& book, const book::PanelIdentity& who) {
+std::optional<config::PanelBaseline> BookBase(book::SiteBook& book,
+                                              const book::PanelIdentity& who) {
     const auto row = book.FindPanel(who.Key());
     if (!row)
         return std::nullopt;
@@ -160,8 +166,8 @@ std::optional<config::PanelBaseline> BookBase(book::SiteBook& book, const book::
     if (!snapshot)
         return std::nullopt;
     const auto image = config::PanelImage::Deserialize(snapshot->raw.toStdString());
-    if (!image || !config::IdentityUnknown(config::BaselineOf(*image, config::Selection::All()))
-                       .empty())
+    if (!image ||
+        !config::IdentityUnknown(config::BaselineOf(*image, config::Selection::All())).empty())
         return std::nullopt;
     return config::BaselineOf(*image, config::Selection::All());
 }
@@ -263,8 +269,13 @@ JobEnd DoFlash(LinkSession& link, SessionHost& host, book::SiteBook& book,
     const firmware::FirmwareUpdateResult result = firmware::UpdateFirmware(link, request);
     end = EndOf(result.status, host, QStringLiteral("firmware written"));
     end.callEnds = true;
-    book::OperationRecord record{panel, Operation::Firmware, OutcomeOf(result.status),
-                                 QStringLiteral("quorin-server, job #%1").arg(job.id), {}, {}, {}};
+    book::OperationRecord record{panel,
+                                 Operation::Firmware,
+                                 OutcomeOf(result.status),
+                                 QStringLiteral("quorin-server, job #%1").arg(job.id),
+                                 {},
+                                 {},
+                                 {}};
     Record(book, std::move(record), end);
     return end;
 }

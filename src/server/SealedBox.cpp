@@ -87,8 +87,9 @@ std::optional<ServerKey> ServerKey::Load(const QString& path, QString* error) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || (info.st_mode & 077) != 0 || info.st_uid != ::geteuid()) {
         ::close(fd);
-        *error = path + QStringLiteral(": the key file must belong to this user and have mode "
-                                       "0600 (chmod 600)");
+        *error = path + QStringLiteral(
+                            ": the key file must belong to this user and have mode "
+                            "0600 (chmod 600)");
         return std::nullopt;
     }
     const bool read = ReadAll(fd, seed, sizeof seed);

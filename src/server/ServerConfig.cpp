@@ -79,8 +79,7 @@ std::optional<QString> Switch(bool* field, const QString& v) {
 const std::vector<Setting>& Settings() {
     static const std::vector<Setting> settings = {
         {"listen", "ADDR:PORT", "where panels call in (default *:7755)", Listen},
-        {"book", "ADDRESS",
-         "the site book: postgresql://user@host/db (SQLite: one process only)",
+        {"book", "ADDRESS", "the site book: postgresql://user@host/db (SQLite: one process only)",
          [](ServerConfig& c, const QString& v) -> std::optional<QString> {
              c.book = v;
              return std::nullopt;
@@ -91,6 +90,9 @@ const std::vector<Setting>& Settings() {
          Count(&ServerConfig::maxPerAddress, 1, 4096)},
         {"enrol", nullptr, "serve panels the book does not know: add them, first job a full read",
          [](ServerConfig& c, const QString& v) { return Switch(&c.enrol, v); }},
+        {"reuse-port", nullptr,
+         "share the port with other quorin-server processes on this machine (SO_REUSEPORT)",
+         [](ServerConfig& c, const QString& v) { return Switch(&c.reusePort, v); }},
         {"key", "FILE", "the server's secret key (mode 0600; made when missing)",
          [](ServerConfig& c, const QString& v) -> std::optional<QString> {
              c.keyFile = v;
@@ -155,9 +157,10 @@ QString ServerHelpText() {
         "  --config FILE  settings file (default /etc/quorin/server.conf when it exists);\n"
         "                 options given here override it\n");
     for (const Setting& s : Settings()) {
-        const QString option = QStringLiteral("  --%1%2").arg(
-            QLatin1String(s.name),
-            s.value ? QStringLiteral(" ") + QLatin1String(s.value) : QString());
+        const QString option =
+            QStringLiteral("  --%1%2")
+                .arg(QLatin1String(s.name),
+                     s.value ? QStringLiteral(" ") + QLatin1String(s.value) : QString());
         text += option.leftJustified(26) + QLatin1String(s.help) + QLatin1Char('\n');
     }
     text += QStringLiteral(

@@ -21,6 +21,9 @@ struct ServerConfig {
     int maxSessions = 64;
     int maxPerAddress = 4;
     bool enrol = false;
+    // Several processes on one machine listen on one port (SO_REUSEPORT): the system spreads the
+    // callers among them, and a caller redialling after one process died reaches another.
+    bool reusePort = false;
     QString keyFile = QStringLiteral("/etc/quorin/server.key");
     // A caller that has not answered with one whole frame by then is no panel: dropped.
     std::chrono::milliseconds firstFrameDeadline{10000};

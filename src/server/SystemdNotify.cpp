@@ -23,8 +23,8 @@ void NotifySystemd(const QString& state) {
     if (fd < 0)
         return;
     const QByteArray text = state.toUtf8();
-    const auto length =
-        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + static_cast<std::size_t>(path.size()));
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) +
+                                               static_cast<std::size_t>(path.size()));
     // Nothing to do when systemd does not take it: the service runs on all the same.
     [[maybe_unused]] const auto sent =
         ::sendto(fd, text.constData(), static_cast<std::size_t>(text.size()), MSG_NOSIGNAL,

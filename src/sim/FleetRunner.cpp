@@ -119,7 +119,8 @@ void FleetRunner::runPanel(int index) {
     SimOptions options = options_;
     PanelMemory memory = PanelMemory::DefaultImage();
     if (!fleet_.memoryDir.isEmpty()) {
-        const QString path = QDir(fleet_.memoryDir).filePath(QStringLiteral("panel-%1.bin").arg(index));
+        const QString path =
+            QDir(fleet_.memoryDir).filePath(QStringLiteral("panel-%1.bin").arg(index));
         options.memoryPath = path;
         std::string error;
         if (QFileInfo::exists(path)) {

@@ -27,14 +27,14 @@ namespace quorin::sim {
 class PanelMemory;
 
 struct FleetOptions {
-    int panels = 0;  // 0: no fleet, one panel as before
+    int panels = 0;      // 0: no fleet, one panel as before
     int firstPanel = 0;  // the identity of the first panel (several fleet processes side by side)
     int redialMs = 1000;
     QString memoryDir;
 };
 
-// Takes --fleet N, --first-panel K, --redial-ms MS and --memory-dir DIR out of arguments (the rest is the one
-// panel's command line). An error text when their values are not usable.
+// Takes --fleet N, --first-panel K, --redial-ms MS and --memory-dir DIR out of arguments (the rest
+// is the one panel's command line). An error text when their values are not usable.
 std::optional<QString> TakeFleetOptions(QStringList& arguments, FleetOptions& fleet);
 QString FleetHelp();
 

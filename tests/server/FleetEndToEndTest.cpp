@@ -63,15 +63,14 @@ public:
     bool start(int first, int n, const QString& endpoint, const QString& memoryDir,
                QStringList extra = {}) {
         process_.setProgram(QStringLiteral(QUORIN_SIM_PATH));
-        process_.setArguments(QStringList{QStringLiteral("--fleet"), QString::number(n),
-                                          QStringLiteral("--first-panel"), QString::number(first),
-                                          QStringLiteral("--connect"), endpoint,
-                                          QStringLiteral("--journal"),
-                                          QString::number(kJournalEvents),
-                                          QStringLiteral("--reconnect"), QStringLiteral("--redial-ms"),
-                                          QStringLiteral("300"), QStringLiteral("--memory-dir"),
-                                          memoryDir} +
-                              extra);
+        process_.setArguments(
+            QStringList{QStringLiteral("--fleet"), QString::number(n),
+                        QStringLiteral("--first-panel"), QString::number(first),
+                        QStringLiteral("--connect"), endpoint, QStringLiteral("--journal"),
+                        QString::number(kJournalEvents), QStringLiteral("--reconnect"),
+                        QStringLiteral("--redial-ms"), QStringLiteral("300"),
+                        QStringLiteral("--memory-dir"), memoryDir} +
+            extra);
         process_.start();
         return process_.waitForStarted(10000);
     }
@@ -126,7 +125,8 @@ QString ConfigurationWithComment(const QString& folder, const QString& comment) 
     const std::string bytes =
         quorin::config::ConfigurationBytes(loaded.document, "13.12.2026", "10:00:00");
     if (!out.open(QIODevice::WriteOnly) ||
-        out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+        out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()))
         return {};
     return path;
 }
@@ -173,13 +173,20 @@ protected:
         return Postgres().freshDatabase(QLatin1String(prefix));
     }
     QStringList ServerArgs(const QString& book, QStringList extra = {}) const {
-        return QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                           QStringLiteral("--book"), book,
-                           QStringLiteral("--key"), dir_.filePath(QStringLiteral("server.key")),
-                           QStringLiteral("--lease-ms"), QStringLiteral("5000"),
-                           QStringLiteral("--heartbeat-ms"), QStringLiteral("1000"),
-                           QStringLiteral("--retry-after-ms"), QStringLiteral("1000"),
-                           QStringLiteral("--max-per-address"), QStringLiteral("64")} +
+        return QStringList{QStringLiteral("--listen"),
+                           QStringLiteral("127.0.0.1:0"),
+                           QStringLiteral("--book"),
+                           book,
+                           QStringLiteral("--key"),
+                           dir_.filePath(QStringLiteral("server.key")),
+                           QStringLiteral("--lease-ms"),
+                           QStringLiteral("5000"),
+                           QStringLiteral("--heartbeat-ms"),
+                           QStringLiteral("1000"),
+                           QStringLiteral("--retry-after-ms"),
+                           QStringLiteral("1000"),
+                           QStringLiteral("--max-per-address"),
+                           QStringLiteral("64")} +
                extra;
     }
     QTemporaryDir dir_;
@@ -215,46 +222,47 @@ TEST_F(FleetEndToEnd, TwentyPanelsTwoServersEveryJobOnce) {
     std::vector<qint64> work;
     for (int i = 0; i < 20; ++i) {
         for (const char* kind : {"journal", "clock"}) {
-            const CliResult r = Cli(book, {QStringLiteral("job"), QStringLiteral("add"),
-                                           QStringLiteral("imei:") + FleetImei(i),
-                                           QLatin1String(kind)});
+            const CliResult r =
+                Cli(book, {QStringLiteral("job"), QStringLiteral("add"),
+                           QStringLiteral("imei:") + FleetImei(i), QLatin1String(kind)});
             ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
             work.push_back(r.out.trimmed().mid(1).toLongLong());
         }
         if (i % 5 == 0) {
-            const QString file = ConfigurationWithComment(dir_.path(), QStringLiteral("fleet %1").arg(i));
-            const CliResult r = Cli(book, {QStringLiteral("job"), QStringLiteral("add"),
-                                           QStringLiteral("imei:") + FleetImei(i),
-                                           QStringLiteral("write"), file});
+            const QString file =
+                ConfigurationWithComment(dir_.path(), QStringLiteral("fleet %1").arg(i));
+            const CliResult r =
+                Cli(book, {QStringLiteral("job"), QStringLiteral("add"),
+                           QStringLiteral("imei:") + FleetImei(i), QStringLiteral("write"), file});
             ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
             written[r.out.trimmed().mid(1).toLongLong()] = i;
         }
     }
-    const CliResult again = Cli(book, {QStringLiteral("job"), QStringLiteral("add"),
-                                       QStringLiteral("imei:") + FleetImei(3),
-                                       QStringLiteral("clock")});
+    const CliResult again =
+        Cli(book, {QStringLiteral("job"), QStringLiteral("add"),
+                   QStringLiteral("imei:") + FleetImei(3), QStringLiteral("clock")});
     EXPECT_NE(again.exitCode, 0) << "a second queued job of a kind";
-    const CliResult cancelled = Cli(book, {QStringLiteral("job"), QStringLiteral("add"),
-                                           QStringLiteral("imei:") + FleetImei(2),
-                                           QStringLiteral("read")});
+    const CliResult cancelled =
+        Cli(book, {QStringLiteral("job"), QStringLiteral("add"),
+                   QStringLiteral("imei:") + FleetImei(2), QStringLiteral("read")});
     ASSERT_EQ(cancelled.exitCode, 0);
     const qint64 cancelledJob = cancelled.out.trimmed().mid(1).toLongLong();
-    ASSERT_EQ(Cli(book, {QStringLiteral("job"), QStringLiteral("cancel"),
-                         QString::number(cancelledJob)})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        Cli(book, {QStringLiteral("job"), QStringLiteral("cancel"), QString::number(cancelledJob)})
+            .exitCode,
+        0);
     // A window that closed an hour ago and opens again in an hour.
     const QTime now = QTime::currentTime();
-    const QString window = now.addSecs(3600).toString(QStringLiteral("hh:mm")) +
-                           QLatin1Char('-') + now.addSecs(-3600).toString(QStringLiteral("hh:mm"));
+    const QString window = now.addSecs(3600).toString(QStringLiteral("hh:mm")) + QLatin1Char('-') +
+                           now.addSecs(-3600).toString(QStringLiteral("hh:mm"));
     QFile hex(QStringLiteral(QUORIN_SOURCE_DIR "/tests/fixtures/hex/small.hex"));
     const QString hexFile = hex.exists() ? hex.fileName() : QString();
     qint64 flashJob = 0;
     if (!hexFile.isEmpty()) {
-        const CliResult flash = Cli(book, {QStringLiteral("job"), QStringLiteral("add"),
-                                           QStringLiteral("imei:") + FleetImei(1),
-                                           QStringLiteral("flash"), hexFile,
-                                           QStringLiteral("--window"), window});
+        const CliResult flash =
+            Cli(book, {QStringLiteral("job"), QStringLiteral("add"),
+                       QStringLiteral("imei:") + FleetImei(1), QStringLiteral("flash"), hexFile,
+                       QStringLiteral("--window"), window});
         ASSERT_EQ(flash.exitCode, 0) << flash.err.toStdString();
         flashJob = flash.out.trimmed().mid(1).toLongLong();
     }
@@ -264,9 +272,12 @@ TEST_F(FleetEndToEnd, TwentyPanelsTwoServersEveryJobOnce) {
         Fleet two;
         ASSERT_TRUE(one.start(0, 10, a.endpoint(), memory));
         ASSERT_TRUE(two.start(10, 10, b.endpoint(), memory));
-        ASSERT_TRUE(WaitUntil([&] { return CountJobs(*db, JobState::Done) ==
-                                           20 + static_cast<int>(work.size() + written.size()); },
-                              kJobsBound))
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return CountJobs(*db, JobState::Done) ==
+                       20 + static_cast<int>(work.size() + written.size());
+            },
+            kJobsBound))
             << a.log().toStdString() << b.log().toStdString();
     }
     EXPECT_EQ(a.stop(), 0);
@@ -303,8 +314,72 @@ TEST_F(FleetEndToEnd, TwentyPanelsTwoServersEveryJobOnce) {
         EXPECT_TRUE(bytes.mid(0x0880).startsWith(QStringLiteral("fleet %1").arg(i).toUtf8() + '\0'))
             << "panel " << i;
     }
-    for (const auto& p : JobQueue(*db).Processes().value_or(std::vector<quorin::book::ProcessRow>{}))
+    for (const auto& p :
+         JobQueue(*db).Processes().value_or(std::vector<quorin::book::ProcessRow>{}))
         EXPECT_TRUE(p.stopped) << p.id;
+}
+
+// Two processes share one port (the system spreads callers as a load balancer would). The one
+// serving a write is killed half-way: the panel redials, reaches the other, which waits out the
+// dead process's leases, takes the job again and writes from a fresh look at the panel.
+TEST_F(FleetEndToEnd, ServerKilledMidWriteAnotherFinishes) {
+    const QString book = PostgresBook("killed");
+    if (book.isEmpty())
+        GTEST_SKIP() << Postgres().reason().toStdString();
+    const QStringList shared{QStringLiteral("--enrol"), QStringLiteral("--reuse-port")};
+    ServerProcess first;
+    ASSERT_TRUE(first.start(ServerArgs(book, shared))) << first.log().toStdString();
+    ServerProcess second;
+    QStringList secondArgs = ServerArgs(book, shared);
+    secondArgs[1] = first.endpoint();
+    ASSERT_TRUE(second.start(secondArgs)) << second.log().toStdString();
+    ASSERT_EQ(second.port(), first.port());
+    const QString memory = dir_.filePath(QStringLiteral("memory"));
+    const QStringList slow{QStringLiteral("--latency-ms"), QStringLiteral("8")};
+    auto db = OpenBook(book);
+    ASSERT_TRUE(db);
+    {
+        Fleet panel;
+        ASSERT_TRUE(panel.start(0, 1, first.endpoint(), memory, slow));
+        ASSERT_TRUE(WaitUntil([&] { return CountJobs(*db, JobState::Done) == 1; }, kJobsBound));
+    }
+    const QString file = ConfigurationWithComment(dir_.path(), QStringLiteral("after kill"));
+    const CliResult add =
+        Cli(book, {QStringLiteral("job"), QStringLiteral("add"),
+                   QStringLiteral("imei:") + FleetImei(0), QStringLiteral("write"), file});
+    ASSERT_EQ(add.exitCode, 0) << add.err.toStdString();
+    const qint64 job = add.out.trimmed().mid(1).toLongLong();
+    const QString started = QStringLiteral("job #%1 write started").arg(job);
+    Fleet panel;
+    ASSERT_TRUE(panel.start(0, 1, first.endpoint(), memory, slow));
+    ServerProcess* serving = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            serving = first.log().contains(started)    ? &first
+                      : second.log().contains(started) ? &second
+                                                       : nullptr;
+            return serving != nullptr;
+        },
+        30s));
+    std::this_thread::sleep_for(1500ms);  // well into the write
+    ASSERT_EQ(JobQueue(*db).Find(job)->state, JobState::Running);
+    serving->kill();
+    ServerProcess& survivor = serving == &first ? second : first;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto j = JobQueue(*db).Find(job);
+            return j && j->state == JobState::Done;
+        },
+        kJobsBound))
+        << survivor.log().toStdString();
+    const auto done = JobQueue(*db).Find(job);
+    EXPECT_EQ(done->attempts, 2);
+    EXPECT_TRUE(survivor.log().contains(started + QStringLiteral(" (attempt 2")));
+    panel.stop();
+    QFile image(QDir(memory).filePath(QStringLiteral("panel-0.bin")));
+    ASSERT_TRUE(image.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(image.readAll().mid(0x0880).startsWith(QByteArray("after kill") + '\0'));
+    EXPECT_EQ(survivor.stop(), 0);
 }
 
 // A panel the book does not know is refused unless enrolment is on, and nothing is filed.
@@ -313,8 +388,7 @@ TEST_F(FleetEndToEnd, UnknownPanelRefusedWithoutEnrolment) {
     ServerProcess server;
     ASSERT_TRUE(server.start(ServerArgs(book))) << server.log().toStdString();
     QProcess panel;
-    panel.start(QStringLiteral(QUORIN_SIM_PATH),
-                {QStringLiteral("--connect"), server.endpoint()});
+    panel.start(QStringLiteral(QUORIN_SIM_PATH), {QStringLiteral("--connect"), server.endpoint()});
     ASSERT_TRUE(panel.waitForFinished(30000));
     EXPECT_EQ(server.stop(), 0);
     EXPECT_TRUE(server.log().contains(QStringLiteral("refused: a panel the book does not know")))
@@ -335,13 +409,14 @@ TEST_F(FleetEndToEnd, CallerOverCapRefusedAtOnce) {
         const QString book =
             dir_.filePath(QStringLiteral("cap%1.sqlite").arg(QLatin1String(row.cap).size()));
         ServerProcess server;
-        ASSERT_TRUE(server.start(ServerArgs(book, {QLatin1String(row.cap), QStringLiteral("1"),
-                                                   QStringLiteral("--first-frame-ms"),
-                                                   QStringLiteral("3000")})));
+        ASSERT_TRUE(server.start(
+            ServerArgs(book, {QLatin1String(row.cap), QStringLiteral("1"),
+                              QStringLiteral("--first-frame-ms"), QStringLiteral("3000")})));
         QTcpSocket first;
         first.connectToHost(QStringLiteral("127.0.0.1"), server.port());
         ASSERT_TRUE(first.waitForConnected(5000));
-        ASSERT_TRUE(WaitUntil([&] { return server.log().contains(QStringLiteral("started")); }, 5s));
+        ASSERT_TRUE(
+            WaitUntil([&] { return server.log().contains(QStringLiteral("started")); }, 5s));
         QTcpSocket second;
         second.connectToHost(QStringLiteral("127.0.0.1"), server.port());
         second.waitForConnected(5000);
@@ -351,16 +426,17 @@ TEST_F(FleetEndToEnd, CallerOverCapRefusedAtOnce) {
             second.waitForReadyRead(100);
         EXPECT_EQ(second.state(), QAbstractSocket::UnconnectedState) << "refused at once";
         EXPECT_EQ(first.state(), QAbstractSocket::ConnectedState);
-        EXPECT_TRUE(WaitUntil([&] { return server.log().contains(QStringLiteral("refused 127.0.0.1")); }, 2s));
+        EXPECT_TRUE(WaitUntil(
+            [&] { return server.log().contains(QStringLiteral("refused 127.0.0.1")); }, 2s));
         // The silent first caller is no panel: dropped at its deadline.
         const auto waited = std::chrono::steady_clock::now();
         while (first.state() != QAbstractSocket::UnconnectedState &&
                std::chrono::steady_clock::now() - waited < 10s)
             first.waitForReadyRead(200);
         EXPECT_EQ(first.state(), QAbstractSocket::UnconnectedState);
-        EXPECT_TRUE(WaitUntil([&] {
-            return server.log().contains(QStringLiteral("first-frame deadline"));
-        }, 5s)) << server.log().toStdString();
+        EXPECT_TRUE(WaitUntil(
+            [&] { return server.log().contains(QStringLiteral("first-frame deadline")); }, 5s))
+            << server.log().toStdString();
         EXPECT_EQ(server.stop(), 0);
     }
 }
@@ -375,9 +451,8 @@ TEST_F(FleetEndToEnd, PanelPasswordsNotInTheDatabaseBytes) {
     };
     for (const Row row : {Row{"sqlite", false}, Row{"postgresql", true}}) {
         SCOPED_TRACE(row.name);
-        const QString book = row.postgres
-                                 ? PostgresBook("secrets")
-                                 : dir_.filePath(QStringLiteral("secrets.sqlite"));
+        const QString book = row.postgres ? PostgresBook("secrets")
+                                          : dir_.filePath(QStringLiteral("secrets.sqlite"));
         if (book.isEmpty())
             continue;
         ServerProcess server;
@@ -388,8 +463,8 @@ TEST_F(FleetEndToEnd, PanelPasswordsNotInTheDatabaseBytes) {
                      QString::fromLatin1(password), QStringLiteral("--reconnect")});
         ASSERT_TRUE(panel.waitForStarted(5000));
         // Enrolled with the default password, which this panel refuses.
-        ASSERT_TRUE(WaitUntil([&] { return server.log().contains(QStringLiteral("login refused")); },
-                              30s))
+        ASSERT_TRUE(
+            WaitUntil([&] { return server.log().contains(QStringLiteral("login refused")); }, 30s))
             << server.log().toStdString();
         const CliResult set = Cli(book,
                                   {QStringLiteral("server"), QStringLiteral("password"),
@@ -406,7 +481,8 @@ TEST_F(FleetEndToEnd, PanelPasswordsNotInTheDatabaseBytes) {
         EXPECT_FALSE(server.log().contains(QString::fromLatin1(password)));
         QStringList files;
         if (row.postgres) {
-            QSqlQuery(QSqlDatabase::database(db->connectionName())).exec(QStringLiteral("CHECKPOINT"));
+            QSqlQuery(QSqlDatabase::database(db->connectionName()))
+                .exec(QStringLiteral("CHECKPOINT"));
             QDirIterator it(ClusterFolder(book) + QStringLiteral("/data"), QDir::Files,
                             QDirIterator::Subdirectories);
             while (it.hasNext())

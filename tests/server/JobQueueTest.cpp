@@ -106,8 +106,8 @@ TEST_P(JobQueueTest, ACrashedProcessesLeasesRunOut) {
     EXPECT_EQ(again->attempts, 2);
     EXPECT_FALSE(q.Finish(job, crashed, true, QStringLiteral("done"), {}, 0))
         << "a lease lost is no longer the process's";
-    // A heartbeat keeps a lease alive past its first expiry.
-    EXPECT_TRUE(q.Heartbeat(other, 1, 60000));
+    // A heartbeat keeps the leases of what the process still holds alive, and only those.
+    EXPECT_TRUE(q.Heartbeat(other, 1, 60000, {job}, {panelId_}));
     EXPECT_TRUE(q.Finish(job, other, true, QStringLiteral("done"), {}, 0));
     EXPECT_EQ(q.Find(job)->state, JobState::Done);
 }
@@ -141,10 +141,10 @@ TEST(JobRules, WindowsAndBackOff) {
         int minute;
         std::optional<bool> holds;
     };
-    for (const Row& r : {Row{"", 0, true}, Row{"02:00-04:00", 150, true},
-                         Row{"02:00-04:00", 240, false}, Row{"23:00-01:00", 30, true},
-                         Row{"23:00-01:00", 120, false}, Row{"24:00-01:00", 0, std::nullopt},
-                         Row{"2:00-4:00", 0, std::nullopt}}) {
+    for (const Row& r :
+         {Row{"", 0, true}, Row{"02:00-04:00", 150, true}, Row{"02:00-04:00", 240, false},
+          Row{"23:00-01:00", 30, true}, Row{"23:00-01:00", 120, false},
+          Row{"24:00-01:00", 0, std::nullopt}, Row{"2:00-4:00", 0, std::nullopt}}) {
         EXPECT_EQ(WindowHolds(QLatin1String(r.window), r.minute), r.holds) << r.window;
     }
     EXPECT_EQ(RetryDelayMs(1, 1000), 1000);
@@ -153,6 +153,8 @@ TEST(JobRules, WindowsAndBackOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Books, JobQueueTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& row) { return row.param ? "PostgreSQL" : "SQLite"; });
+                         [](const ::testing::TestParamInfo<bool>& row) {
+                             return row.param ? "PostgreSQL" : "SQLite";
+                         });
 
 }  // namespace
