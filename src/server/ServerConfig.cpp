@@ -166,7 +166,10 @@ QString ServerHelpText() {
     text += QStringLiteral(
         "  --help                  this text\n"
         "  --version               the program's version\n\n"
-        "Stops cleanly on SIGTERM. Exit codes: 0 stopped, 1 could not start, 2 usage.\n");
+        "Stops cleanly on SIGTERM: no new caller, no further job, the job under way finished\n"
+        "within the stop grace or handed back, every panel told that remote programming ends.\n\n"
+        "Exit codes: 0 stopped cleanly; 1 could not start (book, key, port); 2 bad command line\n"
+        "or settings file.\n");
     return text;
 }
 
