@@ -160,7 +160,9 @@ private:
             return QStringLiteral("the panel is being served by another session");
         shared_.held.Hold(shared_.held.panels, panelId_);
         const QString end = ServeJobs(who);
-        book::JobQueue(*book_).ReleasePanel(panelId_, shared_.processId, number_);
+        // Without a book (it went away) the lease is simply no longer renewed and runs out.
+        if (book_)
+            book::JobQueue(*book_).ReleasePanel(panelId_, shared_.processId, number_);
         shared_.held.Drop(shared_.held.panels, panelId_);
         return end;
     }

@@ -43,11 +43,17 @@ bool InstallSignalHandlers() {
            ::sigaction(SIGPIPE, &ignore, nullptr) == 0;
 }
 
+// Qt's own warnings (a database driver's) go to the log as single lines too.
+void LogQtMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    quorin::server::LogEvent(QStringLiteral("qt: ") + message);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     using namespace quorin::server;
     QCoreApplication app(argc, argv);
+    qInstallMessageHandler(LogQtMessage);
     const ServerCommandLine command = ParseServerCommandLine(app.arguments());
     switch (command.outcome) {
         case ServerCommandLine::Outcome::Help:

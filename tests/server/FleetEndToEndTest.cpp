@@ -382,6 +382,52 @@ TEST_F(FleetEndToEnd, ServerKilledMidWriteAnotherFinishes) {
     EXPECT_EQ(survivor.stop(), 0);
 }
 
+// The database restarts while journals are being read: the calls in flight end without
+// recording anything twice, the server goes on, and every job is done in the end.
+TEST_F(FleetEndToEnd, PostgresRestartMidRunLosesAndDoublesNothing) {
+    const QString book = PostgresBook("restart");
+    if (book.isEmpty())
+        GTEST_SKIP() << Postgres().reason().toStdString();
+    ServerProcess server;
+    ASSERT_TRUE(server.start(ServerArgs(book, {QStringLiteral("--enrol")})));
+    const QString memory = dir_.filePath(QStringLiteral("memory"));
+    const QStringList slow{QStringLiteral("--latency-ms"), QStringLiteral("5")};
+    constexpr int kPanels = 6;
+    {
+        auto db = OpenBook(book);
+        ASSERT_TRUE(db);
+        Fleet fleet;
+        ASSERT_TRUE(fleet.start(0, kPanels, server.endpoint(), memory, slow));
+        ASSERT_TRUE(WaitUntil([&] { return CountJobs(*db, JobState::Done) == kPanels; }, kJobsBound));
+    }
+    for (int i = 0; i < kPanels; ++i) {
+        ASSERT_EQ(Cli(book, {QStringLiteral("job"), QStringLiteral("add"),
+                             QStringLiteral("imei:") + FleetImei(i), QStringLiteral("journal")})
+                      .exitCode,
+                  0);
+    }
+    Fleet fleet;
+    ASSERT_TRUE(fleet.start(0, kPanels, server.endpoint(), memory, slow));
+    ASSERT_TRUE(WaitUntil([&] {
+        return server.log().count(QRegularExpression(QStringLiteral("journal started"))) >= 2;
+    }, 30s));
+    ASSERT_TRUE(Postgres().restart()) << Postgres().reason().toStdString();
+    std::unique_ptr<SiteBook> db;
+    ASSERT_TRUE(WaitUntil([&] {
+        if (!db)
+            db = OpenBook(book);
+        return db && CountJobs(*db, JobState::Done) == 2 * kPanels;
+    }, kJobsBound)) << server.log().toStdString();
+    for (int i = 0; i < kPanels; ++i) {
+        const auto panel = db->FindPanel(QStringLiteral("imei:") + FleetImei(i));
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->events, kJournalEvents) << i;
+        EXPECT_EQ(panel->snapshots, 1) << i;
+    }
+    fleet.stop();
+    EXPECT_EQ(server.stop(), 0);
+}
+
 // A panel the book does not know is refused unless enrolment is on, and nothing is filed.
 TEST_F(FleetEndToEnd, UnknownPanelRefusedWithoutEnrolment) {
     const QString book = dir_.filePath(QStringLiteral("book.sqlite"));
