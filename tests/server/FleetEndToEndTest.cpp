@@ -398,7 +398,8 @@ TEST_F(FleetEndToEnd, PostgresRestartMidRunLosesAndDoublesNothing) {
         ASSERT_TRUE(db);
         Fleet fleet;
         ASSERT_TRUE(fleet.start(0, kPanels, server.endpoint(), memory, slow));
-        ASSERT_TRUE(WaitUntil([&] { return CountJobs(*db, JobState::Done) == kPanels; }, kJobsBound));
+        ASSERT_TRUE(
+            WaitUntil([&] { return CountJobs(*db, JobState::Done) == kPanels; }, kJobsBound));
     }
     for (int i = 0; i < kPanels; ++i) {
         ASSERT_EQ(Cli(book, {QStringLiteral("job"), QStringLiteral("add"),
@@ -408,16 +409,21 @@ TEST_F(FleetEndToEnd, PostgresRestartMidRunLosesAndDoublesNothing) {
     }
     Fleet fleet;
     ASSERT_TRUE(fleet.start(0, kPanels, server.endpoint(), memory, slow));
-    ASSERT_TRUE(WaitUntil([&] {
-        return server.log().count(QRegularExpression(QStringLiteral("journal started"))) >= 2;
-    }, 30s));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return server.log().count(QRegularExpression(QStringLiteral("journal started"))) >= 2;
+        },
+        30s));
     ASSERT_TRUE(Postgres().restart()) << Postgres().reason().toStdString();
     std::unique_ptr<SiteBook> db;
-    ASSERT_TRUE(WaitUntil([&] {
-        if (!db)
-            db = OpenBook(book);
-        return db && CountJobs(*db, JobState::Done) == 2 * kPanels;
-    }, kJobsBound)) << server.log().toStdString();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (!db)
+                db = OpenBook(book);
+            return db && CountJobs(*db, JobState::Done) == 2 * kPanels;
+        },
+        kJobsBound))
+        << server.log().toStdString();
     for (int i = 0; i < kPanels; ++i) {
         const auto panel = db->FindPanel(QStringLiteral("imei:") + FleetImei(i));
         ASSERT_TRUE(panel);
@@ -426,6 +432,51 @@ TEST_F(FleetEndToEnd, PostgresRestartMidRunLosesAndDoublesNothing) {
     }
     fleet.stop();
     EXPECT_EQ(server.stop(), 0);
+}
+
+// SIGTERM during a long journal read: the job is stopped when the grace runs out and handed
+// back without using an attempt, the panel is told that remote programming ends (0x3C), and
+// the server ends cleanly.
+TEST_F(FleetEndToEnd, SigtermHandsBackAndClosesThePanel) {
+    const QString book = dir_.filePath(QStringLiteral("stop.sqlite"));
+    ServerProcess server;
+    ASSERT_TRUE(
+        server.start(ServerArgs(book, {QStringLiteral("--enrol"), QStringLiteral("--stop-grace-ms"),
+                                       QStringLiteral("300")})));
+    const QString transcript = dir_.filePath(QStringLiteral("panel.log"));
+    QProcess panel;
+    panel.start(
+        QStringLiteral(QUORIN_SIM_PATH),
+        {QStringLiteral("--connect"), server.endpoint(), QStringLiteral("--reconnect"),
+         QStringLiteral("--journal"), QStringLiteral("1000"), QStringLiteral("--latency-ms"),
+         QStringLiteral("10"), QStringLiteral("--transcript"), transcript});
+    ASSERT_TRUE(panel.waitForStarted(5000));
+    auto db = OpenBook(book);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(WaitUntil([&] { return CountJobs(*db, JobState::Done) == 1; }, kJobsBound))
+        << server.log().toStdString();
+    const CliResult add =
+        Cli(book, {QStringLiteral("job"), QStringLiteral("add"),
+                   QStringLiteral("imei:") + QLatin1String(kSimImei), QStringLiteral("journal")});
+    ASSERT_EQ(add.exitCode, 0);
+    const qint64 job = add.out.trimmed().mid(1).toLongLong();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return server.log().contains(QStringLiteral("job #%1 journal started").arg(job)); },
+        30s));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(server.stop(), 0) << server.log().toStdString();
+    panel.terminate();
+    panel.waitForFinished(10000);
+    const auto held = JobQueue(*db).Find(job);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->state, JobState::Queued);
+    EXPECT_EQ(held->attempts, 0) << "handed back, no attempt used";
+    EXPECT_TRUE(server.log().contains(QStringLiteral("job #%1 handed back").arg(job)));
+    QFile log(transcript);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    // The last thing the panel was sent, after the journal's reads, ends remote programming.
+    const QByteArray frames = log.readAll();
+    EXPECT_GT(frames.lastIndexOf("p003C"), frames.lastIndexOf("p000A"));
 }
 
 // A panel the book does not know is refused unless enrolment is on, and nothing is filed.
