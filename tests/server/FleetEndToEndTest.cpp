@@ -258,7 +258,18 @@ TEST_F(FleetEndToEnd, TwentyPanelsTwoServersEveryJobOnce) {
     QFile hex(QStringLiteral(QUORIN_SOURCE_DIR "/tests/fixtures/hex/small.hex"));
     const QString hexFile = hex.exists() ? hex.fileName() : QString();
     qint64 flashJob = 0;
+    qint64 flashInWindow = 0;
     if (!hexFile.isEmpty()) {
+        // The same firmware for another panel, inside its window (an hour either side of now).
+        const QString open = now.addSecs(-3600).toString(QStringLiteral("hh:mm")) +
+                             QLatin1Char('-') + now.addSecs(3600).toString(QStringLiteral("hh:mm"));
+        const CliResult inWindow =
+            Cli(book, {QStringLiteral("job"), QStringLiteral("add"),
+                       QStringLiteral("imei:") + FleetImei(4), QStringLiteral("flash"), hexFile,
+                       QStringLiteral("--window"), open});
+        ASSERT_EQ(inWindow.exitCode, 0) << inWindow.err.toStdString();
+        flashInWindow = inWindow.out.trimmed().mid(1).toLongLong();
+        work.push_back(flashInWindow);
         const CliResult flash =
             Cli(book, {QStringLiteral("job"), QStringLiteral("add"),
                        QStringLiteral("imei:") + FleetImei(1), QStringLiteral("flash"), hexFile,

@@ -112,6 +112,20 @@ TEST_P(JobQueueTest, ACrashedProcessesLeasesRunOut) {
     EXPECT_EQ(q.Find(job)->state, JobState::Done);
 }
 
+// A panel expected to call in at an interval is overdue once that much time has passed since
+// its last call-in (or at once, when it never called).
+TEST_P(JobQueueTest, OverduePanels) {
+    JobQueue q(*book_);
+    EXPECT_TRUE(q.Overdue()->empty()) << "no interval set";
+    ASSERT_TRUE(q.SetCallInInterval(panelId_, 1));
+    EXPECT_EQ(q.Overdue()->size(), 1u) << "never called in";
+    q.NoteCallIn(panelId_);
+    EXPECT_TRUE(q.Overdue()->empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    ASSERT_EQ(q.Overdue()->size(), 1u);
+    EXPECT_EQ(q.Overdue()->front().panelId, panelId_);
+}
+
 // Claimers on their own connections at once: every job claimed by exactly one.
 TEST_P(JobQueueTest, ConcurrentClaimersNeverShareAJob) {
     if (!GetParam())
