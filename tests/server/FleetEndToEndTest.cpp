@@ -498,6 +498,11 @@ TEST_F(FleetEndToEnd, UnknownPanelRefusedWithoutEnrolment) {
     QProcess panel;
     panel.start(QStringLiteral(QUORIN_SIM_PATH), {QStringLiteral("--connect"), server.endpoint()});
     ASSERT_TRUE(panel.waitForFinished(30000));
+    // An SQLite book serves one process: a second one says so and does not start.
+    ServerProcess second;
+    EXPECT_FALSE(second.start(ServerArgs(book)));
+    EXPECT_TRUE(second.log().contains(QStringLiteral("serves one process only")))
+        << second.log().toStdString();
     EXPECT_EQ(server.stop(), 0);
     EXPECT_TRUE(server.log().contains(QStringLiteral("refused: a panel the book does not know")))
         << server.log().toStdString();
