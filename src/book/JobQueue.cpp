@@ -424,6 +424,19 @@ bool JobQueue::SetCallInInterval(qint64 panelId, int seconds) {
     return s.ok() || Fail(QStringLiteral("panel"), s.why());
 }
 
+bool JobQueue::BoundWaits(int statementMs, int lockMs) {
+    if (book_.dialect() != Dialect::PostgreSQL)
+        return true;
+    // SET takes no bound parameters; the values are numbers this program chose.
+    QSqlQuery q(QSqlDatabase::database(book_.connectionName()));
+    const QString set = QStringLiteral(
+                            "SET statement_timeout = %1; SET lock_timeout = %2; "
+                            "SET idle_in_transaction_session_timeout = %1")
+                            .arg(statementMs)
+                            .arg(lockMs);
+    return q.exec(set) || Fail(QStringLiteral("time-outs"), Why(q.lastError()));
+}
+
 std::optional<qint64> JobQueue::RegisterProcess(const QString& host, qint64 pid) {
     QUORIN_SQL(s,
                QStringLiteral("INSERT INTO server_processes (host, pid, started_at, heartbeat_at) "

@@ -129,6 +129,10 @@ public:
     bool SetCallInInterval(qint64 panelId, int seconds);
 
     // ---- the server ----
+    // Bounds every wait of this connection on PostgreSQL (a statement, a lock, a transaction
+    // left open), so that a stuck database ends a call or a heartbeat instead of holding it;
+    // SQLite's busy time-out bounds its waits already.
+    bool BoundWaits(int statementMs, int lockMs);
     std::optional<qint64> RegisterProcess(const QString& host, qint64 pid);
     // Marks the process alive with its sessions and extends the leases of the jobs and panels
     // its sessions still hold (a job whose end could not be recorded is not among them: its

@@ -30,6 +30,10 @@ namespace {
 constexpr int kEndRemoteTries = 2;
 constexpr std::uint16_t kObjectNumberAt = 0x0101;
 constexpr std::chrono::milliseconds kLeasePoll{1000};
+// The longest a statement, or a wait for a lock, may hold a call (a journal of 1,024 events is
+// recorded in well under a second).
+constexpr int kStatementLimitMs = 30000;
+constexpr int kLockLimitMs = 10000;
 
 // The panel's identity as its header blocks tell it, and its object number.
 std::optional<book::PanelIdentity> Identify(LinkSession& link) {
@@ -213,6 +217,8 @@ private:
     bool ReopenBook(QString* error) {
         book_.reset();
         book_ = book::SiteBook::Open(shared_.book, error);
+        if (book_)
+            book::JobQueue(*book_).BoundWaits(kStatementLimitMs, kLockLimitMs);
         return book_ != nullptr;
     }
 

@@ -22,6 +22,8 @@ namespace {
 
 // A live process's heartbeat is never older than this many leases.
 constexpr int kLiveLeases = 2;
+// The longest a heartbeat statement may take.
+constexpr int kHeartbeatLimitMs = 3000;
 
 // The caller is refused at once: a reset, not a connection left to time out.
 void Refuse(qintptr fd) {
@@ -129,6 +131,9 @@ FleetServer::~FleetServer() {
 
 bool FleetServer::OpenBook(QString* error) {
     book_ = book::SiteBook::Open(shared_.book, error);
+    // The heartbeat runs on the listener's thread: a stuck database must not hold it long.
+    if (book_)
+        book::JobQueue(*book_).BoundWaits(kHeartbeatLimitMs, kHeartbeatLimitMs);
     return book_ != nullptr;
 }
 

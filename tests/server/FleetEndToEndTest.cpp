@@ -490,9 +490,28 @@ TEST_F(FleetEndToEnd, SigtermHandsBackAndClosesThePanel) {
     EXPECT_GT(frames.lastIndexOf("p003C"), frames.lastIndexOf("p000A"));
 }
 
-// A panel the book does not know is refused unless enrolment is on, and nothing is filed.
-TEST_F(FleetEndToEnd, UnknownPanelRefusedWithoutEnrolment) {
+// A panel the book does not know is refused unless enrolment is on; a caller without a valid
+// IMEI or MAC address (erased memory) is refused even then. Nothing is filed for either.
+TEST_F(FleetEndToEnd, UnknownOrUnidentifiedCallerRefused) {
+    const QString erased = dir_.filePath(QStringLiteral("erased.bin"));
+    {
+        QFile memory(erased);
+        ASSERT_TRUE(memory.open(QIODevice::WriteOnly));
+        memory.write(QByteArray(0x8000, '\xFF'));
+    }
     const QString book = dir_.filePath(QStringLiteral("book.sqlite"));
+    {
+        ServerProcess enrolling;
+        ASSERT_TRUE(enrolling.start(ServerArgs(book, {QStringLiteral("--enrol")})));
+        QProcess panel;
+        panel.start(QStringLiteral(QUORIN_SIM_PATH),
+                    {QStringLiteral("--connect"), enrolling.endpoint(), QStringLiteral("--memory"),
+                     erased});
+        ASSERT_TRUE(panel.waitForFinished(30000));
+        EXPECT_EQ(enrolling.stop(), 0);
+        EXPECT_TRUE(enrolling.log().contains(QStringLiteral("neither a valid IMEI nor MAC")))
+            << enrolling.log().toStdString();
+    }
     ServerProcess server;
     ASSERT_TRUE(server.start(ServerArgs(book))) << server.log().toStdString();
     QProcess panel;

@@ -62,6 +62,7 @@ protected:
 
 TEST_P(JobQueueTest, ClaimsInQueuedOrderAndOnlyDueJobs) {
     JobQueue q(*book_);
+    ASSERT_TRUE(q.BoundWaits(30000, 10000)) << q.lastError().toStdString();
     const qint64 read = Add(q, JobKind::Read);
     const qint64 journal = Add(q, JobKind::Journal);
     ASSERT_GT(read, 0);
