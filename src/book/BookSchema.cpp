@@ -1,11 +1,12 @@
 #include "BookSchema.h"
 
 #include <utility>
-
-#include <QRegularExpression>
 #include <vector>
 
+#include <QRegularExpression>
+
 #include "book/BookScrub.h"
+#include "book/JobQueue.h"
 
 namespace quorin::book {
 
@@ -79,8 +80,9 @@ const std::vector<Migration>& Table() {
                   detail TEXT NOT NULL DEFAULT ''))",
              "CREATE INDEX activity_panel ON activity (panel_id, at)",
          }},
-        {2, "no secret kept: stored snapshots cleaned of every secret", {}, ScrubSecrets},
-        {3,
+        JobQueueMigration(2),
+        {3, "no secret kept: stored snapshots cleaned of every secret", {}, ScrubSecrets},
+        {4,
          "a panel is itself: IMEI, else MAC, each well-formed; the object number an attribute",
          {
              "ALTER TABLE panels ADD COLUMN source TEXT NOT NULL DEFAULT ''",
@@ -89,7 +91,7 @@ const std::vector<Migration>& Table() {
              "UPDATE panels SET facts_at = last_seen",
          },
          SplitMergedPanels},
-        {4,
+        {5,
          "the identity rule held by the book itself",
          {
              // A key is an IMEI of 15 digits, a MAC address of 12 hex digits, or unidentified
@@ -108,13 +110,13 @@ const std::vector<Migration>& Table() {
              "SELECT RAISE(ABORT, 'panel identity: IMEI of 15 digits, else MAC of 12 hex digits, "
              "else unidentified with its source'); END",
          }},
-        {5,
+        {6,
          "operation keys: a record replayed from the outbox is kept once",
          {
              "ALTER TABLE activity ADD COLUMN operation_key TEXT",
              "CREATE UNIQUE INDEX activity_operation ON activity (operation_key)",
          }},
-        {6,
+        {7,
          "journal reads: the spans of the ring each read covered",
          {
              R"(CREATE TABLE journal_reads (
@@ -129,7 +131,7 @@ const std::vector<Migration>& Table() {
                   events INTEGER NOT NULL))",
              "CREATE INDEX journal_reads_panel ON journal_reads (panel_id, complete)",
          }},
-        {7,
+        {8,
          "the activity log cannot be changed, by anyone",
          {
              "sqlite:CREATE TRIGGER activity_kept_update BEFORE UPDATE ON activity BEGIN "

@@ -35,7 +35,7 @@ constexpr int kConnectTimeoutS = 10;
 // create the tables.
 constexpr qint64 kMigrationLockKey = 0x5155'4F52'494EL;  // "QUORIN"
 // The schema whose migration cleaned stored snapshots of secrets.
-constexpr int kScrubbedSchema = 2;
+constexpr int kScrubbedSchema = 3;
 
 QString NewConnectionName() {
     static std::atomic<int> counter{0};

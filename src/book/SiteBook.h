@@ -88,6 +88,8 @@ public:
     // A thorough look at an SQLite file's pages (PRAGMA quick_check); true for PostgreSQL,
     // which checks its own pages. False with what is damaged.
     bool Check(QString* why);
+    // The Qt SQL connection's name, for the book's companions on the same thread (JobQueue).
+    const QString& connectionName() const { return connection_; }
 
     // ---- recording ----
     // The whole operation in one transaction: all of it or nothing.

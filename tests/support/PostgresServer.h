@@ -54,6 +54,13 @@ public:
         return createDatabase(name) ? url(name) : QString();
     }
 
+    // Stops the server at once, as a crash or a power cut would, and starts it again on the same
+    // data; false when it did not come back.
+    bool restart() {
+        stop();
+        return launch();
+    }
+
     bool createDatabase(const QString& name) {
         return run(binary(QStringLiteral("createdb")),
                    {QStringLiteral("-h"), dir_.path(), QStringLiteral("-U"),
