@@ -8,6 +8,7 @@
 #include "cli/Commands.h"
 #include "cli/DescribeSupport.h"
 #include "cli/ExitCode.h"
+#include "common/AccountName.h"
 #include "common/Cp1251.h"
 #include "config/ClearMemory.h"
 #include "config/ConfigFile.h"
@@ -79,9 +80,7 @@ std::optional<DateTime> ParseAt(CliContext& ctx) {
 
 // The computer's name, "/" and the user's name, as the write's author block carries them.
 std::string Author() {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USERNAME");
+    const QString user = QString::fromLocal8Bit(AccountName());
     return Utf8ToCp1251Lossy((QSysInfo::machineHostName() + QLatin1Char('/') + user).toStdString());
 }
 
