@@ -151,7 +151,7 @@ int Show(BookCall& c) {
     if (!s)
         return kExitBadInput;
     auto values = config::DescribeDocument(DocumentOf(*s), c.ctx.options.language);
-    config::WithholdSecrets(values);
+    config::WithholdSecrets(values, c.ctx.options.language);
     if (c.json) {
         const QJsonDocument described =
             QJsonDocument::fromJson(QByteArray::fromStdString(config::DescriptionJson(values)));
@@ -175,7 +175,7 @@ int Diff(BookCall& c) {
         return kExitBadInput;
     auto differences =
         config::DiffDocuments(DocumentOf(*a), DocumentOf(*b), c.ctx.options.language);
-    config::WithholdSecrets(differences);
+    config::WithholdSecrets(differences, c.ctx.options.language);
     if (c.json) {
         std::fputs(config::DifferencesJson(differences).c_str(), stdout);
         return kExitDone;

@@ -81,8 +81,10 @@ TEST(CliDescribe, ShowLabelsEverySettingAndNamesEntitiesBesideNumbers) {
     ASSERT_EQ(uk.exitCode, 0) << uk.err.toStdString();
     EXPECT_TRUE(
         uk.out.contains(QString::fromUtf8("Зона 1 «Вхідні двері» › Групи зони: 1 Квартира\n")));
-    EXPECT_TRUE(uk.out.contains(
-        QString::fromUtf8("Користувач 1 «Власник» › Комбінація цифр › Пароль (до 9 цифр): 2580")));
+    // A user's code is a secret: named, never printed.
+    EXPECT_TRUE(uk.out.contains(QString::fromUtf8(
+        "Користувач 1 «Власник» › Комбінація цифр › Пароль (до 9 цифр): (приховано)")));
+    EXPECT_FALSE(uk.out.contains(QStringLiteral("2580")));
     const CliRun en = Quorin({"show", kInService, "--lang", "en"});
     EXPECT_TRUE(en.out.contains(
         QStringLiteral("Schedule 1 › Days of the week: Mon, Tue, Wed, Thu, Fri\n")));
