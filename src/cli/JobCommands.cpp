@@ -17,6 +17,7 @@
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "config/ConfigFile.h"
+#include "config/SecretSettings.h"
 #include "config/WritePlan.h"
 #include "firmware/HexImage.h"
 #include "server/SealedBox.h"
@@ -104,6 +105,16 @@ std::optional<qint64> JobId(JobCall& c) {
     return id;
 }
 
+// A configuration taken from the book holds every secret blank; the server gives each one the
+// panel's own value before it writes, so a secret left blank is no fault here.
+bool LeftToThePanel(const config::WriteFault& fault, const config::ConfigDocument& doc) {
+    const std::string field = fault.kind == config::FaultKind::InstallerPasswordTooShort
+                                  ? std::string("EeAdr_PassInstalator")
+                                  : fault.field;
+    const auto text = doc.Text(field);
+    return config::IsSecretSetting(field) && text && text->empty();
+}
+
 // A configuration to write: checked as a write would check it, then sealed to the server's key,
 // since a configuration carries passwords and codes the book must not keep in the clear.
 std::optional<QByteArray> WritePayload(JobCall& c, const QString& file) {
@@ -113,8 +124,11 @@ std::optional<QByteArray> WritePayload(JobCall& c, const QString& file) {
     const QByteArray bytes = f.readAll();
     const config::LoadedConfiguration loaded = config::LoadConfigurationBytes(bytes.toStdString());
     const config::WriteHead head{config::LocalDateTimeNow(), "quorin-server"};
-    const config::WriteBuild build =
+    config::WriteBuild build =
         config::BuildWriteFrames(loaded.document, config::Selection::All(), head, nullptr);
+    std::erase_if(build.faults, [&loaded](const config::WriteFault& fault) {
+        return LeftToThePanel(fault, loaded.document);
+    });
     if (!build.ok()) {
         for (const config::WriteFault& fault : build.faults) {
             c.ctx.host.inform(MessageKind::Error, QString::fromStdString(config::FaultMessage(
