@@ -5,6 +5,11 @@
 #include <iostream>
 #include <string>
 
+#if __has_include(<termios.h>)
+#include <termios.h>
+#include <unistd.h>
+#endif
+
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
@@ -352,6 +357,31 @@ int Status(JobCall& c) {
     return kExitDone;
 }
 
+// One line of standard input. Typed at a terminal it is not echoed, so the password stays off
+// the screen and its scroll-back, and the terminal is put back as it was; a script's pipe is
+// read as it is.
+bool ReadSecretLine(std::string& line) {
+#if __has_include(<termios.h>)
+    termios before{};
+    const bool terminal = ::isatty(STDIN_FILENO) != 0 && ::tcgetattr(STDIN_FILENO, &before) == 0;
+    if (terminal) {
+        termios quiet = before;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        quiet.c_lflag |= ECHONL;  // the Enter still ends the line on the screen
+        if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0)
+            return false;  // never read a password that would be echoed
+        std::fputs("Panel password: ", stderr);
+        std::fflush(stderr);
+    }
+    const bool read = static_cast<bool>(std::getline(std::cin, line));
+    if (terminal)
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &before);
+    return read;
+#else
+    return static_cast<bool>(std::getline(std::cin, line));
+#endif
+}
+
 // The panel's installer password, read from standard input and sealed to the server's key.
 int Password(JobCall& c) {
     const auto panel = Panel(c, c.args.value(0));
@@ -363,7 +393,7 @@ int Password(JobCall& c) {
             QStringLiteral("no quorin-server has opened this site book yet: start it "
                            "once, so that its key is known"));
     std::string password;
-    if (!std::getline(std::cin, password) || password.empty() || password.size() > 8 ||
+    if (!ReadSecretLine(password) || password.empty() || password.size() > 8 ||
         password.find_first_not_of("0123456789") != std::string::npos)
         return c.Refuse(
             QStringLiteral("the password (up to 8 digits) is read from standard input"));

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
 #include <map>
@@ -736,6 +741,67 @@ TEST_F(FleetEndToEnd, PanelPasswordsNotInTheDatabaseBytes) {
             EXPECT_FALSE(f.readAll().contains(password)) << file.toStdString();
         }
     }
+}
+
+// `server password` typed at a terminal: the digits are not echoed, the terminal is left as it
+// was, and the password is kept (sealed) all the same.
+TEST_F(FleetEndToEnd, PasswordTypedAtATerminalIsNotEchoed) {
+    const QString book = dir_.filePath(QStringLiteral("typed.sqlite"));
+    {
+        ServerProcess server;  // publishes its key in the book
+        ASSERT_TRUE(server.start(ServerArgs(book))) << server.log().toStdString();
+        EXPECT_EQ(server.stop(), 0);
+    }
+    auto db = OpenBook(book);
+    ASSERT_TRUE(db);
+    quorin::book::PanelIdentity who;
+    who.imei = QLatin1String(kSimImei);
+    ASSERT_TRUE(
+        db->RecordActivity(who, quorin::book::Operation::Service, quorin::book::Outcome::Done));
+    const qint64 panelId = db->FindPanel(who.Key())->id;
+
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const QString terminal = QString::fromLocal8Bit(::ptsname(master));
+    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    QProcess cli;
+    cli.setStandardInputFile(terminal);
+    cli.setReadChannel(QProcess::StandardError);
+    cli.start(QStringLiteral(QUORIN_CLI_PATH),
+              {QStringLiteral("--book"), book, QStringLiteral("server"), QStringLiteral("password"),
+               who.Key()});
+    ASSERT_TRUE(cli.waitForStarted(10000));
+    // Typed only once the prompt shows, as a person would: by then the echo is off.
+    QByteArray prompt;
+    for (int i = 0; i < 200 && !prompt.contains("password:"); ++i) {
+        cli.waitForReadyRead(100);
+        prompt += cli.readAllStandardError();
+    }
+    ASSERT_TRUE(prompt.contains("password:")) << prompt.toStdString();
+    const QByteArray password = "91827364\n";
+    ASSERT_EQ(::write(master, password.constData(), static_cast<std::size_t>(password.size())),
+              password.size());
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    termios after{};
+    ASSERT_EQ(::tcgetattr(slave, &after), 0);
+    EXPECT_TRUE(after.c_lflag & ECHO) << "the terminal's echo was not put back";
+    QByteArray screen;
+    pollfd pending{master, POLLIN, 0};
+    char chunk[256];
+    while (::poll(&pending, 1, 200) > 0) {
+        const ssize_t n = ::read(master, chunk, sizeof chunk);
+        if (n <= 0)
+            break;
+        screen.append(chunk, static_cast<qsizetype>(n));
+    }
+    ::close(slave);
+    ::close(master);
+    EXPECT_FALSE(screen.contains("9182")) << "echoed";
+    EXPECT_TRUE(JobQueue(*db).SealedPassword(panelId).value_or(QByteArray()).size() > 0);
 }
 
 }  // namespace
