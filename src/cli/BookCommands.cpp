@@ -10,6 +10,7 @@
 
 #include "book/BookImport.h"
 #include "book/BookOutbox.h"
+#include "book/JobQueue.h"
 #include "cli/BookRecording.h"
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
@@ -434,11 +435,20 @@ int RunBook(CliContext& ctx) {
         return Migrate(ctx);
     if (name == QLatin1String("grants")) {
         // Printed for the owner to run: this program never changes a role's rights itself.
-        const QStringList grants = book::OperatorGrants(positional.value(1));
-        if (grants.isEmpty()) {
-            ctx.Say(QStringLiteral("usage: book grants ROLE (a plain PostgreSQL role name)"));
+        // --office and --server add what the fleet's queue needs of those roles.
+        const QString role = positional.value(1);
+        QStringList grants = book::OperatorGrants(role);
+        const bool office = HasFlag(ctx.options.arguments, QStringLiteral("--office"));
+        const bool server = HasFlag(ctx.options.arguments, QStringLiteral("--server"));
+        if (grants.isEmpty() || (office && server)) {
+            ctx.Say(
+                QStringLiteral("usage: book grants ROLE [--office | --server] (a plain "
+                               "PostgreSQL role name)"));
             return kExitBadInput;
         }
+        if (office || server)
+            grants +=
+                book::QueueGrants(role, server ? book::QueueRole::Server : book::QueueRole::Office);
         for (const QString& g : grants)
             CliContext::Print(g + QLatin1Char(';'));
         return kExitDone;
