@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package the build, the tests, the benchmarks, the fuzzers and the
 # package check need (dpkg-dev computes the package's dependencies; desktop-file-utils, appstream
-# and libxml2-utils validate its desktop entries, AppStream data and file types).
+# and libxml2-utils validate its desktop entries, AppStream data and file types). The Windows
+# build: MinGW-w64 with posix threads, GoogleTest's sources, Wine to run the results, NSIS for
+# the installer (scripts/windows-sdk.sh fetches Qt's sources itself, with apt-get source).
 # Safe to run again: apt-get skips what is already installed.
 set -euo pipefail
 
@@ -14,6 +16,7 @@ packages=(
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   dpkg-dev desktop-file-utils appstream libxml2-utils
   lintian poppler-utils
+  g++-mingw-w64-x86-64-posix googletest wine64 nsis
 )
 
 sudo_cmd=()
