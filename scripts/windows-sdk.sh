@@ -3,6 +3,7 @@
 # (cmake/mingw-w64-x86_64.cmake) and the host Qt of the same version for moc, rcc and uic.
 #
 #   scripts/windows-sdk.sh            build what is missing, reuse what is there
+#   scripts/windows-sdk.sh PART...    only these parts (sqlite libsodium qtbase qtserialport qtkeychain)
 #
 # Everything lives outside the checkout, in QUORIN_WINDOWS_CACHE (default
 # ${XDG_CACHE_HOME:-~/.cache}/quorin-windows):
@@ -11,7 +12,7 @@
 #   sdk/      the installed SDK (QUORIN_WINDOWS_SDK); sdk/.done-PART marks a finished part
 #
 # Parts, in order: SQLite (Qt's copy is stripped from Debian's source, so the driver links one
-# built here), qtbase (Core, Gui, Widgets, Network, Sql with SQLite, PrintSupport, Test, the
+# built here), libsodium (the command-line tool seals panel passwords with it), qtbase (Core, Gui, Widgets, Network, Sql with SQLite, PrintSupport, Test, the
 # Windows platform plugin), qtserialport, QtKeychain. A part whose source the archive does not
 # serve is reported and skipped; the run then fails at the end, since the programs need it.
 # PostgreSQL's client is not built: the Windows programs keep their site book in SQLite.
@@ -22,6 +23,7 @@ cache=${QUORIN_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorin-windows}
 sdk=${QUORIN_WINDOWS_SDK:-$cache/sdk}
 jobs=${QUORIN_WINDOWS_JOBS:-$(nproc)}
 qt_version=6.4.2
+mingw=x86_64-w64-mingw32
 host_qt_cmake=/usr/lib/x86_64-linux-gnu/cmake
 
 mkdir -p "$cache/src" "$cache/build" "$sdk"
@@ -31,9 +33,10 @@ missing=()
 no_source=3  # the exit code of a part whose Debian source the archive does not serve
 
 # The toolchain file and its Wine runner are copied into the SDK: Qt's installed toolchain file
-# names the one it was built with, and the SDK must not depend on where the checkout was.
-install -D -m 644 "$repo/cmake/mingw-w64-x86_64.cmake" "$sdk/share/quorin/mingw-w64-x86_64.cmake"
-install -D -m 755 "$repo/cmake/wine-run.sh" "$sdk/share/quorin/wine-run.sh"
+# names the one it was built with, and the SDK must not depend on where the checkout was
+# (-C: an unchanged file keeps its time, so the build trees are not configured again).
+install -C -D -m 644 "$repo/cmake/mingw-w64-x86_64.cmake" "$sdk/share/quorin/mingw-w64-x86_64.cmake"
+install -C -D -m 755 "$repo/cmake/wine-run.sh" "$sdk/share/quorin/wine-run.sh"
 toolchain=$sdk/share/quorin/mingw-w64-x86_64.cmake
 
 # apt-get source needs a deb-src entry for the archive the machine installs from.
@@ -71,14 +74,28 @@ build_sqlite() {
   if [ ! -f "$out/sqlite3.c" ]; then
     (cd "$out" && "$src/configure" --disable-tcl >/dev/null && make -s sqlite3.c)
   fi
-  x86_64-w64-mingw32-gcc-posix -O2 -c "$out/sqlite3.c" -o "$out/sqlite3.o" \
+  $mingw-gcc-posix -O2 -c "$out/sqlite3.c" -o "$out/sqlite3.o" \
     -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_ENABLE_COLUMN_METADATA \
     -DSQLITE_ENABLE_FTS5 -DSQLITE_ENABLE_JSON1 -DSQLITE_DEFAULT_FOREIGN_KEYS=0
   rm -f "$out/libsqlite3.a"
-  x86_64-w64-mingw32-gcc-ar-posix rcs "$out/libsqlite3.a" "$out/sqlite3.o"
+  $mingw-gcc-ar-posix rcs "$out/libsqlite3.a" "$out/sqlite3.o"
   install -D -m 644 "$out/libsqlite3.a" "$sdk/lib/libsqlite3.a"
   install -D -m 644 "$out/sqlite3.h" "$sdk/include/sqlite3.h"
   install -D -m 644 "$out/sqlite3ext.h" "$sdk/include/sqlite3ext.h"
+}
+
+build_libsodium() {
+  local src out=$cache/build/libsodium
+  src=$(fetch libsodium)
+  mkdir -p "$out"
+  # Debian's source carries configure.ac only.
+  [ -x "$src/configure" ] || (cd "$src" && autoreconf -fi >/dev/null 2>&1)
+  if [ ! -f "$out/Makefile" ]; then
+    (cd "$out" && "$src/configure" --host=$mingw --prefix="$sdk" --disable-shared --enable-static \
+      CC=$mingw-gcc-posix >/dev/null)
+  fi
+  make -C "$out" -s -j"$jobs" >/dev/null
+  make -C "$out" -s install >/dev/null
 }
 
 build_qtbase() {
@@ -124,7 +141,10 @@ build_qtkeychain() {
   qt_module qtkeychain qtkeychain -DBUILD_WITH_QT6=ON -DBUILD_TRANSLATIONS=OFF -DBUILD_TEST_APPLICATION=OFF
 }
 
-for part in sqlite qtbase qtserialport qtkeychain; do
+parts=("$@")
+[ ${#parts[@]} -gt 0 ] || parts=(sqlite libsodium qtbase qtserialport qtkeychain)
+for part in "${parts[@]}"; do
+  declare -F "build_$part" >/dev/null || { log "no part $part"; exit 2; }
   if [ -f "$(done_mark $part)" ]; then
     log "$part: already in $sdk"
     continue

@@ -18,7 +18,7 @@ if_sdk=false
 
 # The parts of the SDK the programs link (scripts/windows-sdk.sh marks each finished one).
 absent=()
-for part in qtbase qtserialport qtkeychain; do
+for part in libsodium qtbase qtserialport qtkeychain; do
   [ -f "$sdk/.done-$part" ] || absent+=("$part")
 done
 if [ ${#absent[@]} -gt 0 ]; then
@@ -34,6 +34,9 @@ fi
 mingw=x86_64-w64-mingw32
 stage=$build/stage
 deploy=$build/deploy
+# pkg-config must find the SDK's Windows libraries (libsodium), never the build machine's.
+export PKG_CONFIG_LIBDIR=$sdk/lib/pkgconfig
+export PKG_CONFIG_PATH=
 
 cmake -S "$repo" -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$sdk/lib/cmake/Qt6/qt.toolchain.cmake" \
