@@ -92,28 +92,7 @@ while [ ${#queue[@]} -gt 0 ]; do
 done
 find "$deploy" -iname '*.dll' -exec $mingw-strip --strip-unneeded {} +
 
-# The icons of the Start menu and the file types, from the same pictures as the Linux icons.
-icons=$build/icons
-mkdir -p "$icons"
-for program in quorin-configurator quorin-bootloader; do
-  icotool -c -o "$icons/$program.ico" \
-    "$repo"/resources/icons/{16,24,32,48,64,128,256}/"$program.png"
-done
-
-# The uninstaller's list: each deployed file, then each folder, deepest first.
-files=$build/deployed-files.nsh
-(
-  cd "$deploy"
-  find . -type f | sed 's|^\./||' | sort | while IFS= read -r path; do
-    printf 'Delete "$INSTDIR\\%s"\n' "${path//\//\\}"
-  done
-  find . -mindepth 1 -type d | sed 's|^\./||' | sort -r | while IFS= read -r path; do
-    printf 'RMDir "$INSTDIR\\%s"\n' "${path//\//\\}"
-  done
-) > "$files"
-
 version=$(sed -n 's/^#define QUORIN_VERSION "\(.*\)"$/\1/p' "$build/generated/QuorinVersion.h")
 installer=$build/quorin-studio-$version-setup.exe
-makensis -V2 -DVERSION="$version" -DDEPLOY="$deploy" -DICONS="$icons" -DFILES="$files" \
-  -DOUTFILE="$installer" "$repo/packaging/windows/quorin-studio.nsi"
+"$repo/scripts/windows-installer.sh" "$deploy" "$version" "$installer"
 echo "windows: $installer ($(du -h "$installer" | cut -f1)); the programs are in $deploy"
