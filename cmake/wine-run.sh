@@ -32,9 +32,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     flock -w 300 9
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
       "$wine" wineboot --init >/dev/null 2>&1 || true
+      # The prefix is complete once the Wine server that made it has gone.
       wineserver=$(dirname "$wine")/wineserver
-      [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
-      "$wineserver" -w
+      [ -x "$wineserver" ] || wineserver=$(command -v wineserver || true)
+      [ -z "$wineserver" ] || "$wineserver" -w
     fi
   ) 9>"$WINEPREFIX.lock"
 fi
