@@ -12,8 +12,9 @@
 #   sdk/      the installed SDK (QUORIN_WINDOWS_SDK); sdk/.done-PART marks a finished part
 #
 # Parts, in order: SQLite (Qt's copy is stripped from Debian's source, so the driver links one
-# built here), libsodium (the command-line tool seals panel passwords with it), qtbase (Core, Gui, Widgets, Network, Sql with SQLite, PrintSupport, Test, the
-# Windows platform plugin), qtserialport, QtKeychain. A part whose source the archive does not
+# built here), libsodium (the command-line tool seals panel passwords with it), qtbase (Core,
+# Gui, Widgets, Network, Sql with SQLite, PrintSupport, Test, the Windows platform plugin),
+# qtserialport, QtKeychain. A part whose source the archive does not
 # serve is reported and skipped; the run then fails at the end, since the programs need it.
 # PostgreSQL's client is not built: the Windows programs keep their site book in SQLite.
 set -euo pipefail
