@@ -147,6 +147,9 @@ JobEnd DoClock(LinkSession& link, SessionHost& host, book::SiteBook& book,
                                  QStringLiteral("clock (quorin-server)"),
                                  {},
                                  {},
+                                 {},
+                                 {},
+                                 {},
                                  {}};
     Record(book, std::move(record), end);
     return end;
@@ -273,6 +276,9 @@ JobEnd DoFlash(LinkSession& link, SessionHost& host, book::SiteBook& book,
                                  Operation::Firmware,
                                  OutcomeOf(result.status),
                                  QStringLiteral("quorin-server, job #%1").arg(job.id),
+                                 {},
+                                 {},
+                                 {},
                                  {},
                                  {},
                                  {}};

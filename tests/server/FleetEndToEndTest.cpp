@@ -170,7 +170,13 @@ protected:
     QString PostgresBook(const char* prefix) {
         if (!Postgres().running())
             return {};
-        return Postgres().freshDatabase(QLatin1String(prefix));
+        const QString address = Postgres().freshDatabase(QLatin1String(prefix));
+        // Made by its owner before the server uses it with an operator's rights.
+        QString error;
+        const auto location = quorin::book::ParseBookLocation(address, &error);
+        if (!location || !SiteBook::Open(*location, &error, quorin::book::OpenMode::Migrate))
+            return {};
+        return address;
     }
     QStringList ServerArgs(const QString& book, QStringList extra = {}) const {
         return QStringList{QStringLiteral("--listen"),

@@ -33,6 +33,10 @@ protected:
         } else {
             address_ = dir_.filePath(QStringLiteral("book.sqlite"));
         }
+        // Made by its owner; the queue then works with an operator's rights.
+        QString error;
+        ASSERT_TRUE(SiteBook::Open(*ParseBookLocation(address_, &error), &error, OpenMode::Migrate))
+            << error.toStdString();
         book_ = Open();
         ASSERT_TRUE(book_);
         PanelIdentity panel;
