@@ -10,6 +10,7 @@
 
 #include "book/BookImport.h"
 #include "book/BookOutbox.h"
+#include "book/JobQueue.h"
 #include "cli/BookRecording.h"
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
@@ -151,7 +152,7 @@ int Show(BookCall& c) {
     if (!s)
         return kExitBadInput;
     auto values = config::DescribeDocument(DocumentOf(*s), c.ctx.options.language);
-    config::WithholdSecrets(values);
+    config::WithholdSecrets(values, c.ctx.options.language);
     if (c.json) {
         const QJsonDocument described =
             QJsonDocument::fromJson(QByteArray::fromStdString(config::DescriptionJson(values)));
@@ -175,7 +176,7 @@ int Diff(BookCall& c) {
         return kExitBadInput;
     auto differences =
         config::DiffDocuments(DocumentOf(*a), DocumentOf(*b), c.ctx.options.language);
-    config::WithholdSecrets(differences);
+    config::WithholdSecrets(differences, c.ctx.options.language);
     if (c.json) {
         std::fputs(config::DifferencesJson(differences).c_str(), stdout);
         return kExitDone;
@@ -434,11 +435,20 @@ int RunBook(CliContext& ctx) {
         return Migrate(ctx);
     if (name == QLatin1String("grants")) {
         // Printed for the owner to run: this program never changes a role's rights itself.
-        const QStringList grants = book::OperatorGrants(positional.value(1));
-        if (grants.isEmpty()) {
-            ctx.Say(QStringLiteral("usage: book grants ROLE (a plain PostgreSQL role name)"));
+        // --office and --server add what the fleet's queue needs of those roles.
+        const QString role = positional.value(1);
+        QStringList grants = book::OperatorGrants(role);
+        const bool office = HasFlag(ctx.options.arguments, QStringLiteral("--office"));
+        const bool server = HasFlag(ctx.options.arguments, QStringLiteral("--server"));
+        if (grants.isEmpty() || (office && server)) {
+            ctx.Say(
+                QStringLiteral("usage: book grants ROLE [--office | --server] (a plain "
+                               "PostgreSQL role name)"));
             return kExitBadInput;
         }
+        if (office || server)
+            grants +=
+                book::QueueGrants(role, server ? book::QueueRole::Server : book::QueueRole::Office);
         for (const QString& g : grants)
             CliContext::Print(g + QLatin1Char(';'));
         return kExitDone;

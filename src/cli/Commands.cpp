@@ -104,13 +104,15 @@ const Command kCommands[] = {
     {"book",
      "panels [SEARCH] | history PANEL | show SNAPSHOT | diff A B | journal PANEL [--since DATE] "
      "| activity [PANEL] | import FILE... [--panel PANEL] | export SNAPSHOT -o FILE.zor | export "
-     "PANEL --journal -o FILE.zlg | migrate | check | outbox | grants ROLE [--json]",
+     "PANEL --journal -o FILE.zlg | migrate | check | outbox | grants ROLE [--office | --server] "
+     "[--json]",
      "the site book: panels, their configuration history, snapshots, journal archive, activity; "
      "import .zor and .zlg files, export snapshots and journals; create or upgrade the schema "
      "(its owner), check it, show the records waiting to be written, print the GRANT statements "
-     "that let a role record and query and nothing more",
+     "that let a role record and query and nothing more (--office: also queue and cancel jobs; "
+     "--server: also run quorin-server)",
      RunBook,
-     {.flags = "--json --journal",
+     {.flags = "--json --journal --office --server",
       .valued = "--since -o --panel",
       .minPositional = 1,
       .maxPositional = kAnyCount}},

@@ -23,7 +23,7 @@ int RunShow(CliContext& ctx) {
         loaded->document, *lang,
         names || json ? config::ValueStyle::Names : config::ValueStyle::Words);
     // What is printed ends up in terminals, scroll-back and tickets: no secret in the clear.
-    config::WithholdSecrets(values);
+    config::WithholdSecrets(values, *lang);
     if (json) {
         std::fputs(config::DescriptionJson(values).c_str(), stdout);
         return kExitDone;
@@ -48,7 +48,7 @@ int RunDiff(CliContext& ctx) {
     auto differences = config::DiffDocuments(
         first->document, second->document, *lang,
         names || json ? config::ValueStyle::Names : config::ValueStyle::Words);
-    config::WithholdSecrets(differences);
+    config::WithholdSecrets(differences, *lang);
     if (json) {
         std::fputs(config::DifferencesJson(differences).c_str(), stdout);
         return kExitDone;

@@ -124,21 +124,21 @@ bool UserTypeHasCode(std::uint8_t type) {
 }
 
 namespace {
-void Withhold(const std::string& field, std::string& value) {
+void Withhold(const std::string& field, std::string& value, Language lang) {
     if (!value.empty() && IsSecretField(field))
-        value = std::string(kWithheldText);
+        value = std::string(WithheldText(lang));
 }
 }  // namespace
 
-void WithholdSecrets(std::vector<DescribedValue>& values) {
+void WithholdSecrets(std::vector<DescribedValue>& values, Language lang) {
     for (DescribedValue& v : values)
-        Withhold(v.field, v.value);
+        Withhold(v.field, v.value, lang);
 }
 
-void WithholdSecrets(std::vector<Difference>& differences) {
+void WithholdSecrets(std::vector<Difference>& differences, Language lang) {
     for (Difference& d : differences) {
-        Withhold(d.field, d.before);
-        Withhold(d.field, d.after);
+        Withhold(d.field, d.before, lang);
+        Withhold(d.field, d.after, lang);
     }
 }
 

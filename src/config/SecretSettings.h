@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "common/Language.h"
 
 namespace quorin::config {
 
@@ -34,7 +35,9 @@ std::span<const std::string_view> SecretUserFields();
 // A secret setting or a user's code field, as descriptions name fields.
 bool IsSecretField(std::string_view field);
 // What a description shows in place of a secret that is set; an unset one stays empty.
-inline constexpr std::string_view kWithheldText = "(withheld)";
+constexpr std::string_view WithheldText(Language lang) {
+    return Pick(lang, "(приховано)", "(withheld)");
+}
 
 // A run of the panel's memory that holds a secret.
 struct SecretRange {
@@ -53,9 +56,9 @@ bool IsSecretAddress(std::uint16_t address);
 bool UserTypeHasCode(std::uint8_t type);
 
 // Descriptions for people (show, diff, the book's show): every secret that is set shown as
-// kWithheldText. A difference still says that a secret changed, never from what to what.
-void WithholdSecrets(std::vector<DescribedValue>& values);
-void WithholdSecrets(std::vector<Difference>& differences);
+// WithheldText. A difference still says that a secret changed, never from what to what.
+void WithholdSecrets(std::vector<DescribedValue>& values, Language lang);
+void WithholdSecrets(std::vector<Difference>& differences, Language lang);
 
 // Every secret of the document blanked: the secret settings empty, and in every user record
 // whose type carries a code, bytes 6-15 zero. Telephone numbers and the rest of the record stay.

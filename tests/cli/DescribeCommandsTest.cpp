@@ -81,10 +81,10 @@ TEST(CliDescribe, ShowLabelsEverySettingAndNamesEntitiesBesideNumbers) {
     ASSERT_EQ(uk.exitCode, 0) << uk.err.toStdString();
     EXPECT_TRUE(
         uk.out.contains(QString::fromUtf8("Зона 1 «Вхідні двері» › Групи зони: 1 Квартира\n")));
-    EXPECT_TRUE(uk.out.contains(
-        // A user's code is a secret: printed output never carries it.
-        QString::fromUtf8(
-            "Користувач 1 «Власник» › Комбінація цифр › Пароль (до 9 цифр): (withheld)")));
+    // A user's code is a secret: named, never printed.
+    EXPECT_TRUE(uk.out.contains(QString::fromUtf8(
+        "Користувач 1 «Власник» › Комбінація цифр › Пароль (до 9 цифр): (приховано)")));
+    EXPECT_FALSE(uk.out.contains(QStringLiteral("2580")));
     const CliRun en = Quorin({"show", kInService, "--lang", "en"});
     EXPECT_TRUE(en.out.contains(
         QStringLiteral("Schedule 1 › Days of the week: Mon, Tue, Wed, Thu, Fri\n")));
@@ -114,7 +114,7 @@ TEST(CliDescribe, MainPageSettingsAreLabelledAndTheDefaultLanguageIgnoresTheLoca
          {QString::fromUtf8("Головна › Прилад › MAC: "),
           QString::fromUtf8("Головна › Прилад › Розташування: "),
           QString::fromUtf8("Головна › Прилад › Дата/Час: "),
-          QString::fromUtf8("Головна › Пароль інсталятора › Для входу: (withheld)")}},
+          QString::fromUtf8("Головна › Пароль інсталятора › Для входу: (приховано)")}},
         {{"show", kInService, "--lang", "en"},
          {QStringLiteral("Main › Device › MAC: "), QStringLiteral("Main › Device › Location: "),
           QStringLiteral("Main › Device › Written by: ")}},

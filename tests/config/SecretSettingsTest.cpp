@@ -107,17 +107,17 @@ TEST(SecretSettings, FramesLoseTheirSecretBytesAndChecksum) {
 
 TEST(SecretSettings, DescriptionsWithholdWhatIsSet) {
     auto values = DescribeDocument(WithSecrets(), Language::English);
-    WithholdSecrets(values);
+    WithholdSecrets(values, Language::English);
     int withheld = 0;
     for (const DescribedValue& v : values) {
         EXPECT_EQ(v.value.find("7351928"), std::string::npos) << v.field;
         EXPECT_EQ(v.value.find("4711"), std::string::npos) << v.field;
         EXPECT_EQ(v.value.find("1234"), std::string::npos) << v.field;
-        withheld += v.value == kWithheldText;
+        withheld += v.value == WithheldText(Language::English);
     }
     EXPECT_GE(withheld, 11);
     auto differences = DiffDocuments(ConfigDocument(), WithSecrets(), Language::English);
-    WithholdSecrets(differences);
+    WithholdSecrets(differences, Language::English);
     for (const Difference& d : differences)
         EXPECT_EQ(d.after.find("4711"), std::string::npos) << d.field;
 }
