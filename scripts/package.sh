@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package in a release build and checks it:
-#   - it holds the four programs, the desktop entries, the file types, the icons, the AppStream
+#   - it holds the five programs (the fleet server with its unit and settings), the desktop entries, the file types, the icons, the AppStream
 #     data, the manual pages, the completion and the data folder;
 #   - its dependencies were computed (Qt 6 and QtKeychain runtime packages) and its maintainer
 #     scripts are there;
@@ -16,7 +16,7 @@ build=${1:-build/pkg}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DQUORIN_BUILD_TESTS=OFF -DQUORIN_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target quorin-configurator quorin-bootloader quorin quorin-panel-sim \
-  quorin_man_pages
+  quorin-server quorin_man_pages
 rm -f "$build"/quorin-studio_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/quorin-studio_*.deb)
@@ -31,6 +31,8 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
 share=/usr/share
 expected=(
   /usr/bin/quorin-configurator /usr/bin/quorin-bootloader /usr/bin/quorin /usr/bin/quorin-panel-sim
+  /usr/bin/quorin-server $share/man/man1/quorin-server.1.gz /etc/quorin/server.conf
+  /usr/lib/systemd/system/quorin-server.service
   $share/applications/quorin-configurator.desktop $share/applications/quorin-bootloader.desktop
   $share/mime/packages/quorin.xml
   $share/metainfo/example.quorin.Studio.metainfo.xml
@@ -52,7 +54,7 @@ done
 grep -q -E "^$share/quorin/firmware/.+\.hex$" <<<"$contents" || fail "the package lacks the firmware files"
 # Only what the package is for: no test programs, no build tools.
 unexpected=$(grep -E '^/usr/bin/.' <<<"$contents" |
-  grep -v -x -E '/usr/bin/(quorin|quorin-configurator|quorin-bootloader|quorin-panel-sim)' || true)
+  grep -v -x -E '/usr/bin/(quorin|quorin-configurator|quorin-bootloader|quorin-panel-sim|quorin-server)' || true)
 [ -z "$unexpected" ] || fail "unexpected programs in the package: $unexpected"
 
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -78,7 +80,7 @@ lintian_report=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) ||
 echo "lintian: ${lintian_report:-no tags}"
 
 version=$(dpkg-deb -f "$deb" Version)
-for program in quorin-configurator quorin-bootloader quorin quorin-panel-sim; do
+for program in quorin-configurator quorin-bootloader quorin quorin-panel-sim quorin-server; do
   # No display: the window programs answer --version before they open a window system.
   printed=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$unpacked/usr/bin/$program" --version 2>/dev/null | head -n 1) || true
   [ "$printed" = "$program $version" ] || fail "$program --version printed \"$printed\", not \"$program $version\""
