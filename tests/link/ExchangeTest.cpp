@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "../support/RecordingHost.h"
 #include "../support/ScriptedTransport.h"
 #include "link/CommandExchange.h"
@@ -280,6 +282,50 @@ TEST_F(ExchangeFixture, BothAcceptancesFrameTheirPayloadOnce) {
     ASSERT_TRUE(exchange.ExchangeOrdinary(kRead));
     EXPECT_EQ(port.writes.back(), BuildFrame(kRead));
     EXPECT_EQ(exchange.state().RequestText, BuildFrame(kRead));
+}
+
+}  // namespace
+}  // namespace quorin
+
+namespace quorin {
+namespace {
+
+// Esc pressed while the operation waited its turn is meant for that operation: it sends nothing.
+TEST(ExchangeStop, AStopRequestMadeBeforeTheOperationBeginsIsKeptForIt) {
+    RecordingHost host;
+    ScriptedTransport port;
+    CommandExchange exchange{host};
+    exchange.setTransport(&port);
+    host.stop = true;
+    ASSERT_EQ(exchange.BeginOperation(1), OperationStatus::Done);
+    EXPECT_FALSE(exchange.ExchangeOrdinary(kRead));
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_EQ(exchange.FailureStatus(), OperationStatus::Stopped);
+    // Used up: the next operation runs.
+    ASSERT_EQ(exchange.BeginOperation(1), OperationStatus::Done);
+    port.script({BuildFrame("00000A41")});
+    EXPECT_TRUE(exchange.ExchangeOrdinary(kRead));
+}
+
+// A silent panel over TCP waits seconds per attempt; the stop request ends the wait at once.
+TEST(ExchangeStop, AStopDuringALongWaitIsSeenAtOnce) {
+    RecordingHost host;
+    ScriptedTransport peer(LinkKind::Tcp);
+    CommandExchange exchange{host};
+    exchange.setTransport(&peer);
+    ASSERT_EQ(exchange.BeginOperation(1), OperationStatus::Done);
+    std::thread esc([&host] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        host.stop = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(exchange.ExchangeOrdinary(kRead));
+    const auto took = std::chrono::steady_clock::now() - start;
+    esc.join();
+    EXPECT_EQ(exchange.FailureStatus(), OperationStatus::Stopped);
+    EXPECT_TRUE(host.messages.empty());
+    // The first attempt waits the whole 6 s bound; the stop ends it long before.
+    EXPECT_LT(took, std::chrono::seconds(2));
 }
 
 }  // namespace
