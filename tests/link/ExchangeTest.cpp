@@ -114,7 +114,7 @@ TEST_F(ExchangeFixture, OnlyAnswersToAFirstAttemptMeasureTheLinkAndEachOperation
     // The answer came after a retry: it may be the late answer of the first attempt.
     EXPECT_FALSE(exchange.answerTimeout().measured());
 
-    // Another block: the resync the unanswered copy calls for, then the read.
+    // Another block: the fence the unanswered copy calls for, then the read.
     port.script({BuildFrame("00000A4142")});
     port.script({BuildFrame("00000A41")});
     ASSERT_TRUE(exchange.ExchangeOrdinary("000A010881"));
@@ -157,7 +157,7 @@ TEST(ExchangeTcp, NoPeerFailsAllAttemptsAtOnceWithTheMessage) {
 }
 
 // Every answer belongs to its request: frames that are not the answer never end an attempt, and
-// late answers to unanswered copies of the last request are absorbed or fenced off by a resync
+// late answers to unanswered copies of the last request are absorbed or fenced off
 // before a request whose answers would look the same goes out.
 struct InStepCase {
     const char* name;
@@ -183,15 +183,15 @@ TEST(ExchangeInStep, AnswersAreTakenOnlyByTheirOwnRequest) {
          {{BuildFrame("00000A4142")}, {answerA}, {probeAnswer}, {answerB}},
          {a, a, probe, b},
          "42"},
-        {"the late answer of an unanswered copy is fenced off by a resync",
+        {"the late answer of an unanswered copy is fenced off",
          {{}, {answerA}, {answerA, probeAnswer}, {answerB}},
          {a, a, probe, b},
          "42"},
-        {"late answers that have all arrived need no resync",
+        {"late answers that have all arrived need no fence",
          {{}, {answerA, answerA}, {answerB}},
          {a, a, b},
          "42"},
-        {"an answer to another request's shape needs no resync",
+        {"an answer to another request's shape needs no fence",
          {{}, {answerA}, {answerA, BuildFrame("00000A4243")}},
          {a, a, "000A020881"},
          "4243"},
@@ -219,7 +219,7 @@ TEST(ExchangeInStep, AnswersAreTakenOnlyByTheirOwnRequest) {
     }
 }
 
-TEST(ExchangeInStep, AResyncThatIsNeverAnsweredFailsTheExchangeWithItsMessage) {
+TEST(ExchangeInStep, AFenceThatIsNeverAnsweredFailsTheExchangeWithItsMessage) {
     RecordingHost host;
     ScriptedTransport port;
     CommandExchange exchange{host};
@@ -235,7 +235,7 @@ TEST(ExchangeInStep, AResyncThatIsNeverAnsweredFailsTheExchangeWithItsMessage) {
     EXPECT_EQ(exchange.ledger().owed(BuildFrame("000B08820304")), 1);
     EXPECT_FALSE(exchange.ExchangeStrict("000B08820304"));
     EXPECT_EQ(host.count(LinkMessage(LinkText::WriteFailure, Language::Ukrainian)), 1);
-    // Only the resync went out, never the second write while the first was out of step.
+    // Only the fence went out, never the second write while the first was out of step.
     for (std::size_t i = 2; i < port.writes.size(); ++i)
         EXPECT_EQ(port.writes[i], BuildFrame("000A010000")) << i;
 }

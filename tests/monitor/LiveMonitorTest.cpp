@@ -257,7 +257,7 @@ TEST(LiveMonitor, AKeyThatFailsIsDroppedWithTheKeysBehindItAndNeverSentLater) {
     monitor.pressKey(*RemoteKeyCode("#"));
     port.script({});
     // An answer to another command counts neither as the key's acknowledgement nor as the
-    // resync's answer.
+    // fence's answer.
     port.script({BuildFrame("00000A0000")});
     monitor.tick();
     EXPECT_EQ(out.failed, std::vector<std::uint8_t>{5});
