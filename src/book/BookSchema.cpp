@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "book/JobQueue.h"
+
 namespace quorin::book {
 
 namespace {
@@ -74,6 +76,7 @@ const std::vector<Migration>& Table() {
                   detail TEXT NOT NULL DEFAULT ''))",
              "CREATE INDEX activity_panel ON activity (panel_id, at)",
          }},
+        JobQueueMigration(2),
     };
     return migrations;
 }

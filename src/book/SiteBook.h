@@ -63,6 +63,8 @@ public:
     const BookLocation& location() const { return location_; }
     Dialect dialect() const { return dialect_; }
     const QString& lastError() const { return error_; }
+    // The Qt SQL connection's name, for the book's companions on the same thread (JobQueue).
+    const QString& connectionName() const { return connection_; }
 
     // ---- recording ----
     // The whole operation in one transaction: all of it or nothing.

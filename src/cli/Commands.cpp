@@ -111,6 +111,24 @@ const Command kCommands[] = {
       .valued = "--since -o",
       .minPositional = 1,
       .maxPositional = kAnyCount}},
+    {"job",
+     "add PANEL read|journal|clock|write FILE.zor|flash FILE.hex [--not-before \"YYYY-MM-DD "
+     "hh:mm\"] [--window HH:MM-HH:MM] [--attempts N] | list [--panel PANEL] [--state STATE] | "
+     "show ID | cancel ID [--json]",
+     "the fleet's jobs in the site book, done by quorin-server when the panel next calls in; a "
+     "queued job can be cancelled (STATE: queued, running, done, failed, cancelled)",
+     RunJobCommand,
+     {.flags = "--json",
+      .valued = "--panel --state --not-before --window --attempts",
+      .minPositional = 1,
+      .maxPositional = 4}},
+    {"server",
+     "status [--json] | password PANEL | interval PANEL SECONDS",
+     "the fleet servers: their processes and sessions, the queue's depth and the panels overdue "
+     "for a call-in; password: the panel's installer password, read from standard input and kept "
+     "sealed to the server's key; interval: how often the panel should call in (0: no check)",
+     RunServerCommand,
+     {.flags = "--json", .minPositional = 1, .maxPositional = 3}},
     {"monitor",
      "[--once] [--json] [--interval MS]",
      "poll the live state and print it (one snapshot with --once); serial port only",

@@ -38,6 +38,19 @@ public:
         return createDatabase(name) ? url(name) : QString();
     }
 
+    // Stops the server at once, as a crash or a power cut would, and starts it again on the same
+    // data; false when it did not come back.
+    bool restart() {
+        running_ = run(
+            binary(QStringLiteral("pg_ctl")),
+            {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")), QStringLiteral("-m"),
+             QStringLiteral("immediate"), QStringLiteral("-o"),
+             QStringLiteral("-k %1 -c listen_addresses= -F").arg(dir_.path()), QStringLiteral("-l"),
+             dir_.filePath(QStringLiteral("log")), QStringLiteral("-w"), QStringLiteral("restart")},
+            true);
+        return running_;
+    }
+
     bool createDatabase(const QString& name) {
         return run(binary(QStringLiteral("createdb")),
                    {QStringLiteral("-h"), dir_.path(), QStringLiteral("-U"),
