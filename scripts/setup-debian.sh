@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package the build, the tests, the benchmarks, the fuzzers and the
 # package check need (dpkg-dev computes the package's dependencies; desktop-file-utils, appstream
-# and libxml2-utils validate its desktop entries, AppStream data and file types).
+# and libxml2-utils validate its desktop entries, AppStream data and file types). The Windows
+# build: MinGW-w64 with posix threads, GoogleTest's sources, Wine to run the results, NSIS and
+# icoutils for the installer, tcl for SQLite's amalgamation and the autotools for libsodium's
+# (scripts/windows-sdk.sh fetches the sources of Qt, SQLite and libsodium with apt-get source).
 # Safe to run again: apt-get skips what is already installed.
 set -euo pipefail
 
@@ -14,6 +17,7 @@ packages=(
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   dpkg-dev desktop-file-utils appstream libxml2-utils
   lintian poppler-utils
+  g++-mingw-w64-x86-64-posix googletest wine64 nsis icoutils tcl autoconf automake libtool
 )
 
 sudo_cmd=()

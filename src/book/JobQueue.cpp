@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "book/BookSchema.h"
 #include "book/SiteBook.h"
 
 namespace quorin::book {
@@ -205,6 +206,30 @@ Migration JobQueueMigration(int version) {
                 "WHERE state IN ('queued', 'running')",
                 "CREATE INDEX jobs_state ON jobs (state, id)",
             }};
+}
+
+QStringList QueueGrants(const QString& role, QueueRole who) {
+    if (OperatorGrants(role).isEmpty())
+        return {};
+    QStringList grants;
+    if (who == QueueRole::Office) {
+        grants = {
+            QStringLiteral("GRANT INSERT ON jobs, fleet_panels TO %1"),
+            // Cancel, and the two facts the office keeps of a panel.
+            QStringLiteral("GRANT UPDATE (state, finished_at, outcome) ON jobs TO %1"),
+            QStringLiteral(
+                "GRANT UPDATE (sealed_password, call_in_interval) ON fleet_panels TO %1"),
+        };
+    } else {
+        grants = {
+            QStringLiteral("GRANT INSERT, UPDATE ON jobs, server_processes, fleet_panels, "
+                           "fleet_keys TO %1"),
+            QStringLiteral("GRANT INSERT, UPDATE, DELETE ON panel_leases TO %1"),
+        };
+    }
+    for (QString& g : grants)
+        g = g.arg(role);
+    return grants;
 }
 
 QString JobKindName(JobKind kind) {

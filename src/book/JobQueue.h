@@ -171,6 +171,16 @@ private:
     QString error_;
 };
 
+// Who works the queue, besides recording what they did as any operator does: the office queues
+// and cancels jobs and keeps a panel's sealed password and call-in interval; the server claims,
+// renews and finishes jobs and keeps its process row, its panel leases and its public key.
+enum class QueueRole { Office, Server };
+// The GRANT statements that role needs on the queue's tables on top of OperatorGrants (which
+// the owner runs too), and nothing more: the office changes only a job's state to cancelled and
+// a panel's password and interval; nobody deletes a job. Empty for a role name that is no plain
+// identifier.
+QStringList QueueGrants(const QString& role, QueueRole who);
+
 // The back-off after a failed attempt: base, doubled per attempt used, at most an hour.
 int RetryDelayMs(int attemptsUsed, int baseMs);
 

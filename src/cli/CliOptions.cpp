@@ -105,7 +105,6 @@ std::optional<CliOptions> ParseCliOptions(const QStringList& args, QString* erro
         } else if (arg == QLatin1String("--lang")) {
             if (!value(&v))
                 return std::nullopt;
-            o.languageGiven = true;
             if (v == QLatin1String("uk")) {
                 o.language = Language::Ukrainian;
             } else if (v == QLatin1String("en")) {

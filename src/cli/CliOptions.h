@@ -24,8 +24,9 @@ struct CliOptions {
     std::optional<QString> password;
     TimingProfile timing = TimingProfile::Fast;
     bool yes = false;
+    // Messages and texts for people (show, diff, print, journal): Ukrainian unless --lang says
+    // otherwise, whatever the locale.
     Language language = Language::Ukrainian;
-    bool languageGiven = false;  // --lang was given (else texts for people follow the locale)
     bool verbose = false;
     bool help = false;
     QString book;  // --book FILE | postgresql://…; else $QUORIN_BOOK, else the default file

@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include <QLocale>
-
 #include "cli/CliOptions.h"
 
 namespace quorin::cli {
@@ -17,11 +15,9 @@ std::optional<Language> TextLanguage(CliContext& ctx) {
         ctx.Say(QStringLiteral("--lang: uk or en expected: ") + *given);
         return std::nullopt;
     }
-    if (ctx.options.languageGiven)
-        return ctx.options.language;
-    const QLocale::Language system = QLocale::system().language();
-    return system == QLocale::Ukrainian || system == QLocale::C ? Language::Ukrainian
-                                                                : Language::English;
+    // Messages and texts for people speak one language: what a script or a ticket shows
+    // does not change with the locale of the terminal that ran it.
+    return ctx.options.language;
 }
 
 std::optional<config::LoadedConfiguration> LoadConfigurationArgument(CliContext& ctx,

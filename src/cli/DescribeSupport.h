@@ -12,9 +12,8 @@
 
 namespace quorin::cli {
 
-// The command's own --lang, else the global one, else the locale's: Ukrainian for a Ukrainian
-// (or the plain C) locale, English for any other. nullopt (said on stderr) for a --lang that is
-// neither uk nor en.
+// The command's own --lang, else the global one (Ukrainian unless given; never the locale's).
+// nullopt (said on stderr) for a --lang that is neither uk nor en.
 std::optional<Language> TextLanguage(CliContext& ctx);
 
 // Loads a configuration file given as an argument; a missing or unreadable one is reported and

@@ -215,8 +215,8 @@ void SyncDirectory([[maybe_unused]] const std::filesystem::path& dir) {
 }
 
 // Decimal with an optional sign, or 0x/0X hex; nullopt for anything else or out of range.
-std::optional<long> ParseLong(std::string_view s) {
-    using Limits = std::numeric_limits<long>;
+std::optional<std::int64_t> ParseInt64(std::string_view s) {
+    using Limits = std::numeric_limits<std::int64_t>;
     bool negative = false;
     unsigned base = 10;
     if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
@@ -228,9 +228,8 @@ std::optional<long> ParseLong(std::string_view s) {
     }
     if (s.empty())
         return std::nullopt;
-    const unsigned long long limit =
-        static_cast<unsigned long long>(Limits::max()) + (negative ? 1 : 0);
-    unsigned long long value = 0;
+    const std::uint64_t limit = static_cast<std::uint64_t>(Limits::max()) + (negative ? 1 : 0);
+    std::uint64_t value = 0;
     for (char c : s) {
         unsigned digit = 0;
         if (c >= '0' && c <= '9') {
@@ -247,8 +246,8 @@ std::optional<long> ParseLong(std::string_view s) {
         value = value * base + digit;
     }
     if (!negative)
-        return static_cast<long>(value);
-    return value == limit ? Limits::min() : -static_cast<long>(value);
+        return static_cast<std::int64_t>(value);
+    return value == limit ? Limits::min() : -static_cast<std::int64_t>(value);
 }
 
 }  // namespace
@@ -433,11 +432,12 @@ std::string IniFile::Protected(std::string_view value) {
     return '"' + std::string(value) + '"';
 }
 
-std::optional<long> IniFile::ParseInteger(std::string_view text) {
-    return ParseLong(text);
+std::optional<std::int64_t> IniFile::ParseInteger(std::string_view text) {
+    return ParseInt64(text);
 }
 
-long IniFile::GetInt(std::string_view section, std::string_view key, long def) const {
+std::int64_t IniFile::GetInt(std::string_view section, std::string_view key,
+                             std::int64_t def) const {
     const auto value = Find(section, key);
     if (!value)
         return def;

@@ -12,6 +12,7 @@
 //    ends; new lines are written with CR LF.
 // Text is held as raw bytes (Windows-1251 in our files); conversion is the caller's business.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -60,10 +61,11 @@ public:
     static std::string Protected(std::string_view value);
 
     // Integer with the configuration files' rule: decimal with optional sign, or "0x" hex; an
-    // empty, missing or non-numeric value gives def.
-    long GetInt(std::string_view section, std::string_view key, long def) const;
-    // That integer rule on its own: nullopt for anything else or a number beyond long.
-    static std::optional<long> ParseInteger(std::string_view text);
+    // empty, missing or non-numeric value gives def. 64 bits on every system (long is 32 bits
+    // on Windows), so a file reads the same everywhere.
+    std::int64_t GetInt(std::string_view section, std::string_view key, std::int64_t def) const;
+    // That integer rule on its own: nullopt for anything else or a number beyond 64 bits.
+    static std::optional<std::int64_t> ParseInteger(std::string_view text);
 
     // WritePrivateProfileString: replaces in place or appends as described above. Writing the
     // value a key already has changes no byte.

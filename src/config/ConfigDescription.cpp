@@ -53,6 +53,45 @@ constexpr ContainerPage kContainers[] = {
     {tree::kCidInChannels, tree::kOther, {"CID in CH", "CID in CH"}},
 };
 
+// The settings the main page shows outside the tree: the login password and the panel's identity
+// as a read left it. The identity captions carry their own prefix ("MAC: "), which names them in
+// the window; here the label names them, and the prefix is left out of the value in words.
+struct MainPageSetting {
+    std::string_view name;
+    TextPair box;
+    TextPair label;
+};
+
+constexpr TextPair kMainPage{"Головна", "Main"};
+constexpr TextPair kDeviceBox{"Прилад", "Device"};
+constexpr MainPageSetting kMainPageSettings[] = {
+    {"EditPassComm", {"Пароль інсталятора", "Installer password"}, {"Для входу", "To log in"}},
+    {"sLabel1_C_DT", kDeviceBox, {"Дата/Час", "Date/Time"}},
+    {"sLabel_C_NAME", kDeviceBox, {"Хто записав", "Written by"}},
+    {"EeAdr_Location", kDeviceBox, {"Розташування", "Location"}},
+    {"sLabel_IMEI", kDeviceBox, {"IMEI", "IMEI"}},
+    {"EeAdr_WiFi_MAC", kDeviceBox, {"MAC", "MAC"}},
+    {"sLabel_NomerSim", kDeviceBox, {"SIM", "SIM"}},
+};
+
+const MainPageSetting* FindMainPageSetting(std::string_view name) {
+    for (const MainPageSetting& s : kMainPageSettings) {
+        if (s.name == name)
+            return &s;
+    }
+    return nullptr;
+}
+
+// "MAC: 5CCF7F0A1B2C" without "MAC: "; a caption without its prefix stays as it is.
+std::string WithoutPrefix(const std::string& caption, std::string_view prefix) {
+    while (!prefix.empty() && prefix.back() == ' ')
+        prefix.remove_suffix(1);
+    if (prefix.empty() || !caption.starts_with(prefix))
+        return caption;
+    const std::size_t start = caption.find_first_not_of(' ', prefix.size());
+    return start == std::string::npos ? std::string() : caption.substr(start);
+}
+
 std::string Text(TextPair pair, Language lang) {
     return std::string(Pick(lang, pair.uk, pair.en));
 }
@@ -327,6 +366,10 @@ private:
             const std::string unit = lang_ == Language::English ? view->unitEn : view->unitUk;
             if (Words() && !unit.empty() && !value.empty())
                 value += " " + unit;
+        } else if (const MainPageSetting* main = FindMainPageSetting(info.name)) {
+            place = {-1, Text(kMainPage, lang_), Text(main->box, lang_), Text(main->label, lang_)};
+            if (Words() && info.kind == SettingKind::Caption)
+                value = WithoutPrefix(value, info.defaultValue);
         } else {
             place.label = std::string(info.name);
         }

@@ -1,6 +1,7 @@
 #include "ConfigFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -204,7 +205,8 @@ private:
     }
 
     // The value as an integer; the default (with a warning) when it is not one.
-    std::optional<long> Integer(const SettingInfo& s, const std::optional<std::string>& value) {
+    std::optional<std::int64_t> Integer(const SettingInfo& s,
+                                        const std::optional<std::string>& value) {
         if (!value)
             return std::nullopt;
         const auto number = IniFile::ParseInteger(*value);

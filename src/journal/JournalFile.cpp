@@ -1,6 +1,7 @@
 #include "journal/JournalFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -68,9 +69,10 @@ bool StoreJournal(const JournalGrid& grid, IniFile& ini, std::string* error) {
 }
 
 JournalGrid LoadJournal(const IniFile& ini) {
-    const long count = ini.GetInt(kJournalFileSection, kJournalRowCountKey, kJournalMinRowCount);
-    const int rowCount =
-        static_cast<int>(std::clamp<long>(count, kJournalMinRowCount, kJournalMaxFileRowCount));
+    const std::int64_t count =
+        ini.GetInt(kJournalFileSection, kJournalRowCountKey, kJournalMinRowCount);
+    const int rowCount = static_cast<int>(
+        std::clamp<std::int64_t>(count, kJournalMinRowCount, kJournalMaxFileRowCount));
 
     JournalGrid grid;
     grid.SetRowCount(rowCount);

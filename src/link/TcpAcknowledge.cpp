@@ -5,8 +5,10 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #elif defined(Q_OS_WIN)
-#include <mstcpip.h>
 #include <winsock2.h>
+
+// After winsock2.h, whose types it uses without including it.
+#include <mstcpip.h>
 #endif
 
 namespace quorin {

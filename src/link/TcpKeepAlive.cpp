@@ -1,9 +1,11 @@
 #include "TcpKeepAlive.h"
 
 #if defined(Q_OS_WIN)
-#include <mstcpip.h>
 #include <winsock2.h>
 #include <ws2tcpip.h>
+
+// After winsock2.h, whose types it uses without including it.
+#include <mstcpip.h>
 #else
 #include <netinet/in.h>
 #include <netinet/tcp.h>

@@ -7,6 +7,7 @@
 
 #include "config/ConfigDescription.h"
 #include "config/ConfigDocument.h"
+#include "config/SecretSettings.h"
 #include "config/SettingsCatalogue.h"
 #include "report/PanelHeader.h"
 #include "report/ReportDocument.h"
@@ -144,24 +145,16 @@ constexpr EntityTable kLaterTables[] = {
 };
 
 // Settings that open the panel or its services: on the sheet only with the codes.
-constexpr std::string_view kSecretSettings[] = {
-    "EeAdr_PassInstalator", "EditPassComm",      "EeAdr_COD_VHOD",       "EeAdr_PASS_DTMF",
-    "EEADR_PASS_INST_1",    "AdvEdit_SIM_PIN",   "EeAdr_APN_password_1", "EeAdr_APN_password_2",
-    "EeAdr_MQTT_Password",  "EeAdr_TelegramKey",
-};
-
 bool IsSecret(std::string_view setting) {
-    for (std::string_view s : kSecretSettings) {
-        if (s == setting)
-            return true;
-    }
-    return false;
+    return config::IsSecretSetting(setting);
 }
 
 // Pictures are a screenful of hex: the sheet says only that they were changed.
 bool IsPicture(std::string_view setting) {
     return setting.starts_with("EeAdr_Zastavka_");
 }
+
+constexpr std::string_view kWirelessSystem = "EeAdr_TypeWireless";
 
 std::string Key(const std::string& entity, std::string_view field) {
     return entity + '\x1f' + std::string(field);
@@ -181,12 +174,18 @@ public:
         // An entity is on the sheet when it is in use (differs from blank memory), or with the
         // non-default choice when it differs from the standard configuration.
         const config::ConfigDocument blank;
+        const config::ConfigDocument& base = options.nonDefaultOnly ? standard : blank;
         for (const config::Difference& d :
-             config::DiffDocuments(options.nonDefaultOnly ? standard : blank, doc, lang_,
-                                   config::ValueStyle::Names)) {
-            changedEntities_.insert(d.entity);
+             config::DiffDocuments(base, doc, lang_, config::ValueStyle::Names))
             changed_.insert(Key(d.entity, d.field));
-        }
+        // Detector records are read under the wireless system the document chose; compared under
+        // another, every record would differ. A record whose bytes are the base's is not in use
+        // and no difference: the choice of system is a difference of its own, among the settings.
+        config::ConfigDocument recordBase = base;
+        recordBase.SetIndex(kWirelessSystem, doc.Index(kWirelessSystem).value_or(0));
+        for (const config::Difference& d :
+             config::DiffDocuments(recordBase, doc, lang_, config::ValueStyle::Names))
+            changedEntities_.insert(d.entity);
     }
 
     QString Build() {

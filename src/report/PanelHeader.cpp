@@ -2,6 +2,7 @@
 
 #include <QSysInfo>
 
+#include "common/AccountName.h"
 #include "common/Cp1251.h"
 #include "config/ConfigDocument.h"
 #include "config/SettingsCatalogue.h"
@@ -53,9 +54,7 @@ HeaderLine PrintedLine(Language lang, const QDateTime& at, const QString& by) {
 }
 
 QString PrintingUser() {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USERNAME");
+    const QString user = QString::fromLocal8Bit(AccountName());
     const QString computer = QSysInfo::machineHostName();
     return user.isEmpty() ? computer : user + QLatin1Char('@') + computer;
 }

@@ -4,8 +4,10 @@
 
 #include "book/SiteBook.h"
 #include "config/ConfigFile.h"
+#include "config/MemoryBlocks.h"
 #include "config/PanelBaseline.h"
 #include "config/ReadConfiguration.h"
+#include "config/SecretSettings.h"
 #include "config/StandardConfiguration.h"
 #include "config/WriteConfiguration.h"
 #include "firmware/FirmwareUpdate.h"
@@ -147,6 +149,9 @@ JobEnd DoClock(LinkSession& link, SessionHost& host, book::SiteBook& book,
                                  QStringLiteral("clock (quorin-server)"),
                                  {},
                                  {},
+                                 {},
+                                 {},
+                                 {},
                                  {}};
     Record(book, std::move(record), end);
     return end;
@@ -172,6 +177,17 @@ std::optional<config::PanelBaseline> BookBase(book::SiteBook& book,
     return config::BaselineOf(*image, config::Selection::All());
 }
 
+// The groups with a block that holds a secret: what is read of the panel before a write whose
+// base does not know its secrets.
+config::Selection SecretGroups() {
+    config::Selection groups = config::Selection::None();
+    for (const config::MemoryBlock& block : config::AllBlocks()) {
+        if (block.group && config::IsSecretAddress(block.address))
+            groups.SetTicked(*block.group, true);
+    }
+    return groups;
+}
+
 JobEnd DoWrite(LinkSession& link, SessionHost& host, book::SiteBook& book,
                const book::PanelIdentity& panel, const book::JobRow& job) {
     JobEnd end;
@@ -185,6 +201,12 @@ JobEnd DoWrite(LinkSession& link, SessionHost& host, book::SiteBook& book,
     bool baseFromBook = base.has_value();
     book::PanelIdentity written = panel;
     for (int pass = 0; pass < 2; ++pass) {
+        // The queued configuration may come from the book, which keeps every secret blank, and
+        // the book's base does not know the panel's secret bytes either, so the write would send
+        // blanks over the panel's passwords and codes. Every secret it holds blank becomes the
+        // panel's own (one typed by the office is kept as typed), from the fresh read or from a
+        // read of the groups that hold secrets.
+        config::ConfigDocument document = loaded.document;
         if (!base) {
             const FreshRead read = ReadWhole(link, panel);
             JobEnd readEnd = EndOf(read.result.status, host, {});
@@ -196,13 +218,27 @@ JobEnd DoWrite(LinkSession& link, SessionHost& host, book::SiteBook& book,
             }
             base = config::BaselineOf(read.result.received, config::Selection::All());
             baseFromBook = false;
+            config::KeepPanelSecrets(document, read.result.document);
+        } else {
+            const config::ReadResult own =
+                config::ReadConfiguration(link, config::ConfigDocument(), SecretGroups());
+            if (own.status != OperationStatus::Done) {
+                JobEnd readEnd = EndOf(own.status, host, {});
+                readEnd.callEnds = !link.exchange().transport()->isReady();
+                readEnd.detail = QStringLiteral(
+                                     "the panel's own secrets could not be read; nothing was "
+                                     "written: ") +
+                                 readEnd.detail;
+                return readEnd;
+            }
+            config::KeepPanelSecrets(document, own.document);
         }
         const config::WriteHead head{config::LocalDateTimeNow(), kServerAuthor};
         config::WriteOptions options;
         options.changesFrom = &*base;
         options.verify = true;
-        const config::WriteResult result = config::WriteConfiguration(
-            link, loaded.document, config::Selection::All(), head, options);
+        const config::WriteResult result =
+            config::WriteConfiguration(link, document, config::Selection::All(), head, options);
         if (!result.identityChanged.empty() && baseFromBook) {
             // Somebody wrote to the panel since the book's snapshot: look again, then write.
             base.reset();
@@ -214,15 +250,16 @@ JobEnd DoWrite(LinkSession& link, SessionHost& host, book::SiteBook& book,
                         .arg(result.blocksUnchanged)
                         .arg(result.blocksVerified));
         end.callEnds = true;
-        written.objectNumber = book::IdentityOf(loaded.document).objectNumber;
+        written.objectNumber = book::IdentityOf(document).objectNumber;
         book::OperationRecord record;
         record.panel = written;
         record.operation = Operation::Write;
         record.outcome = OutcomeOf(result.status);
         record.detail = QStringLiteral("all (quorin-server, job #%1)").arg(job.id);
         if (end.done) {
-            record.snapshot = book::WriteSnapshot(written, QStringLiteral("all"), loaded.document,
-                                                  head, result.written);
+            // The book blanks the secrets again when it stores the snapshot.
+            record.snapshot =
+                book::WriteSnapshot(written, QStringLiteral("all"), document, head, result.written);
         }
         Record(book, std::move(record), end);
         return end;
@@ -273,6 +310,9 @@ JobEnd DoFlash(LinkSession& link, SessionHost& host, book::SiteBook& book,
                                  Operation::Firmware,
                                  OutcomeOf(result.status),
                                  QStringLiteral("quorin-server, job #%1").arg(job.id),
+                                 {},
+                                 {},
+                                 {},
                                  {},
                                  {},
                                  {}};

@@ -9,7 +9,10 @@
 //    that is a complete read and nothing was written since; otherwise, and on every attempt
 //    after a failed one, a fresh read of the panel. The write checks the panel's identity and
 //    last write against the base (a refusal reads afresh and writes once more) and reads every
-//    byte back. The panel restarts afterwards, so the call ends.
+//    byte back. Every secret the configuration holds blank (as one taken from the book does) is
+//    written as the panel's own, from the fresh read or from a read of the groups that hold
+//    secrets: a job never changes a secret the office did not type. The panel restarts
+//    afterwards, so the call ends.
 //  - flash: only when the panel's status says every group is disarmed (the time window was
 //    checked when the job was claimed). The panel restarts into the new firmware; the call ends.
 

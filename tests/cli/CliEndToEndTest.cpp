@@ -2,9 +2,12 @@
 // pseudo-terminal and over the remote programming server on loopback.
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -249,6 +252,41 @@ TEST(CliConfiguration, DryRunPrintsEveryFrameWithTheGivenStamp) {
         Quorin({"--timing", "classic", "write", file, "--dry-run", "--sections", "users"});
     EXPECT_EQ(none.out.trimmed().split('\n').size(), 5 + 129);
     EXPECT_EQ(Quorin({"write", file, "--dry-run", "--sections", "zones"}).exitCode, 2);
+}
+
+// The author block names the computer and the account; a session without USER (a service, a
+// cron job, a container) still names the account, from the system's user database.
+TEST(CliConfiguration, TheWriteStampNamesTheAccountWithOrWithoutUser) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.zor"));
+    ASSERT_EQ(Quorin({"new", "-o", file}).exitCode, 0);
+    const passwd* account = ::getpwuid(::geteuid());
+    ASSERT_NE(account, nullptr);
+    const struct {
+        const char* user;  // nullptr: USER, LOGNAME and USERNAME unset
+        QString author;
+    } cases[] = {
+        {nullptr, QString::fromLocal8Bit(account->pw_name)},
+        {"installer", QStringLiteral("installer")},
+    };
+    for (const auto& c : cases) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"USER", "LOGNAME", "USERNAME"})
+            env.remove(QString::fromLatin1(name));
+        if (c.user != nullptr)
+            env.insert(QStringLiteral("USER"), QString::fromLatin1(c.user));
+        const CliRun r = quorin::test::RunProgram(
+            QStringLiteral(QUORIN_CLI_PATH),
+            {"--timing", "classic", "write", file, "--dry-run", "--at", "2025-03-05 09:07:02"},
+            env);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QString author =
+            QString::fromLatin1((QSysInfo::machineHostName() + '/' + c.author).toLatin1().toHex())
+                .toUpper();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("p000B2010") + author + QStringLiteral("00")))
+            << c.author.toStdString() << "\n"
+            << r.out.left(200).toStdString();
+    }
 }
 
 TEST(CliUsage, BadInputExitsWithTwo) {

@@ -81,8 +81,10 @@ TEST(CliDescribe, ShowLabelsEverySettingAndNamesEntitiesBesideNumbers) {
     ASSERT_EQ(uk.exitCode, 0) << uk.err.toStdString();
     EXPECT_TRUE(
         uk.out.contains(QString::fromUtf8("Зона 1 «Вхідні двері» › Групи зони: 1 Квартира\n")));
-    EXPECT_TRUE(uk.out.contains(
-        QString::fromUtf8("Користувач 1 «Власник» › Комбінація цифр › Пароль (до 9 цифр): 2580")));
+    // A user's code is a secret: named, never printed.
+    EXPECT_TRUE(uk.out.contains(QString::fromUtf8(
+        "Користувач 1 «Власник» › Комбінація цифр › Пароль (до 9 цифр): (приховано)")));
+    EXPECT_FALSE(uk.out.contains(QStringLiteral("2580")));
     const CliRun en = Quorin({"show", kInService, "--lang", "en"});
     EXPECT_TRUE(en.out.contains(
         QStringLiteral("Schedule 1 › Days of the week: Mon, Tue, Wed, Thu, Fri\n")));
@@ -96,6 +98,40 @@ TEST(CliDescribe, ShowLabelsEverySettingAndNamesEntitiesBesideNumbers) {
     EXPECT_TRUE(names.out.contains(QStringLiteral("zone 1: sCheckBox_GR_1..8 = 1\n")));
     const CliRun bad = Quorin({"show", kInService, "--lang", "de"});
     EXPECT_EQ(bad.exitCode, 2);
+}
+
+// The main page's settings (login password, the panel's identity) are labelled like every other:
+// no line is named by a component name, and a caption's own prefix is not repeated in the value.
+TEST(CliDescribe, MainPageSettingsAreLabelledAndTheDefaultLanguageIgnoresTheLocale) {
+    QProcessEnvironment english = QProcessEnvironment::systemEnvironment();
+    english.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    english.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    const struct {
+        QStringList args;
+        QStringList lines;
+    } cases[] = {
+        {{"show", kInService},  // no --lang, an English locale: Ukrainian all the same
+         {QString::fromUtf8("Головна › Прилад › MAC: "),
+          QString::fromUtf8("Головна › Прилад › Розташування: "),
+          QString::fromUtf8("Головна › Прилад › Дата/Час: "),
+          QString::fromUtf8("Головна › Пароль інсталятора › Для входу: (приховано)")}},
+        {{"show", kInService, "--lang", "en"},
+         {QStringLiteral("Main › Device › MAC: "), QStringLiteral("Main › Device › Location: "),
+          QStringLiteral("Main › Device › Written by: ")}},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = quorin::test::RunProgram(QStringLiteral(QUORIN_CLI_PATH), c.args, english);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QStringList out = r.out.split('\n', Qt::SkipEmptyParts);
+        for (const QString& line : c.lines)
+            EXPECT_TRUE(out.contains(line)) << line.toStdString();
+        for (const QString& line : out) {
+            EXPECT_FALSE(line.startsWith(QStringLiteral("EeAdr_")) ||
+                         line.startsWith(QStringLiteral("sLabel")) ||
+                         line.startsWith(QStringLiteral("Edit")))
+                << line.toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -126,14 +126,16 @@ TEST(IniFile, ReadsWhatTheFileSays) {
 }
 
 TEST(IniFile, GetIntTakesDecimalOrHexElseTheDefault) {
-    constexpr long kDef = -77;
-    const std::string max = std::to_string(LONG_MAX);
-    const std::string min = std::to_string(LONG_MIN);
+    constexpr std::int64_t kDef = -77;
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    const std::string max = std::to_string(kMax);
+    const std::string min = std::to_string(kMin);
     std::ostringstream maxHex;
-    maxHex << "0x" << std::hex << LONG_MAX;
+    maxHex << "0x" << std::hex << kMax;
     struct Case {
         std::string value;
-        long expected;
+        std::int64_t expected;
     };
     const Case cases[] = {
         {"0", 0},
@@ -144,9 +146,13 @@ TEST(IniFile, GetIntTakesDecimalOrHexElseTheDefault) {
         {"0X1f", 31},
         {"0xAbC", 0xABC},
         {"\"7\"", 7},
-        {max, LONG_MAX},
-        {min, LONG_MIN},
-        {maxHex.str(), LONG_MAX},
+        // Beyond 32 bits, where long ends on Windows: the same value on every system.
+        {"2147483648", 2147483648},
+        {"-2147483649", -2147483649},
+        {"0x100000001", 0x100000001},
+        {max, kMax},
+        {min, kMin},
+        {maxHex.str(), kMax},
         {max + "0", kDef},
         {min + "0", kDef},
         {maxHex.str() + "0", kDef},
@@ -281,6 +287,8 @@ TEST(IniFile, SaveKeepsWhatItDidNotTouch) {
     const fs::path file = dir.path() / "panel.zor";
     WriteBytes(file, "[Foreign]\nOwn = thing \n\n[Ours]\r\nA=1\r\n");
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    // As the system keeps them: Windows knows no owner-only bits and reports read-write for all.
+    const fs::perms permissions = fs::status(file).permissions();
 
     auto ini = IniFile::Load(file);
     ASSERT_TRUE(ini);
@@ -290,10 +298,29 @@ TEST(IniFile, SaveKeepsWhatItDidNotTouch) {
     ASSERT_TRUE(ini->Save(file, &error)) << error;
 
     EXPECT_EQ(ReadBytes(file), "[Foreign]\nOwn = thing \n\n[Ours]\r\nA=2\r\nB=3\r\n");
-    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(file).permissions(), permissions);
     // Nothing but the target is left in the directory.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// Installers keep their files in folders named in Ukrainian: on Windows the name goes to the
+// system as UTF-16, from the UTF-8 the rest of the program speaks.
+TEST(IniFile, SavesAndLoadsUnderANonAsciiName) {
+    const test::TempDir dir;
+    const fs::path folder = dir.path() / fs::path(u8"Об'єкти");
+    fs::create_directory(folder);
+    const fs::path file = folder / fs::path(u8"пульт №1.zor");
+
+    IniFile ini;
+    ini.Set("S", "K", "v");
+    std::string error;
+    ASSERT_TRUE(ini.Save(file, &error)) << error;
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+    const auto loaded = IniFile::Load(file, &error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->Find("S", "K"), "v");
 }
 
 TEST(IniFile, FailedSaveLeavesNothingBehind) {

@@ -155,7 +155,7 @@ TEST_P(IniReplay, MatchesTheRecordedCalls) {
             EXPECT_EQ(value, results[1]);
         } else if (op == "getint") {
             ASSERT_TRUE(call[2] && call[3]);
-            const long value = ini->GetInt(section, *call[2], std::stol(*call[3]));
+            const std::int64_t value = ini->GetInt(section, *call[2], std::stoll(*call[3]));
             // The Windows function returns a UINT.
             EXPECT_EQ(static_cast<std::uint32_t>(value), std::stoul(*results[0]));
         } else if (op == "write") {

@@ -104,6 +104,38 @@ TEST(ConfigDescription, WordsShowTicksNamesAndUnitsAsTheEditorDoes) {
     EXPECT_EQ(test->place.page, "Communicator › GPRS");
 }
 
+// The main page's captions name themselves ("MAC: ..."); described, the label names them and the
+// value in words leaves the prefix out, while scripts (names style) get the caption as stored.
+TEST(ConfigDescription, MainPageCaptionsAreLabelledAndTheirPrefixLeftOut) {
+    const struct {
+        const char* setting;
+        const char* stored;
+        const char* place;  // English
+        const char* words;
+    } cases[] = {
+        {"EeAdr_WiFi_MAC", "MAC: 001A2B3C4D5E", "Main › Device › MAC", "001A2B3C4D5E"},
+        {"EeAdr_Location", "LOC: Kyiv", "Main › Device › Location", "Kyiv"},
+        {"sLabel_IMEI", "IMEI: 490154203237518", "Main › Device › IMEI", "490154203237518"},
+        {"sLabel_C_NAME", "PC/admin", "Main › Device › Written by", "PC/admin"},
+        {"sLabel_NomerSim", "SIM: ", "Main › Device › SIM", ""},
+        {"EditPassComm", "5555", "Main › Installer password › To log in", "5555"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        ConfigDocument doc;
+        ASSERT_TRUE(doc.SetText(c.setting, c.stored));
+        const auto words = DescribeDocument(doc, Language::English, ValueStyle::Words);
+        const auto* v = Find(words, "settings", c.setting);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(PlaceText(v->place), c.place);
+        EXPECT_EQ(v->value, c.words);
+        const auto names = DescribeDocument(doc, Language::English);
+        const auto* stored = Find(names, "settings", c.setting);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->value, c.stored);
+    }
+}
+
 // Two files that differ in what one side has: the records decode to different fields (a user
 // given a password has sEdit_UserPass where a key user had sEdit_COD_US_KLUCH), and the diff
 // matches by name, so it reports exactly the fields that differ, however many follow.

@@ -93,6 +93,13 @@ TEST_F(SheetFixture, NonDefaultLeavesOutWhatIsAtTheStandard) {
     EXPECT_TRUE(changed.contains(QStringLiteral("Only what differs from the standard")));
     for (const char* wanted : kOnEverySheet)
         EXPECT_TRUE(changed.contains(QString::fromUtf8(wanted))) << wanted;
+    // The file chose a wireless system and uses one detector: the other records are at their
+    // default, so neither sheet lists them ("Sensor 2 0 - not used").
+    for (const QString* text : {&full, &changed}) {
+        EXPECT_TRUE(text->contains(QString::fromUtf8("Вікно спальні")));
+        EXPECT_FALSE(text->contains(QStringLiteral("Sensor 2")));
+        EXPECT_FALSE(text->contains(QStringLiteral("not used")));
+    }
 }
 
 TEST(JournalReport, TheJournalReadFromAPanelAsAReport) {

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
 #include <map>
@@ -26,6 +31,8 @@
 #include "book/JobQueue.h"
 #include "book/SiteBook.h"
 #include "config/ConfigFile.h"
+#include "config/RecordArrays.h"
+#include "config/SecretSettings.h"
 
 namespace {
 
@@ -113,14 +120,18 @@ int CountJobs(SiteBook& book, JobState state) {
     return n;
 }
 
-// The standard configuration with the panel's comment changed: what a write job sends.
-QString ConfigurationWithComment(const QString& folder, const QString& comment) {
-    QFile standard(QStringLiteral(QUORIN_SOURCE_DIR "/resources/1_Start.zor"));
-    if (!standard.open(QIODevice::ReadOnly))
-        return {};
-    auto loaded = quorin::config::LoadConfigurationBytes(standard.readAll().toStdString());
-    loaded.document.SetText("EeAdr_ConfComent", comment.toStdString());
-    const QString path = folder + QStringLiteral("/") + comment + QStringLiteral(".zor");
+// A configuration file at path: base (the standard configuration when empty) changed by edit.
+QString WriteConfiguration(const QString& path,
+                           const std::function<void(quorin::config::ConfigDocument&)>& edit,
+                           QByteArray base = {}) {
+    if (base.isEmpty()) {
+        QFile standard(QStringLiteral(QUORIN_SOURCE_DIR "/resources/1_Start.zor"));
+        if (!standard.open(QIODevice::ReadOnly))
+            return {};
+        base = standard.readAll();
+    }
+    auto loaded = quorin::config::LoadConfigurationBytes(base.toStdString());
+    edit(loaded.document);
     QFile out(path);
     const std::string bytes =
         quorin::config::ConfigurationBytes(loaded.document, "13.12.2026", "10:00:00");
@@ -129,6 +140,17 @@ QString ConfigurationWithComment(const QString& folder, const QString& comment) 
             static_cast<qint64>(bytes.size()))
         return {};
     return path;
+}
+
+// A user with a password (type 2, 918273): a code the user records keep as a secret.
+constexpr char kPasswordUser[] = "02000000000006090108020703000000";
+
+// The standard configuration with the panel's comment changed: what a write job sends.
+QString ConfigurationWithComment(const QString& folder, const QString& comment) {
+    return WriteConfiguration(folder + QStringLiteral("/") + comment + QStringLiteral(".zor"),
+                              [&comment](quorin::config::ConfigDocument& doc) {
+                                  doc.SetText("EeAdr_ConfComent", comment.toStdString());
+                              });
 }
 
 struct CliResult {
@@ -170,7 +192,13 @@ protected:
     QString PostgresBook(const char* prefix) {
         if (!Postgres().running())
             return {};
-        return Postgres().freshDatabase(QLatin1String(prefix));
+        const QString address = Postgres().freshDatabase(QLatin1String(prefix));
+        // Made by its owner before the server uses it with an operator's rights.
+        QString error;
+        const auto location = quorin::book::ParseBookLocation(address, &error);
+        if (!location || !SiteBook::Open(*location, &error, quorin::book::OpenMode::Migrate))
+            return {};
+        return address;
     }
     QStringList ServerArgs(const QString& book, QStringList extra = {}) const {
         return QStringList{QStringLiteral("--listen"),
@@ -391,6 +419,87 @@ TEST_F(FleetEndToEnd, ServerKilledMidWriteAnotherFinishes) {
     ASSERT_TRUE(image.open(QIODevice::ReadOnly));
     EXPECT_TRUE(image.readAll().mid(0x0880).startsWith(QByteArray("after kill") + '\0'));
     EXPECT_EQ(survivor.stop(), 0);
+}
+
+// The office queues the panel's own snapshot from the book, with one setting changed. The book
+// keeps every secret blank, and its base does not know the secret bytes: the write still leaves
+// the panel's passwords and codes as they were, and the changed setting lands.
+TEST_F(FleetEndToEnd, BookSnapshotWrittenBackKeepsThePanelsSecrets) {
+    const QString book = PostgresBook("secrets");
+    if (book.isEmpty())
+        GTEST_SKIP() << Postgres().reason().toStdString();
+    ServerProcess server;
+    ASSERT_TRUE(server.start(ServerArgs(book, {QStringLiteral("--enrol")})));
+    const QString memory = dir_.filePath(QStringLiteral("memory"));
+    auto db = OpenBook(book);
+    ASSERT_TRUE(db);
+    const auto runJobs = [&](int done) {
+        Fleet panel;
+        return panel.start(0, 1, server.endpoint(), memory) &&
+               WaitUntil([&] { return CountJobs(*db, JobState::Done) == done; }, kJobsBound);
+    };
+    const auto queue = [&](const QStringList& job) {
+        const CliResult r = Cli(book, QStringList{QStringLiteral("job"), QStringLiteral("add"),
+                                                  QStringLiteral("imei:") + FleetImei(0)} +
+                                          job);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return r.exitCode == 0 ? r.out.trimmed().mid(1).toLongLong() : qint64{0};
+    };
+    ASSERT_TRUE(runJobs(1)) << server.log().toStdString();  // enrolled with a full read
+
+    // The office gives the panel secrets (all but the password the server logs in with), and the
+    // book takes a full read of it.
+    const QString typed = WriteConfiguration(
+        dir_.filePath(QStringLiteral("typed.zor")), [](quorin::config::ConfigDocument& doc) {
+            doc.SetText("EEADR_PASS_INST_1", "C4A9");
+            doc.SetText("EeAdr_PASS_DTMF", "D8F2");
+            doc.SetText("AdvEdit_SIM_PIN", "5E1C");
+            doc.SetText("EeAdr_MQTT_Password", "MqttSecret9");
+            doc.SetEntry(quorin::config::ArrayId::RAM_USERS, 0, kPasswordUser);
+        });
+    ASSERT_NE(queue({QStringLiteral("write"), typed}), 0);
+    ASSERT_NE(queue({QStringLiteral("read")}), 0);
+    ASSERT_TRUE(runJobs(3)) << server.log().toStdString();
+
+    QFile image(QDir(memory).filePath(QStringLiteral("panel-0.bin")));
+    const auto secretBytes = [&image] {
+        QByteArray bytes;
+        if (image.open(QIODevice::ReadOnly)) {
+            const QByteArray all = image.readAll();
+            image.close();
+            for (const quorin::config::SecretRange& r : quorin::config::SecretRanges())
+                bytes += all.mid(r.address, r.count);
+        }
+        return bytes;
+    };
+    const QByteArray before = secretBytes();
+    ASSERT_TRUE(before.contains(QByteArray::fromHex(kPasswordUser).mid(6, 10)))
+        << "the panel holds no secret to keep";
+
+    const auto row = db->FindPanel(QStringLiteral("imei:") + FleetImei(0));
+    ASSERT_TRUE(row);
+    const auto history = db->History(row->id);
+    ASSERT_FALSE(history.empty());
+    ASSERT_EQ(history.front().operation, QStringLiteral("read"));
+    const auto snapshot = db->Snapshot(history.front().id);
+    ASSERT_TRUE(snapshot);
+    const QString fromBook = WriteConfiguration(
+        dir_.filePath(QStringLiteral("from-book.zor")),
+        [](quorin::config::ConfigDocument& doc) {
+            doc.SetText("EeAdr_ConfComent", "from the book");
+        },
+        snapshot->zor);
+    const auto stored = quorin::config::LoadConfigurationBytes(snapshot->zor.toStdString());
+    ASSERT_FALSE(quorin::config::HoldsSecrets(stored.document)) << "the book kept a secret";
+    const qint64 job = queue({QStringLiteral("write"), fromBook});
+    ASSERT_NE(job, 0);
+    ASSERT_TRUE(runJobs(4)) << server.log().toStdString();
+
+    EXPECT_EQ(JobQueue(*db).Find(job)->attempts, 1);
+    EXPECT_TRUE(secretBytes() == before) << "a secret of the panel changed";  // never printed
+    ASSERT_TRUE(image.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(image.readAll().mid(0x0880).startsWith(QByteArray("from the book") + '\0'));
+    EXPECT_EQ(server.stop(), 0);
 }
 
 // The database restarts while journals are being read: the calls in flight end without
@@ -632,6 +741,67 @@ TEST_F(FleetEndToEnd, PanelPasswordsNotInTheDatabaseBytes) {
             EXPECT_FALSE(f.readAll().contains(password)) << file.toStdString();
         }
     }
+}
+
+// `server password` typed at a terminal: the digits are not echoed, the terminal is left as it
+// was, and the password is kept (sealed) all the same.
+TEST_F(FleetEndToEnd, PasswordTypedAtATerminalIsNotEchoed) {
+    const QString book = dir_.filePath(QStringLiteral("typed.sqlite"));
+    {
+        ServerProcess server;  // publishes its key in the book
+        ASSERT_TRUE(server.start(ServerArgs(book))) << server.log().toStdString();
+        EXPECT_EQ(server.stop(), 0);
+    }
+    auto db = OpenBook(book);
+    ASSERT_TRUE(db);
+    quorin::book::PanelIdentity who;
+    who.imei = QLatin1String(kSimImei);
+    ASSERT_TRUE(
+        db->RecordActivity(who, quorin::book::Operation::Service, quorin::book::Outcome::Done));
+    const qint64 panelId = db->FindPanel(who.Key())->id;
+
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const QString terminal = QString::fromLocal8Bit(::ptsname(master));
+    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    QProcess cli;
+    cli.setStandardInputFile(terminal);
+    cli.setReadChannel(QProcess::StandardError);
+    cli.start(QStringLiteral(QUORIN_CLI_PATH),
+              {QStringLiteral("--book"), book, QStringLiteral("server"), QStringLiteral("password"),
+               who.Key()});
+    ASSERT_TRUE(cli.waitForStarted(10000));
+    // Typed only once the prompt shows, as a person would: by then the echo is off.
+    QByteArray prompt;
+    for (int i = 0; i < 200 && !prompt.contains("password:"); ++i) {
+        cli.waitForReadyRead(100);
+        prompt += cli.readAllStandardError();
+    }
+    ASSERT_TRUE(prompt.contains("password:")) << prompt.toStdString();
+    const QByteArray password = "91827364\n";
+    ASSERT_EQ(::write(master, password.constData(), static_cast<std::size_t>(password.size())),
+              password.size());
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    termios after{};
+    ASSERT_EQ(::tcgetattr(slave, &after), 0);
+    EXPECT_TRUE(after.c_lflag & ECHO) << "the terminal's echo was not put back";
+    QByteArray screen;
+    pollfd pending{master, POLLIN, 0};
+    char chunk[256];
+    while (::poll(&pending, 1, 200) > 0) {
+        const ssize_t n = ::read(master, chunk, sizeof chunk);
+        if (n <= 0)
+            break;
+        screen.append(chunk, static_cast<qsizetype>(n));
+    }
+    ::close(slave);
+    ::close(master);
+    EXPECT_FALSE(screen.contains("9182")) << "echoed";
+    EXPECT_TRUE(JobQueue(*db).SealedPassword(panelId).value_or(QByteArray()).size() > 0);
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <atomic>
 #include <thread>
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "../support/PostgresServer.h"
+#include "book/BookSchema.h"
 #include "book/JobQueue.h"
 #include "book/SiteBook.h"
 
@@ -33,6 +36,10 @@ protected:
         } else {
             address_ = dir_.filePath(QStringLiteral("book.sqlite"));
         }
+        // Made by its owner; the queue then works with an operator's rights.
+        QString error;
+        ASSERT_TRUE(SiteBook::Open(*ParseBookLocation(address_, &error), &error, OpenMode::Migrate))
+            << error.toStdString();
         book_ = Open();
         ASSERT_TRUE(book_);
         PanelIdentity panel;
@@ -148,6 +155,83 @@ TEST_P(JobQueueTest, ConcurrentClaimersNeverShareAJob) {
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(claimed.load(), 4);
+}
+
+// Roles with exactly the rights `book grants ROLE --office` and `--server` print: the office
+// queues, cancels and keeps a panel's password; the server does everything a call needs; and
+// neither can do the other's work or undo what was done.
+TEST_P(JobQueueTest, RolesWithThePrintedGrantsWorkTheQueue) {
+    if (!GetParam())
+        GTEST_SKIP() << "an SQLite file has no roles";
+    QSqlQuery owner(QSqlDatabase::database(book_->connectionName()));
+    for (const auto& [role, who] : {std::pair{QStringLiteral("office"), QueueRole::Office},
+                                    std::pair{QStringLiteral("fleet_server"), QueueRole::Server}}) {
+        // Roles belong to the cluster: a role from an earlier run of this test may be there.
+        owner.exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
+        for (const QString& grant : OperatorGrants(role) + QueueGrants(role, who))
+            ASSERT_TRUE(owner.exec(grant)) << grant.toStdString();
+    }
+    const auto openAs = [this](const QString& role) {
+        QString error;
+        auto location = ParseBookLocation(address_, &error);
+        location->user = role;
+        auto book = SiteBook::Open(*location, &error);
+        EXPECT_TRUE(book) << error.toStdString();
+        return book;
+    };
+    auto officeBook = openAs(QStringLiteral("office"));
+    auto serverBook = openAs(QStringLiteral("fleet_server"));
+    ASSERT_TRUE(officeBook && serverBook);
+    JobQueue office(*officeBook);
+    JobQueue server(*serverBook);
+
+    // The office's work.
+    const qint64 cancelled = Add(office, JobKind::Read);
+    ASSERT_GT(cancelled, 0) << office.lastError().toStdString();
+    EXPECT_TRUE(office.Cancel(cancelled)) << office.lastError().toStdString();
+    const qint64 job = Add(office, JobKind::Journal);
+    ASSERT_GT(job, 0) << office.lastError().toStdString();
+    EXPECT_TRUE(office.SetCallInInterval(panelId_, 3600)) << office.lastError().toStdString();
+    EXPECT_TRUE(office.SetSealedPassword(panelId_, QByteArray("sealed")))
+        << office.lastError().toStdString();
+    EXPECT_TRUE(office.List(0, std::nullopt)) << office.lastError().toStdString();
+    EXPECT_TRUE(office.Processes() && office.Depth() && office.Overdue());
+    EXPECT_FALSE(office.RegisterProcess(QStringLiteral("office"), 1)) << "not a server";
+
+    // The server's: a process, its key, a call with a panel lease, a job claimed, renewed and
+    // done, one handed back, an enrolled panel's first job and password.
+    ASSERT_TRUE(server.BoundWaits(30000, 10000)) << server.lastError().toStdString();
+    const auto process = server.RegisterProcess(QStringLiteral("h"), 1);
+    ASSERT_TRUE(process) << server.lastError().toStdString();
+    EXPECT_TRUE(server.PublishServerKey(QByteArray(32, 'k'))) << server.lastError().toStdString();
+    EXPECT_EQ(server.TakePanel(panelId_, *process, 1, 60000), PanelLease::Taken)
+        << server.lastError().toStdString();
+    server.NoteCallIn(panelId_);
+    const auto claimed = server.Claim(panelId_, *process, 60000, kAnyWindow);
+    ASSERT_TRUE(claimed) << server.lastError().toStdString();
+    EXPECT_EQ(claimed->id, job);
+    EXPECT_TRUE(server.Heartbeat(*process, 1, 60000, {job}, {panelId_}))
+        << server.lastError().toStdString();
+    EXPECT_TRUE(server.Finish(job, *process, true, QStringLiteral("done"), {}, 0))
+        << server.lastError().toStdString();
+    const qint64 enrolled = Add(server, JobKind::Read);
+    ASSERT_GT(enrolled, 0) << server.lastError().toStdString();
+    EXPECT_TRUE(server.SetSealedPassword(panelId_, QByteArray("sealed again")));
+    ASSERT_TRUE(server.Claim(panelId_, *process, 60000, kAnyWindow));
+    EXPECT_TRUE(server.HandBack(enrolled, *process)) << server.lastError().toStdString();
+    server.ReleasePanel(panelId_, *process, 1);
+    EXPECT_TRUE(server.RetireProcess(*process)) << server.lastError().toStdString();
+    EXPECT_EQ(JobQueue(*book_).Find(job)->state, JobState::Done);
+    EXPECT_EQ(JobQueue(*book_).Find(enrolled)->state, JobState::Queued);
+
+    // Neither deletes a job; the office cannot forge a job's lease.
+    for (SiteBook* book : {officeBook.get(), serverBook.get()}) {
+        QSqlQuery q(QSqlDatabase::database(book->connectionName()));
+        EXPECT_FALSE(q.exec(QStringLiteral("DELETE FROM jobs")));
+    }
+    QSqlQuery forge(QSqlDatabase::database(officeBook->connectionName()));
+    EXPECT_FALSE(forge.exec(QStringLiteral("UPDATE jobs SET lease_process = 7")));
+    EXPECT_FALSE(office.Claim(panelId_, 1, 60000, kAnyWindow)) << "not a server";
 }
 
 TEST(JobRules, WindowsAndBackOff) {
