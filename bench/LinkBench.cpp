@@ -39,9 +39,10 @@ Figure RunReads(LinkThread& link, int reads, int bytes) {
         for (int i = 0; i < reads; ++i) {
             char payload[16];
             std::snprintf(payload, sizeof payload, "000A%02X%04X", bytes, (i * bytes) % 0x7000);
-            if (!ex.ReadExchange(payload))
+            const auto answer = ex.ExchangeOrdinary(payload);
+            if (!answer)
                 return f;
-            characters += s.state().RequestText.size() + s.state().AnswerText.size();
+            characters += s.state().RequestText.size() + answer->size();
         }
         f.seconds = duration<double>(steady_clock::now() - start).count();
         f.wireSeconds = static_cast<double>(characters) * 10.0 / kBaud;

@@ -83,8 +83,7 @@ int RunMem(CliContext& ctx) {
             ctx.Say(QStringLiteral("COUNT must be 01-40 and the block must end within 8000"));
             return kExitBadInput;
         }
-        const std::string payload =
-            "000A" + a[2].toUpper().toStdString() + a[1].toUpper().toStdString();
+        const std::string payload = MemoryReadPayload(static_cast<std::uint16_t>(address), count);
         if (const int connected = ConnectLink(ctx); connected != kExitDone)
             return connected;
         struct Result {

@@ -14,7 +14,9 @@
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "common/HexText.h"
+#include "link/FrameCodec.h"
 #include "link/LinkMessages.h"
+#include "link/Opcodes.h"
 #include "monitor/LiveMonitor.h"
 #include "monitor/MonitorTexts.h"
 #include "monitor/RemoteKeys.h"
@@ -118,7 +120,8 @@ std::vector<std::string> ReadZoneRecords(LinkSession& s) {
     for (int r = 0; r < reads; ++r) {
         const auto address =
             static_cast<std::uint16_t>(kZoneRecordsAddress + r * kZoneRecordsPerRead * 16);
-        const std::string hex = s.exchange().ReadHexBlock("000A40" + HexWord(address), 64);
+        const std::string hex = s.exchange().ReadHexBlock(
+            MemoryReadPayload(address, opcode::kMaxMemoryRead), opcode::kMaxMemoryRead);
         if (s.state().LinkFailed)
             return {};  // the references show "?"
         for (int k = 0; k < kZoneRecordsPerRead; ++k)

@@ -24,7 +24,7 @@ std::string InstallerPasswordBlock(std::string_view password) {
 }
 
 std::optional<std::string> ReadInstallerPassword(LinkSession& link) {
-    const std::string data = link.exchange().ReadHexBlock("000A1000F0", 16);
+    const std::string data = link.exchange().ReadHexBlock(MemoryReadPayload(0x00F0, 16), 16);
     if (link.state().LinkFailed)
         return std::nullopt;
     const auto count = ParseHexByte(data, 3);
@@ -49,12 +49,12 @@ OperationStatus ClearAllMemory(LinkSession& link, std::string_view installerPass
     const std::string zeros(2 * kClearBlockBytes, '0');
     for (int i = 0; i < kClearBlocks; ++i) {
         const auto address = static_cast<std::uint16_t>(kClearBlockBytes * i);
-        if (!ex.WriteExchange(BuildFrame("000B" + HexWord(address) + zeros))) {
+        if (!ex.ExchangeStrict("000B" + HexWord(address) + zeros)) {
             return ex.FailureStatus();
         }
     }
-    if (!ex.WriteExchange(BuildFrame(InstallerPasswordBlock(installerPassword))) ||
-        !ex.WriteExchange(BuildFrame("0008"))) {
+    if (!ex.ExchangeStrict(InstallerPasswordBlock(installerPassword)) ||
+        !ex.ExchangeStrict("0008")) {
         return ex.FailureStatus();
     }
     ex.SetProgress(0);

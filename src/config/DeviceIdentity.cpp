@@ -1,18 +1,36 @@
 #include "DeviceIdentity.h"
 
+#include <algorithm>
+
 #include "common/Cp1251.h"
 #include "config/ConfigDocument.h"
+#include "config/ReadConfiguration.h"
 #include "config/ReadPlan.h"
+#include "link/FrameCodec.h"
 
 namespace quorin::config {
 
 std::optional<DeviceIdentity> ReadIdentity(LinkSession& link) {
-    // With no group ticked the read plan is the header alone.
+    // With no group ticked the read plan is the header alone, read through the read plan as the
+    // configuration read reads it. The identity is used whole or not at all, so where the timing
+    // merges its blocks are taken in address order: neighbours then share a read (five reads
+    // instead of seven).
     ConfigDocument doc;
-    for (const ReadStep& step : BuildReadPlan(Selection::None())) {
-        if (!link.exchange().ReadExchange(step.payload))
+    std::vector<ReadStep> plan = BuildReadPlan(Selection::None());
+    CommandExchange& ex = link.exchange();
+    const ReadMerging merging = MergingFor(ex.timing().profile);
+    if (merging == ReadMerging::Neighbours) {
+        std::stable_sort(plan.begin(), plan.end(), [](const ReadStep& a, const ReadStep& b) {
+            return a.block->address < b.block->address;
+        });
+    }
+    for (const ReadRun& run : PlanReads(plan, merging)) {
+        const auto answer = ex.ExchangeOrdinary(run.payload);
+        if (!answer)
             return std::nullopt;
-        ApplyReadAnswer(doc, step, link.state().AnswerText);
+        const std::string_view data = AnswerData(*answer);
+        for (const ReadStep& step : run.steps)
+            DecodeBlock(doc, *step.block, StepData(run, step, data));
     }
     const auto label = [&doc](const char* setting) {
         return QString::fromStdString(Cp1251ToUtf8(doc.Text(setting).value_or(std::string())));

@@ -46,28 +46,25 @@ ReadResult ReadConfiguration(LinkSession& link, ConfigDocument snapshot, const S
 
     for (const ReadRun& run : PlanReads(plan, merging)) {
         const int blocksBefore = ex.progressValue();
-        // A failed exchange leaves the last accepted answer in place, and it would pass for an
-        // answer to this read (same opcode, checksum right): only a fresh one may land.
-        link.state().AnswerText.clear();
-        ex.ReadExchange(run.payload);
-        // An answer taken just before a stop request still lands; a refused one never does.
-        const LinkState& st = link.state();
-        if (AnswerMatches(st.AnswerText, st.RequestText)) {
-            const std::string_view data = AnswerData(st.AnswerText);
-            for (const ReadStep& step : run.steps) {
-                const std::string_view stepData = StepData(run, step, data);
-                DecodeBlock(result.document, *step.block, stepData);
-                // Only the blocks' own bytes: what lies between them is read, not used.
-                result.received.PutHex(step.block->address, stepData);
-            }
-            result.documentChanged = true;
-            // The bar counts blocks whatever the timing, so "212 / 753" means the same block.
-            ex.SetProgress(blocksBefore + static_cast<int>(run.steps.size()));
-        }
-        if (link.state().LinkFailed) {
+        // Only the exchange's accepted answer is decoded: a failed or stopped read leaves the
+        // blocks it did not receive as the snapshot had them, and says which it received.
+        const auto answer = ex.ExchangeOrdinary(run.payload);
+        if (!answer) {
             result.status = ex.FailureStatus();
+            result.partial = true;
             return result;
         }
+        const std::string_view data = AnswerData(*answer);
+        for (const ReadStep& step : run.steps) {
+            const std::string_view stepData = StepData(run, step, data);
+            DecodeBlock(result.document, *step.block, stepData);
+            // Only the blocks' own bytes: what lies between them is read, not used.
+            result.received.PutHex(step.block->address, stepData);
+            result.receivedBlocks.push_back(step.block->address);
+        }
+        result.documentChanged = true;
+        // The bar counts blocks whatever the timing, so "212 / 753" means the same block.
+        ex.SetProgress(blocksBefore + static_cast<int>(run.steps.size()));
     }
 
     for (const std::string& warning : FireStandardWarnings(result.document, link.deviceCode())) {

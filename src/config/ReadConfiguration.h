@@ -2,6 +2,9 @@
 // "Прочитати": the panel's configuration into a document. Runs on the link thread over a
 // snapshot of the window's document and hands the result back.
 
+#include <cstdint>
+#include <vector>
+
 #include "config/ConfigDocument.h"
 #include "config/PanelImage.h"
 #include "config/ReadPlan.h"
@@ -18,6 +21,14 @@ struct ReadResult {
     // Every answer's data bytes at the address it was read from, as the panel sent them: what
     // the panel holds, whatever the document makes of it.
     PanelImage received;
+    // The address of every block the read received and placed in the document, in the order read
+    // (the blocks of the configuration's memory table, MemoryBlock::address).
+    std::vector<std::uint16_t> receivedBlocks;
+    // The read ended (failed or stopped) before every block of its selection arrived: the
+    // document holds the received blocks and, for every other block, what the snapshot held.
+    // The window shows such a document as partial; it is no write's source unless the installer
+    // chooses so.
+    bool partial = false;
     bool documentChanged = false;
     bool refreshTreeCaptions = false;  // after a complete read
     // The panel refused the installer password: the window puts the focus back into the

@@ -5,6 +5,7 @@
 #include "PanelImage.h"
 #include "common/HexText.h"
 #include "link/FrameCodec.h"
+#include "link/Opcodes.h"
 
 namespace quorin::config {
 
@@ -43,7 +44,7 @@ std::vector<ReadRun> PlanReads(std::span<const ReadStep> plan, ReadMerging mergi
             const MemoryBlock& block = *plan[next].block;
             const int newLow = std::min(low, static_cast<int>(block.address));
             const int newHigh = std::max(high, std::min(End(block), kMemoryEnd));
-            if (newHigh - newLow > kMaxReadBytes)
+            if (newHigh - newLow > opcode::kMaxMemoryRead)
                 break;
             low = newLow;
             high = newHigh;
@@ -59,7 +60,7 @@ std::vector<ReadRun> PlanReads(std::span<const ReadStep> plan, ReadMerging mergi
         } else {
             run.address = static_cast<std::uint16_t>(low);
             run.bytes = high - low;
-            run.payload = ReadPayload(run.address, run.bytes);
+            run.payload = MemoryReadPayload(run.address, run.bytes);
         }
         runs.push_back(std::move(run));
         first = next;
@@ -68,18 +69,7 @@ std::vector<ReadRun> PlanReads(std::span<const ReadStep> plan, ReadMerging mergi
 }
 
 std::string ReadPayload(const MemoryBlock& block) {
-    return ReadPayload(block.address, block.readBytes);
-}
-
-std::string ReadPayload(std::uint16_t address, int bytes) {
-    return "000A" + HexByte(static_cast<std::uint8_t>(bytes)) + HexWord(address);
-}
-
-std::string_view AnswerData(std::string_view answer) {
-    const auto bytes = static_cast<std::size_t>(AnswerDataByteCount(answer));
-    if (bytes == 0)
-        return {};
-    return answer.substr(7, 2 * bytes);
+    return MemoryReadPayload(block.address, block.readBytes);
 }
 
 std::string_view StepData(const ReadRun& run, const ReadStep& step, std::string_view runData) {

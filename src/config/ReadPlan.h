@@ -26,9 +26,6 @@ class ConfigDocument;
 // steps, so the bar stands full before the end).
 inline constexpr int kReadProgressMaximum = 702;
 
-// The most bytes one memory read asks for.
-inline constexpr int kMaxReadBytes = 64;
-
 struct ReadStep {
     const MemoryBlock* block = nullptr;
     std::string payload;  // "000A" + byte count + address
@@ -47,7 +44,7 @@ struct ReadRun {
 
 enum class ReadMerging {
     None,        // one read per block (the classic timing)
-    Neighbours,  // consecutive steps whose bytes fit in one read of kMaxReadBytes
+    Neighbours,  // consecutive steps whose bytes fit in one read (opcode::kMaxMemoryRead)
 };
 
 // The reads that carry out the plan, in its order. Merged reads never reach past the end of the
@@ -55,12 +52,8 @@ enum class ReadMerging {
 // every block before it placed and every block after it untouched.
 std::vector<ReadRun> PlanReads(std::span<const ReadStep> plan, ReadMerging merging);
 
-// "000A", the number of bytes, the address ("000A400880").
+// The block's memory read (MemoryReadPayload).
 std::string ReadPayload(const MemoryBlock& block);
-std::string ReadPayload(std::uint16_t address, int bytes);
-
-// Data bytes of an accepted answer, as hex text: from position 8 up to the checksum.
-std::string_view AnswerData(std::string_view answer);
 
 // The data bytes of one step inside the data of its run's answer (hex text): what the step's own
 // read would have answered. Shorter when the answer is.

@@ -11,6 +11,7 @@
 #include "link/FrameCodec.h"
 #include "link/LinkMessages.h"
 #include "link/Login.h"
+#include "link/Opcodes.h"
 
 namespace quorin::config {
 
@@ -89,7 +90,7 @@ QString MismatchesMessage(const std::vector<VerifyMismatch>& mismatches, Languag
 }
 
 // A read back asks for at most this many bytes, as the configuration read does.
-constexpr std::size_t kReadBackChunk = 64;
+constexpr auto kReadBackChunk = static_cast<std::size_t>(opcode::kMaxMemoryRead);
 
 // The bytes a frame wrote, as hex text; empty for the opening and closing commands.
 std::string_view Sent(const WriteFrame& frame) {
@@ -101,10 +102,6 @@ std::string_view Sent(const WriteFrame& frame) {
 int ReadBackCount(const WriteFrame& frame) {
     const std::size_t bytes = Sent(frame).size() / 2;
     return static_cast<int>((bytes + kReadBackChunk - 1) / kReadBackChunk);
-}
-
-std::string ReadBackPayload(std::uint16_t address, std::size_t count) {
-    return "000A" + HexByte(static_cast<std::uint8_t>(count)) + HexWord(address);
 }
 
 // The first byte of `stored` (a read back of the frame's bytes from `offset` on) that is not
@@ -205,11 +202,12 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
     // The baseline says what the panel holds only if nobody has written it since, and only if
     // it is the same panel: both show in its identity blocks.
     for (const MemoryBlock* block : probe) {
-        if (!ex.ReadExchange(ReadPayload(*block))) {
+        const auto answer = ex.ExchangeOrdinary(ReadPayload(*block));
+        if (!answer) {
             result.status = ex.FailureStatus();
             return result;
         }
-        result.probed.PutHex(block->address, AnswerData(link.state().AnswerText));
+        result.probed.PutHex(block->address, AnswerData(*answer));
     }
     if (options.changesFrom != nullptr) {
         result.identityChanged = IdentityChanged(*options.changesFrom, result.probed);
@@ -246,13 +244,14 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
                 for (std::size_t offset = 0; offset < bytes; offset += kReadBackChunk) {
                     const std::size_t count = std::min(kReadBackChunk, bytes - offset);
                     const auto address = static_cast<std::uint16_t>(sent.block->address + offset);
-                    if (!ex.ReadExchange(ReadBackPayload(address, count))) {
+                    const auto answer =
+                        ex.ExchangeOrdinary(MemoryReadPayload(address, static_cast<int>(count)));
+                    if (!answer) {
                         result.status = ex.FailureStatus();
                         return result;
                     }
                     auto mismatch =
-                        differs ? std::nullopt
-                                : Compare(sent, offset, AnswerData(link.state().AnswerText));
+                        differs ? std::nullopt : Compare(sent, offset, AnswerData(*answer));
                     if (mismatch) {
                         result.mismatches.push_back(std::move(*mismatch));
                         differs = true;
@@ -262,7 +261,7 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
                     result.blocksVerified += static_cast<int>(FramePieces(sent).size());
             }
         }
-        if (!ex.WriteExchange(frame.frame)) {
+        if (!ex.ExchangeStrict(frame.payload)) {
             result.status = ex.FailureStatus();
             return result;
         }

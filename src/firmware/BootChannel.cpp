@@ -107,11 +107,8 @@ std::string TransportBootChannel::Request(std::string_view text, int tries) {
         rule.whole = EndsWithSemicolon;
         const ReplyEnd end = ReadReply(transport_, received, rule);
         Received(received);
-        if (end == ReplyEnd::Whole) {
-            if (state_ != nullptr)
-                state_->AnswerText = received;
+        if (end == ReplyEnd::Whole)
             break;
-        }
     }
     return received;
 }

@@ -71,8 +71,8 @@ private:
 };
 
 // Both forms over a link transport: the serial one when the transport is a port (or anything
-// of kind Serial), the TCP one when it is the connected panel. RequestText and AnswerText of the
-// link state, when given, follow the TCP requests as the remote server's do.
+// of kind Serial), the TCP one when it is the connected panel. RequestText of the
+// link state, when given, follows the TCP requests as the remote server's do.
 class TransportBootChannel final : public BootChannel {
 public:
     TransportBootChannel(Transport& transport, TimingProfile profile, BootTiming timing = {},

@@ -172,11 +172,12 @@ BootloaderVersionResult ShowBootloaderVersion(LinkSession& session,
     result.status = ex.BeginOperation(1);
     if (result.status != OperationStatus::Done)
         return result;
-    if (!ex.ReadExchange("00" + HexByte(opcode::kBootloaderVersion))) {
+    const auto answer = ex.ExchangeOrdinary("00" + HexByte(opcode::kBootloaderVersion));
+    if (!answer) {
         result.status = ex.FailureStatus();
         return result;
     }
-    result.version = BootloaderVersionText(session.state().AnswerText);
+    result.version = BootloaderVersionText(*answer);
     events.statusText(Text(BootloaderVersionStatus(result.version)));
     session.host().inform(MessageKind::Information, Text(BootloaderVersionMessage(result.version)));
     ex.SetProgress(0);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/HexText.h"
+#include "link/FrameCodec.h"
 
 namespace quorin {
 
@@ -66,7 +67,7 @@ std::uint16_t PreviousRecordAddress(std::uint16_t address) {
 }
 
 std::string JournalRecordRequest(std::uint16_t address) {
-    return "000A10" + HexWord(address);
+    return MemoryReadPayload(address, kJournalRecordStep);
 }
 
 JournalRun JournalRunFrom(std::uint16_t newest, int left, int perRead) {
@@ -76,8 +77,7 @@ JournalRun JournalRunFrom(std::uint16_t newest, int left, int perRead) {
 }
 
 std::string JournalRunRequest(const JournalRun& run) {
-    return "000A" + HexByte(static_cast<std::uint8_t>(run.count * kJournalRecordStep)) +
-           HexWord(run.lowest);
+    return MemoryReadPayload(run.lowest, run.count * kJournalRecordStep);
 }
 
 }  // namespace quorin

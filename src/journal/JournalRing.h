@@ -12,6 +12,8 @@
 
 #include "common/Language.h"
 
+#include "link/Opcodes.h"
+
 namespace quorin {
 
 inline constexpr std::uint16_t kJournalPointerAddress = 0x0001;
@@ -52,7 +54,7 @@ std::uint16_t PreviousRecordAddress(std::uint16_t address);
 std::string JournalRecordRequest(std::uint16_t address);
 
 // Records one memory read brings at most: four records are the 64 bytes a panel answers.
-inline constexpr int kJournalRecordsPerRead = 4;
+inline constexpr int kJournalRecordsPerRead = opcode::kMaxMemoryRead / kJournalRecordStep;
 
 // The records one read brings: `count` records from `lowest` up, the newest of them the one the
 // walk asked for.

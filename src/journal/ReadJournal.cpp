@@ -70,7 +70,7 @@ JournalReadResult ReadJournal(LinkSession& link, const JournalFilter& filter,
         // A stop request fails the exchange under way once it is over, answered or not; the
         // records a read brought and the walk has not taken yet are dropped with it.
         if (link.state().LinkFailed || host.stopRequested()) {
-            if (host.stopRequested()) {
+            if (ex.FailureStatus() == OperationStatus::Stopped) {
                 stopped = true;
                 break;
             }

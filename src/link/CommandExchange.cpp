@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <vector>
 
 #include "common/HexText.h"
 #include "link/FrameCodec.h"
@@ -28,10 +29,18 @@ void CommandExchange::setTransport(Transport* transport) {
     if (transport != transport_) {
         // Another link: nothing said on the old one belongs to the next request.
         inbox_.clear();
-        lastRequest_.clear();
-        unanswered_ = 0;
+        ledger_.Forget();
     }
     transport_ = transport;
+    connection_ = transport_ != nullptr ? transport_->connection() : 0;
+}
+
+void CommandExchange::FollowConnection() {
+    if (transport_ == nullptr || transport_->connection() == connection_)
+        return;
+    connection_ = transport_->connection();
+    inbox_.clear();
+    ledger_.Forget();
 }
 
 bool CommandExchange::LinkReady() const {
@@ -44,7 +53,8 @@ OperationStatus CommandExchange::BeginOperation(int progressMaximum) {
         return OperationStatus::PortNotOpen;
     SetProgressMaximum(progressMaximum);
     SetProgress(0);
-    host_.clearStopRequest();
+    // A stop request made while the operation waited its turn is kept: it is meant for this one.
+    stopped_ = false;
     answerTimeout_.reset();
     transportBroke_ = false;
     state_.LinkFailed = false;
@@ -59,12 +69,20 @@ void CommandExchange::ClearLinkFailure() {
 
 void CommandExchange::EndOperation() {
     state_.LinkBusy = false;
+    // A stop request that came after the last exchange had nothing left to stop; it must not
+    // stop the next operation.
+    host_.clearStopRequest();
     if (transport_ != nullptr && transport_->kind() == LinkKind::Tcp)
         Lamps(false, false, 0);
 }
 
 OperationStatus CommandExchange::FailureStatus() const {
-    return host_.stopRequested() ? OperationStatus::Stopped : OperationStatus::Failed;
+    return stopped_ || host_.stopRequested() ? OperationStatus::Stopped : OperationStatus::Failed;
+}
+
+void CommandExchange::HonourStop() {
+    stopped_ = true;
+    host_.clearStopRequest();
 }
 
 void CommandExchange::SetProgressMaximum(int maximum) {
@@ -77,88 +95,95 @@ void CommandExchange::SetProgress(int value) {
     host_.progress(progressValue_, progressMaximum_);
 }
 
-bool CommandExchange::ReadExchange(std::string_view payload) {
-    state_.RequestText = std::string(payload);
-    return ReadExchange();
+std::optional<std::string> CommandExchange::ExchangeOrdinary(std::string_view payload) {
+    return Exchange(payload, Acceptance::Ordinary, kReadExchangeReadLength);
 }
 
-bool CommandExchange::ReadExchange() {
+std::optional<std::string> CommandExchange::ExchangeStrict(std::string_view payload) {
+    return Exchange(payload, Acceptance::Strict, kWriteExchangeReadLength);
+}
+
+std::optional<std::string> CommandExchange::Exchange(std::string_view payload,
+                                                     Acceptance acceptance, int readLength) {
     state_.LinkFailed = false;
+    const std::string request = BuildFrame(payload);
+    state_.RequestText = request;
+    // A stop request, made now or earlier in the operation, ends it before anything more is sent.
+    if (stopped_ || host_.stopRequested()) {
+        HonourStop();
+        state_.LinkFailed = true;
+        return std::nullopt;
+    }
     if (timing_.profile == TimingProfile::Classic) {
         Pause(kClassicPreExchangeDelay);
         Pause(kClassicPreExchangeDelay);
     }
-    state_.RequestText = BuildFrame(state_.RequestText);
-    return Exchange(Acceptance::Ordinary, kReadExchangeReadLength);
-}
-
-bool CommandExchange::WriteExchange(std::string_view frame) {
-    state_.RequestText = std::string(frame);
-    return WriteExchange();
-}
-
-bool CommandExchange::WriteExchange() {
-    state_.LinkFailed = false;
-    if (timing_.profile == TimingProfile::Classic) {
-        Pause(kClassicPreExchangeDelay);
-        Pause(kClassicPreExchangeDelay);
-    }
-    state_.AnswerText.clear();
-    return Exchange(Acceptance::Strict, kWriteExchangeReadLength);
-}
-
-bool CommandExchange::Exchange(Acceptance acceptance, int readLength) {
-    // A stop request between exchanges ends the operation before anything more is sent.
-    if (host_.stopRequested()) {
-        state_.LinkFailed = true;
-        return false;
-    }
-    const bool classic = timing_.profile == TimingProfile::Classic;
-    const std::string request = state_.RequestText;
-    const bool accepted = InStep(request) && Transact(request, acceptance, readLength);
-    if (accepted) {
-        state_.RequestText = request;
-        SetProgress(progressValue_ + 1);
-        if (classic && acceptance == Acceptance::Ordinary)
-            Pause(kClassicAfterAcceptDelay);
-    } else {
-        state_.RequestText = request;
-        const bool stopped = host_.stopRequested() && !transportBroke_;
-        EndOperation();
-        if (transportBroke_) {
-            ReportLinkError();
-        } else if (!stopped) {
-            host_.inform(MessageKind::Error,
-                         LinkMessage(acceptance == Acceptance::Ordinary ? LinkText::ReadFailure
-                                                                        : LinkText::WriteFailure,
-                                     lang_));
-        }
-        SetProgress(0);
-        state_.LinkFailed = true;
-        state_.LinkBusy = false;
-    }
+    FollowConnection();
+    readBudget_ = kMaxReplyLength;
+    const auto cap = Clock::now() + ExchangeCap();
+    std::optional<std::string> answer;
+    Ending ending = InStep(request, cap);
+    if (ending == Ending::Answered)
+        ending = Transact(request, acceptance, readLength, cap, answer, false);
     Lamps(false, false);
-    if (host_.stopRequested())
-        state_.LinkFailed = true;
-    return !state_.LinkFailed;
+    if (ending == Ending::Answered) {
+        SetProgress(progressValue_ + 1);
+        if (!host_.stopRequested()) {
+            if (timing_.profile == TimingProfile::Classic && acceptance == Acceptance::Ordinary)
+                Pause(kClassicAfterAcceptDelay);
+            return answer;
+        }
+    }
+    // Whatever this exchange left in flight, the next one fences first.
+    ledger_.DemandFence();
+    state_.LinkFailed = true;
+    if (ending == Ending::Answered || ending == Ending::Stopped) {
+        // The installer asked to stop: no failure message. An answer taken just before is
+        // dropped with the operation.
+        HonourStop();
+        return std::nullopt;
+    }
+    if (ending == Ending::Broken) {
+        ReportLinkError();
+    } else {
+        host_.inform(MessageKind::Error,
+                     LinkMessage(acceptance == Acceptance::Ordinary ? LinkText::ReadFailure
+                                                                    : LinkText::WriteFailure,
+                                 lang_));
+    }
+    // A panel that has gone silent over TCP may be calling again on a new connection; the old
+    // one would hold the server until the system gives up on it.
+    if (ending == Ending::Silence && OverTcp())
+        transport_->drop();
+    SetProgress(0);
+    EndOperation();
+    return std::nullopt;
 }
 
-bool CommandExchange::Transact(const std::string& request, Acceptance acceptance, int readLength) {
+CommandExchange::Ending CommandExchange::Transact(const std::string& request, Acceptance acceptance,
+                                                  int readLength, Clock::time_point cap,
+                                                  std::optional<std::string>& answer, bool fence) {
     const bool classic = timing_.profile == TimingProfile::Classic;
     const bool tcp = OverTcp();
     int copies = 0;
-    bool accepted = false;
-    auto lastHeard = Clock::now();
-    for (int attempt = 1; attempt <= timing_.attempts && !transportBroke_; ++attempt) {
+    // Silence is counted from the last frame that could answer the request: a panel whose
+    // programming task hangs while its radio keeps reporting is silent all the same.
+    auto lastFit = Clock::now();
+    for (int attempt = 1; attempt <= timing_.attempts; ++attempt) {
         if (trace_)
             trace_('>', request);
+        // However many frames a peer streams, one attempt holds and reads no more than a
+        // reply's bound of text (the first one shares it with what came in before).
+        if (attempt > 1)
+            readBudget_ = kMaxReplyLength;
         TakeInPending();
         Lamps(true, false);
         if (transport_ != nullptr && transport_->isReady() && transport_->write(request)) {
             ++copies;
+            ledger_.Sent(request);
         } else if (!tcp && transport_ != nullptr) {
             transportBroke_ = true;  // the serial port is gone: attempts would be wasted
-            break;
+            return Ending::Broken;
         }
         // (Over TCP a peer that has left makes every attempt come back empty at once.)
         const auto sent = Clock::now();
@@ -169,57 +194,61 @@ bool CommandExchange::Transact(const std::string& request, Acceptance acceptance
             // The port's read time-outs: 1 ms per character asked for, and 1 ms in all.
             deadline = Clock::now() + kClassicCharTimeout * (readLength + 1);
         }
-        if (!classic && tcp)
-            deadline = std::min(deadline, lastHeard + timing_.tcpSilenceLimit);
+        if (tcp)
+            deadline = std::min(deadline, lastFit + timing_.tcpSilenceLimit);
+        deadline = std::min(deadline, cap);
         Lamps(false, false);
         Gathered got;
         if (copies > 0 || !inbox_.empty())
-            got = Collect(request, acceptance, deadline, sent);
+            got = Collect(request, acceptance, deadline, sent, fence);
         // Over TCP nothing is lost on the way: once an answer has begun to arrive, waiting for
         // the rest of it always beats sending the request again.
-        if (!got.accepted && tcp && !classic && inbox_.find('p') != std::string::npos) {
-            const auto rest = std::min(sent + AnswerBound(), lastHeard + timing_.tcpSilenceLimit);
-            got = Collect(request, acceptance, std::max(rest, Clock::now()), sent);
+        if (!got.answer && !got.stopped && tcp && !classic &&
+            inbox_.find('p') != std::string::npos) {
+            const auto rest =
+                std::min({sent + AnswerBound(), lastFit + timing_.tcpSilenceLimit, cap});
+            got = Collect(request, acceptance, std::max(rest, Clock::now()), sent, fence);
         }
-        if (got.heard) {
-            lastHeard = Clock::now();
-            if (classic)
-                Pause(kClassicAfterTextDelay);
-        }
-        if (got.accepted) {
+        if (got.fitting)
+            lastFit = Clock::now();
+        if (got.heard && classic)
+            Pause(kClassicAfterTextDelay);
+        if (got.answer) {
             // Only an answer to a single copy tells the round trip (Karn).
             if (!classic && copies == 1)
                 answerTimeout_.sample(
                     std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent));
-            accepted = true;
-            break;
+            answer = std::move(got.answer);
+            return Ending::Answered;
         }
-        if (!classic && !got.frames)
+        if (transportBroke_)
+            return Ending::Broken;
+        if (!classic && !got.fitting)
             answerTimeout_.silent();
         // Retrying a silent panel for minutes after the installer asked to stop helps nobody.
-        if (host_.stopRequested())
-            break;
-        if (!classic && tcp && Clock::now() - lastHeard >= timing_.tcpSilenceLimit)
-            break;
+        if (got.stopped || host_.stopRequested())
+            return Ending::Stopped;
+        const auto now = Clock::now();
+        if (now >= cap || (tcp && now - lastFit >= timing_.tcpSilenceLimit))
+            return Ending::Silence;
         if (classic)
             Pause(kClassicBetweenAttempts);
     }
-    lastRequest_ = request;
-    unanswered_ = copies - (accepted ? 1 : 0);
-    return accepted;
+    return Ending::Attempts;
 }
 
-bool CommandExchange::InStep(const std::string& request) {
-    // Even the very same request sent again needs this: its old copies' answers may be old news
-    // (a journal pointer read in the operation before).
-    if (unanswered_ == 0 || transport_ == nullptr)
-        return true;
+CommandExchange::Ending CommandExchange::InStep(const std::string& request, Clock::time_point cap) {
+    if (transport_ == nullptr)
+        return Ending::Answered;
     Absorb();
-    // Answers of another form cannot be taken for this request's, and the panel answers in
-    // order: once this request is answered, the older copies are done with.
-    if (unanswered_ == 0 || !SameAnswerShape(lastRequest_, request))
-        return true;
-    return Resync();
+    if (!ledger_.NeedsFence(request))
+        return Ending::Answered;
+    // The fence's answer looks like nothing owed and not like this request's: once it is in,
+    // nothing sent before it can still arrive (the panel answers in order), and its own late
+    // copies cannot pass for this request's answer.
+    const std::string fence = BuildFrame(ledger_.FencePayload(request));
+    std::optional<std::string> ignored;
+    return Transact(fence, Acceptance::Ordinary, kReadExchangeReadLength, cap, ignored, true);
 }
 
 void CommandExchange::TakeInPending() {
@@ -227,7 +256,7 @@ void CommandExchange::TakeInPending() {
         return;
     // Bounded: a peer that streams without a pause must not hold the exchange here.
     for (int i = 0; i < 64 && inbox_.size() < kMaxReplyLength; ++i) {
-        if (!transport_->readSome(inbox_, milliseconds(0)))
+        if (!ReadSome(milliseconds(0)))
             break;
     }
     // Whatever is left beyond that bound is a flood, not answers: the transport drops it (and
@@ -235,77 +264,90 @@ void CommandExchange::TakeInPending() {
     transport_->discardInput();
 }
 
-void CommandExchange::Absorb() {
-    TakeInPending();
-    const auto now = Clock::now();
-    while (unanswered_ > 0 && Collect(lastRequest_, Acceptance::Ordinary, now, now).accepted)
-        --unanswered_;
-}
-
 namespace {
 
-// A memory read of one byte at the start of memory (two when the late answers are one-byte
-// reads): harmless, and its answer has a form of its own.
-std::string ResyncPayload(std::string_view lateRequest) {
-    const std::string oneByte = "000A010000";
-    return SameAnswerShape(lateRequest, BuildFrame(oneByte)) ? "000A020000" : oneByte;
-}
-
-bool IsModuleRequest(std::string_view request) {
-    const auto op = Mid(request, 4, 2);
-    return op == HexByte(opcode::kModuleReadRegister) ||
-           op == HexByte(opcode::kModuleWriteRegister);
+// Whether text ends in a frame begun and not finished.
+bool HoldsUnfinishedFrame(const std::string& text) {
+    const auto start = text.rfind('p');
+    return start != std::string::npos && text.find(';', start) == std::string::npos;
 }
 
 }  // namespace
 
-bool CommandExchange::Resync() {
-    if (IsModuleRequest(lastRequest_)) {
-        // An expander module has no memory to read: its late answers are waited for instead,
-        // as long as the link may take to answer.
-        const auto deadline = Clock::now() + AnswerBound();
-        while (unanswered_ > 0 &&
-               Collect(lastRequest_, Acceptance::Ordinary, deadline, Clock::now()).accepted)
-            --unanswered_;
-        return true;
+void CommandExchange::Absorb() {
+    TakeInPending();
+    // A frame half arrived may be the second copy of the last answer: it is seen whole before
+    // the next request, whose answer it would otherwise pass for. Waited for no longer than the
+    // link's least answer wait.
+    const auto deadline =
+        Clock::now() + (OverTcp() ? timing_.tcpAnswerFloor : timing_.serialAnswerFloor);
+    while (HoldsUnfinishedFrame(inbox_) && inbox_.size() < kMaxReplyLength &&
+           transport_->isReady() && !host_.stopRequested()) {
+        const milliseconds remaining = TimeUntil(deadline);
+        if (remaining.count() == 0)
+            break;
+        ReadSome(std::min(remaining, milliseconds(kStopPollInterval)));
     }
-    const std::string probe = BuildFrame(ResyncPayload(lastRequest_));
-    return Transact(probe, Acceptance::Ordinary, kReadExchangeReadLength);
+    while (auto frame = TakeFrame(inbox_, static_cast<std::size_t>(kMaxGarbageBeforeFrame))) {
+        if (frame->empty())
+            continue;
+        if (trace_)
+            trace_('<', *frame);
+        ledger_.Arrived(*frame);
+    }
 }
 
 CommandExchange::Gathered CommandExchange::Collect(const std::string& request,
                                                    Acceptance acceptance,
                                                    Clock::time_point deadline,
-                                                   Clock::time_point sent) {
+                                                   Clock::time_point sent, bool fence) {
     const bool tcp = OverTcp();
     const bool classic = timing_.profile == TimingProfile::Classic;
-    // The wait counter counts in the classic 10 ms polls; the fast wait shows it at most ten
-    // times a second.
-    const milliseconds slice = !tcp      ? milliseconds::max()
-                               : classic ? milliseconds(kTcpPollInterval)
-                                         : milliseconds(100);
+    // The wait counter counts in the classic 10 ms polls; the stop request is looked at as often
+    // as kStopPollInterval.
+    const milliseconds slice =
+        tcp && classic ? milliseconds(kTcpPollInterval) : milliseconds(kStopPollInterval);
+    const std::string form = AnswerLedger::RequestForm(request);
     int shownPoll = 0;
-    // However many frames a peer streams, one wait holds and reads no more than a reply's bound
-    // of text, what was already waiting included.
-    std::size_t taken = 0;
+    bool looked = false;  // an answer already there is taken even when a stop request stands
     Gathered got;
+    // Of the answers that have arrived together the last one is the request's own (the panel
+    // answers in order); the frames after it are handed to the ledger once it is accepted.
+    std::optional<std::string> candidate;
+    std::vector<std::string> after;
     while (true) {
         while (true) {
-            const std::size_t size = inbox_.size();
             auto frame = TakeFrame(inbox_, static_cast<std::size_t>(kMaxGarbageBeforeFrame));
-            taken += size - inbox_.size();
             if (!frame)
                 break;
             if (frame->empty())
                 continue;
-            got.frames = true;
             if (trace_)
                 trace_('<', *frame);
-            state_.AnswerText = std::move(*frame);
-            if (Accepted(acceptance, request)) {
-                got.accepted = true;
-                return got;
+            if (AnswerLedger::AnswerForm(*frame) == form)
+                got.fitting = true;
+            if (Accepted(acceptance, request, *frame)) {
+                if (candidate)
+                    ledger_.Arrived(*candidate);  // an earlier copy's answer
+                for (const std::string& older : after)
+                    ledger_.Arrived(older);
+                after.clear();
+                candidate = std::move(*frame);
+            } else if (candidate) {
+                after.push_back(std::move(*frame));
+            } else {
+                ledger_.Arrived(*frame);
             }
+        }
+        if (candidate) {
+            if (fence)
+                ledger_.Fenced(request);
+            else
+                ledger_.Accepted(request);
+            for (const std::string& later : after)
+                ledger_.Arrived(later);
+            got.answer = std::move(candidate);
+            return got;
         }
         if (transport_ == nullptr)
             return got;
@@ -314,10 +356,15 @@ CommandExchange::Gathered CommandExchange::Collect(const std::string& request,
                 transportBroke_ = true;
             return got;
         }
-        const milliseconds remaining = TimeUntil(deadline);
-        if (remaining.count() == 0 || taken + inbox_.size() > kMaxReplyLength)
+        if (looked && host_.stopRequested()) {
+            got.stopped = true;
             return got;
-        if (transport_->readSome(inbox_, std::min(remaining, slice))) {
+        }
+        const milliseconds remaining = TimeUntil(deadline);
+        if (remaining.count() == 0 || readBudget_ == 0)
+            return got;
+        looked = true;
+        if (ReadSome(std::min(remaining, slice))) {
             got.heard = true;
             Lamps(false, true);
         }
@@ -331,8 +378,19 @@ CommandExchange::Gathered CommandExchange::Collect(const std::string& request,
     }
 }
 
-bool CommandExchange::Accepted(Acceptance acceptance, const std::string& request) const {
-    const std::string& answer = state_.AnswerText;
+bool CommandExchange::ReadSome(milliseconds timeout) {
+    if (readBudget_ == 0)
+        return false;
+    std::string text;
+    if (!transport_->readSome(text, timeout))
+        return false;
+    readBudget_ -= std::min(readBudget_, text.size());
+    inbox_ += text;
+    return true;
+}
+
+bool CommandExchange::Accepted(Acceptance acceptance, const std::string& request,
+                               const std::string& answer) const {
     const bool matches = acceptance == Acceptance::Ordinary ? AnswerMatches(answer, request)
                                                             : AnswerMatchesStrict(answer, request);
     return matches && AnswerFitsRequest(answer, request);
@@ -353,7 +411,13 @@ std::chrono::milliseconds CommandExchange::AnswerWait() const {
                                OverTcp() ? timing_.tcpAnswerFloor : timing_.serialAnswerFloor);
 }
 
-bool CommandExchange::SendWait(int tries) {
+std::chrono::milliseconds CommandExchange::ExchangeCap() const {
+    return OverTcp() ? timing_.tcpExchangeCap : timing_.serialExchangeCap;
+}
+
+bool CommandExchange::SendWait(std::string_view payload, int tries) {
+    const std::string frame = BuildFrame(payload);
+    state_.RequestText = frame;
     for (int i = 0; i < tries; ++i) {
         if (transport_ == nullptr)
             return false;
@@ -361,65 +425,23 @@ bool CommandExchange::SendWait(int tries) {
         inbox_.clear();
         if (!transport_->isReady())
             return false;
-        if (!transport_->write(state_.RequestText))
+        if (!transport_->write(frame))
             return false;
         ReplyRule rule;
         rule.deadline = Clock::now() + timing_.tcpAnswerTimeout;
         rule.whole = EndsWithSemicolon;
         std::string received;
-        if (ReadReply(*transport_, received, rule) == ReplyEnd::Whole) {
-            state_.AnswerText = std::move(received);
+        if (ReadReply(*transport_, received, rule) == ReplyEnd::Whole)
             return true;
-        }
     }
     return false;
 }
 
 std::string CommandExchange::ReadHexBlock(std::string_view payload, int count) {
-    if (!ReadExchange(payload))
+    const auto answer = ExchangeOrdinary(payload);
+    if (!answer)
         return {};
-    std::string hex;
-    const std::string& answer = state_.AnswerText;
-    for (int k = 1; k <= count; ++k) {
-        const auto pos = static_cast<std::size_t>(8 + 2 * (k - 1));  // 1-based
-        // A byte is taken only when both its digits precede the checksum and ";".
-        if (pos + 1 + 3 > answer.size())
-            break;
-        hex += answer.substr(pos - 1, 2);
-    }
-    return hex;
-}
-
-std::string CommandExchange::ReadTextBlock(std::string_view payload) {
-    const auto ll = ParseHexByte(payload, 5).value_or(0);
-    if (!ReadExchange(payload))
-        return {};
-    std::string text;
-    const std::string& answer = state_.AnswerText;
-    for (int k = 1; k <= ll; ++k) {
-        const auto pos = static_cast<std::size_t>(8 + 2 * (k - 1));
-        if (pos + 1 + 3 > answer.size())
-            break;
-        const auto byte = ParseHexByte(answer, pos);
-        if (!byte || *byte == 0)
-            break;
-        text.push_back(static_cast<char>(*byte));
-    }
-    return text;
-}
-
-bool CommandExchange::WriteHexBlock(std::string_view prefix, std::string_view hex, int start,
-                                    int count) {
-    std::string payload(prefix);
-    payload += Mid(hex, start, 2L * count);
-    return WriteExchange(BuildFrame(payload));
-}
-
-bool CommandExchange::WriteTextBlock(std::string_view prefix, std::string_view text) {
-    std::string payload(prefix);
-    payload += BytesToHex(text);
-    payload += "00";
-    return WriteExchange(BuildFrame(payload));
+    return std::string(AnswerData(*answer).substr(0, 2 * static_cast<std::size_t>(count)));
 }
 
 void CommandExchange::ReportLinkError() {

@@ -61,13 +61,30 @@ bool AnswerMatchesStrict(std::string_view answer, std::string_view requestFrame)
     return Mid(answer, 1, 7) == expected;
 }
 
+std::string MemoryReadPayload(std::uint16_t address, int bytes) {
+    return "000A" + HexByte(static_cast<std::uint8_t>(bytes)) + HexWord(address);
+}
+
+std::string_view AnswerData(std::string_view answer) {
+    // "p0000" + opcode before the data, the checksum and ";" after it.
+    constexpr std::size_t kHead = 7;
+    constexpr std::size_t kTail = 3;
+    if (answer.size() <= kHead + kTail)
+        return {};
+    const std::size_t bytes = (answer.size() - kHead - kTail) / 2;
+    return answer.substr(kHead, 2 * bytes);
+}
+
 std::string AnswerByte(std::string_view answer, int k) {
-    return std::string(Mid(answer, 8 + 2L * (k - 1), 2));
+    const std::string_view data = AnswerData(answer);
+    const auto at = 2 * static_cast<std::size_t>(k - 1);
+    if (k < 1 || at >= data.size())
+        return {};
+    return std::string(data.substr(at, 2));
 }
 
 int AnswerDataByteCount(std::string_view answer) {
-    const long data = static_cast<long>(answer.size()) - 7 - 3;
-    return data > 0 ? static_cast<int>(data / 2) : 0;
+    return static_cast<int>(AnswerData(answer).size() / 2);
 }
 
 bool HoldsCompleteFrame(std::string_view cleaned) {
@@ -80,15 +97,14 @@ std::string_view Opcode(std::string_view frame, long position) {
     return Mid(frame, position, 2);
 }
 
-// The byte count a memory read request asks for, or nullopt for any other request.
+}  // namespace
+
 std::optional<int> MemoryReadLength(std::string_view requestFrame) {
     if (Opcode(requestFrame, 4) != HexByte(opcode::kMemoryRead))
         return std::nullopt;
     const auto count = ParseHexByte(requestFrame, 6);
     return count ? std::optional<int>(*count) : std::nullopt;
 }
-
-}  // namespace
 
 bool IsUnpromptedFrame(std::string_view frame) {
     const auto op = Opcode(frame, 6);

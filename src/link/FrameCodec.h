@@ -4,6 +4,7 @@
 // Pure functions over ASCII text; positions are 1-based.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,13 @@ std::string FrameChecksum(std::string_view text);
 
 // "p" + payload + FrameChecksum(payload) + ";".
 std::string BuildFrame(std::string_view payload);
+
+// The one memory-read request (0x0A): "000A" + the byte count + the address ("000A400880").
+// A panel answers at most opcode::kMaxMemoryRead bytes.
+std::string MemoryReadPayload(std::uint16_t address, int bytes);
+
+// The byte count a memory-read request frame asks for; nullopt for any other request.
+std::optional<int> MemoryReadLength(std::string_view requestFrame);
 
 // Drops noise before the first "p" and everything after the first ";". Texts shorter than five
 // characters stay unchanged; a text without "p" becomes empty.
@@ -31,10 +39,14 @@ bool AnswerMatches(std::string_view answer, std::string_view requestFrame);
 // Write-exchange acceptance: checksum right and positions 1-7 are "p0000" + the request's opcode.
 bool AnswerMatchesStrict(std::string_view answer, std::string_view requestFrame);
 
-// The two characters of data byte k (k from 1): positions 8+2(k-1) and 9+2(k-1).
+// The data bytes of an answer as hex text: whole bytes from position 8 up to the checksum. The
+// one place an answer's data is taken from.
+std::string_view AnswerData(std::string_view answer);
+
+// The two characters of data byte k (k from 1) of AnswerData; empty beyond it.
 std::string AnswerByte(std::string_view answer, int k);
 
-// Number of data bytes an accepted answer carries (between position 8 and the checksum).
+// Number of data bytes an answer carries (AnswerData).
 int AnswerDataByteCount(std::string_view answer);
 
 // Whether cleaned text holds a whole frame: starts with "p" and ends with ";".

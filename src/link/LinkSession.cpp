@@ -49,8 +49,7 @@ void LinkSession::StopServer(bool notifyPanel) {
     if (notifyPanel && server_.hasPanel()) {
         Transport* previous = exchange_.transport();
         exchange_.setTransport(&server_.transport());
-        exchange_.state().RequestText = BuildFrame("003C");
-        exchange_.SendWait(kEndRemoteTries);
+        exchange_.SendWait("003C", kEndRemoteTries);
         exchange_.setTransport(previous);
     }
     server_.stop();

@@ -6,8 +6,7 @@
 namespace quorin {
 
 struct LinkState {
-    std::string RequestText;  // the payload before a read exchange frames it; the frame sent after
-    std::string AnswerText;   // the last received text after clean-up
+    std::string RequestText;  // the last request frame sent (answers leave only as return values)
     bool LinkFailed = false;  // set by a failed exchange and by a stop request
     bool LinkBusy = false;    // an operation is talking to the device
 };

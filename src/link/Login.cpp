@@ -17,9 +17,8 @@ QString FromPanelText(const std::string& bytes) {
 // A text block: "000A" + LL + AAAA, decoded up to the first 00 byte or limit characters.
 std::optional<QString> ReadText(LinkSession& link, std::uint16_t address, int length,
                                 std::size_t limit) {
-    const std::string payload =
-        "000A" + HexByte(static_cast<std::uint8_t>(length)) + HexWord(address);
-    const std::string hex = link.exchange().ReadHexBlock(payload, length);
+    const std::string hex =
+        link.exchange().ReadHexBlock(MemoryReadPayload(address, length), length);
     if (link.state().LinkFailed)
         return std::nullopt;
     return FromPanelText(DecodeTextBytes(hex, limit));
@@ -35,10 +34,11 @@ std::string LoginPayload(LoginMode mode, std::string_view password) {
 LoginOutcome LoginToDevice(LinkSession& link, LoginMode mode) {
     CommandExchange& exchange = link.exchange();
     LoginOutcome outcome;
-    if (!exchange.ReadExchange(LoginPayload(mode, link.installerPassword())))
+    const auto answered = exchange.ExchangeOrdinary(LoginPayload(mode, link.installerPassword()));
+    if (!answered)
         return outcome;
     exchange.SetProgress(0);
-    const std::string& answer = link.state().AnswerText;
+    const std::string& answer = *answered;
     const auto say = [&](LinkText text) {
         link.host().inform(MessageKind::Warning, LinkMessage(text, Language::Ukrainian));
     };

@@ -58,6 +58,19 @@ bool TcpPeerTransport::readSome(std::string& out, std::chrono::milliseconds time
     return true;
 }
 
+std::uint64_t TcpPeerTransport::connection() const {
+    return server_.connection_;
+}
+
+void TcpPeerTransport::drop() {
+    if (QTcpSocket* socket = server_.panel_) {
+        qCInfo(lcServer)
+            << "the panel has gone silent; disconnected so that its next call is served";
+        socket->abort();
+        server_.panelLeft();
+    }
+}
+
 RemoteServer::RemoteServer(QObject* parent) : QObject(parent) {
     connect(&server_, &QTcpServer::newConnection, this, &RemoteServer::acceptPanel);
     graceTimer_.setSingleShot(true);
@@ -196,6 +209,7 @@ void RemoteServer::acceptPanel() {
             silent->deleteLater();
         }
         panel_ = socket;
+        ++connection_;
         panelSpoke_ = false;
         spokenScan_.clear();
         graceTimer_.start(silentPeerGrace_);
@@ -210,6 +224,8 @@ void RemoteServer::acceptPanel() {
             AcknowledgeEverySegment(socket->socketDescriptor());
         if (!SetKeepAlive(socket->socketDescriptor(), kPeerKeepAlive))
             qCWarning(lcServer) << "keepalive timers not set; a vanished panel is found late";
+        if (!SetUserTimeout(socket->socketDescriptor(), kPeerUserTimeout))
+            qCWarning(lcServer) << "unacknowledged data keeps a vanished panel's connection open";
         connect(socket, &QTcpSocket::readyRead, this, &RemoteServer::onReadyRead);
         connect(socket, &QTcpSocket::disconnected, this, &RemoteServer::panelLeft);
         // Closing the listener makes a second caller see "connection refused" at once.

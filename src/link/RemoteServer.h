@@ -50,6 +50,9 @@ public:
     void discardInput() override;
     bool write(std::string_view text) override;
     bool readSome(std::string& out, std::chrono::milliseconds timeout) override;
+    std::uint64_t connection() const override;
+    // Disconnects the panel; the server listens for its next call.
+    void drop() override;
 
 private:
     RemoteServer& server_;
@@ -135,6 +138,7 @@ private:
 
     QTcpServer server_;
     QPointer<QTcpSocket> panel_;
+    std::uint64_t connection_ = 0;  // counts the peers accepted
     bool panelSpoke_ = false;
     std::string spokenScan_;  // the peer's text since its last frame end, while it has not spoken
     std::chrono::milliseconds silentPeerGrace_ = kSilentPeerGrace;

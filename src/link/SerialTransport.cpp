@@ -112,6 +112,7 @@ bool SerialTransport::open(const QString& portName, qint32 baudRate) {
     }
     // Bytes written while nobody had the port open would otherwise arrive now.
     port_->clear();
+    ++connection_;
     openedName_ = portName;
     if (stateChanged_)
         stateChanged_(true, openedName_);

@@ -48,6 +48,8 @@ public:
     bool write(std::string_view text) override;
     bool readSome(std::string& out, std::chrono::milliseconds timeout) override;
     QString errorText() const override { return error_; }
+    // Each open is a new connection: what was owed before it will not arrive.
+    std::uint64_t connection() const override { return connection_; }
 
 private:
     bool fail(QSerialPort::SerialPortError error);
@@ -55,7 +57,9 @@ private:
     std::unique_ptr<QSerialPort> port_;
     QString error_;
     StateHandler stateChanged_;
-    QString openedName_;  // as the caller named it (the port component shortens "/dev/...")
+    QString openedName_;
+    std::uint64_t connection_ =
+        0;  // as the caller named it (the port component shortens "/dev/...")
 };
 
 }  // namespace quorin

@@ -2,6 +2,7 @@
 
 #if defined(Q_OS_WIN)
 #include <winsock2.h>
+#include <ws2tcpip.h>
 
 // After winsock2.h, whose types it uses without including it.
 #include <mstcpip.h>
@@ -26,6 +27,22 @@ bool SetKeepAlive(qintptr socketDescriptor, const KeepAlive& keepAlive) {
 }
 
 std::optional<KeepAlive> ReadKeepAlive(qintptr) {
+    return std::nullopt;
+}
+
+bool SetUserTimeout(qintptr socketDescriptor, std::chrono::seconds timeout) {
+#if defined(TCP_MAXRT)
+    const DWORD seconds = static_cast<DWORD>(timeout.count());
+    return setsockopt(static_cast<SOCKET>(socketDescriptor), IPPROTO_TCP, TCP_MAXRT,
+                      reinterpret_cast<const char*>(&seconds), sizeof seconds) == 0;
+#else
+    Q_UNUSED(socketDescriptor);
+    Q_UNUSED(timeout);
+    return false;
+#endif
+}
+
+std::optional<std::chrono::milliseconds> ReadUserTimeout(qintptr) {
     return std::nullopt;
 }
 
@@ -71,6 +88,30 @@ std::optional<KeepAlive> ReadKeepAlive(qintptr socketDescriptor) {
     if (!on || *on == 0 || !idle || !interval || !probes)
         return std::nullopt;
     return KeepAlive{std::chrono::seconds(*idle), std::chrono::seconds(*interval), *probes};
+#else
+    Q_UNUSED(socketDescriptor);
+    return std::nullopt;
+#endif
+}
+
+bool SetUserTimeout(qintptr socketDescriptor, std::chrono::seconds timeout) {
+#if defined(Q_OS_LINUX)
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(timeout);
+    return SetInt(static_cast<int>(socketDescriptor), IPPROTO_TCP, TCP_USER_TIMEOUT,
+                  static_cast<int>(ms.count()));
+#else
+    Q_UNUSED(socketDescriptor);
+    Q_UNUSED(timeout);
+    return false;
+#endif
+}
+
+std::optional<std::chrono::milliseconds> ReadUserTimeout(qintptr socketDescriptor) {
+#if defined(Q_OS_LINUX)
+    const auto value = GetInt(static_cast<int>(socketDescriptor), IPPROTO_TCP, TCP_USER_TIMEOUT);
+    if (!value)
+        return std::nullopt;
+    return std::chrono::milliseconds(*value);
 #else
     Q_UNUSED(socketDescriptor);
     return std::nullopt;

@@ -26,6 +26,17 @@ struct KeepAlive {
 /// ends: a vanished panel is found about 25 s after its last word.
 inline constexpr KeepAlive kPeerKeepAlive{std::chrono::seconds(10), std::chrono::seconds(5), 3};
 
+/// Keepalive probes only an idle connection: once our request is sent and not acknowledged (the
+/// panel vanished mid-exchange), the system retransmits it for a quarter of an hour and the
+/// panel's redial is refused all that time. Unacknowledged data older than this ends the
+/// connection instead (TCP_USER_TIMEOUT on Linux, TCP_MAXRT on Windows).
+inline constexpr std::chrono::seconds kPeerUserTimeout{30};
+
+// False when the system refused or offers no such setting.
+bool SetUserTimeout(qintptr socketDescriptor, std::chrono::seconds timeout);
+// The setting in force, where the system can tell it (Linux).
+std::optional<std::chrono::milliseconds> ReadUserTimeout(qintptr socketDescriptor);
+
 // False when the system refused or offers no such timers (keepalive may still be on).
 bool SetKeepAlive(qintptr socketDescriptor, const KeepAlive& keepAlive);
 

@@ -27,11 +27,19 @@ inline constexpr auto kSerialAnswerFloor = 100ms;
 /// retransmission time-out (200 ms on Linux, 300 ms on Windows); a copy of the request sent
 /// before that only adds a duplicate answer to absorb.
 inline constexpr auto kTcpAnswerFloor = 300ms;
-/// Fast profile over TCP: a panel that has sent nothing at all for this long is reported dead,
-/// whatever attempts are left. Longer than a GPRS stall with TCP's own back-off on top of it
-/// (8-10 s of stall become 12-25 s of silence), short enough to report a dead panel within a
-/// minute.
-inline constexpr auto kTcpSilenceLimit = 40s;
+/// Over TCP (both timings): a panel that has sent nothing that could answer the request for this
+/// long is reported dead, whatever attempts are left; its reports and noise do not count. Longer
+/// than a GPRS stall with TCP's own back-off on top of it (8-10 s of stall become 12-25 s of
+/// silence), short enough to report a dead panel within a minute.
+inline constexpr auto kTcpSilenceLimit = 35s;
+/// The most one exchange, its fence included, may take whatever the panel sends meanwhile: a
+/// dead or hung panel is reported within a minute over TCP and within 15 s over a serial line,
+/// even while it keeps sending reports of its own. The serial bound is above the 40 attempts of
+/// at most 250 ms each; the TCP bound above the silence limit.
+inline constexpr auto kTcpExchangeCap = 55s;
+inline constexpr auto kSerialExchangeCap = 14s;
+/// How often a wait looks at the stop request: the installer's Esc is seen within this.
+inline constexpr auto kStopPollInterval = 50ms;
 inline constexpr int kTcpPollCount = 600;  ///< polls of 10 ms for a remote answer
 inline constexpr auto kTcpPollInterval = 10ms;
 inline constexpr auto kTcpAnswerTimeout = kTcpPollInterval * kTcpPollCount;  ///< 6 s
@@ -57,6 +65,8 @@ struct ExchangeTiming {
     std::chrono::milliseconds serialAnswerFloor = kSerialAnswerFloor;
     std::chrono::milliseconds tcpAnswerFloor = kTcpAnswerFloor;
     std::chrono::milliseconds tcpSilenceLimit = kTcpSilenceLimit;
+    std::chrono::milliseconds tcpExchangeCap = kTcpExchangeCap;
+    std::chrono::milliseconds serialExchangeCap = kSerialExchangeCap;
 };
 
 }  // namespace quorin

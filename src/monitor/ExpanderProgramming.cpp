@@ -31,17 +31,18 @@ OperationStatus Prologue(LinkSession& link, ModuleText question) {
 }
 
 bool WriteRegister(CommandExchange& ex, std::uint16_t reg, std::uint8_t value) {
-    return ex.WriteExchange(BuildFrame(ModuleWriteRegisterPayload(reg, value)));
+    return ex.ExchangeStrict(ModuleWriteRegisterPayload(reg, value)).has_value();
 }
 
 // The register's value from answer characters 8-9. An accepted answer without a data byte
 // would give the checksum there; it is refused instead.
 std::optional<std::uint8_t> ReadRegister(LinkSession& link, std::uint16_t reg) {
     CommandExchange& ex = link.exchange();
-    if (!ex.ReadExchange(ModuleReadRegisterPayload(reg)))
+    const auto answer = ex.ExchangeOrdinary(ModuleReadRegisterPayload(reg));
+    if (!answer)
         return std::nullopt;
-    const std::string& answer = link.state().AnswerText;
-    const auto value = AnswerDataByteCount(answer) >= 1 ? ParseHexByte(answer, 8) : std::nullopt;
+    const std::string_view data = AnswerData(*answer);
+    const auto value = !data.empty() ? ParseHexByte(data.substr(0, 2)) : std::nullopt;
     if (!value) {
         link.host().inform(MessageKind::Error,
                            QStringLiteral("Модуль не надіслав значення регістра ") +
@@ -70,7 +71,7 @@ OperationStatus WriteExpanderModule(LinkSession& link, int expander, std::uint8_
         if (!WriteRegister(ex, w.reg, w.value))
             return ex.FailureStatus();
     }
-    if (!ex.WriteExchange(BuildFrame(kModuleStorePayload)))
+    if (!ex.ExchangeStrict(kModuleStorePayload))
         return ex.FailureStatus();
     link.host().inform(MessageKind::Information,
                        QString::fromStdString(ModuleWrittenMessage(expander)));
@@ -95,11 +96,13 @@ ExpanderModuleRead ReadExpanderModule(LinkSession& link) {
         values[reg - 1] = *value;
     }
     result.optionByte = OptionByteFromRegisters(values[0], values[1], values[2]);
-    if (!ex.ReadExchange(ModuleReadRegisterPayload(kModuleAddressRegister))) {
+    const auto answer = ex.ExchangeOrdinary(ModuleReadRegisterPayload(kModuleAddressRegister));
+    if (!answer) {
         result.status = ex.FailureStatus();
         return result;
     }
-    result.address = std::string(Mid(link.state().AnswerText, 9, 1));
+    // The address is the second digit of the register's value.
+    result.address = std::string(AnswerData(*answer).substr(1, 1));
     link.host().inform(MessageKind::Information,
                        QString::fromStdString(ModuleReadMessage(result.address)));
     ex.SetProgress(0);

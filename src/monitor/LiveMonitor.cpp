@@ -69,14 +69,13 @@ MonitorStart LiveMonitor::start() {
     // Monitoring begins afresh, like any operation: an old link failure does not hold.
     exchange.ClearLinkFailure();
     // The monitor shows what the panel says about itself; it runs whatever the answer.
-    const bool answered =
-        exchange.ReadExchange(LoginPayload(LoginMode::Panel, link_.installerPassword()));
+    const auto answer =
+        exchange.ExchangeOrdinary(LoginPayload(LoginMode::Panel, link_.installerPassword()));
     exchange.SetProgress(0);
-    const std::string& answer = link_.state().AnswerText;
-    if (answered && Mid(answer, 6, 2) == "39") {
-        link_.setDeviceCode(std::string(Mid(answer, 8, 2)));
+    if (answer && Mid(*answer, 6, 2) == "39") {
+        link_.setDeviceCode(std::string(Mid(*answer, 8, 2)));
         if (events_.device)
-            events_.device(MonitorDeviceLabel(answer));
+            events_.device(MonitorDeviceLabel(*answer));
     }
     running_.store(true);
     stale_ = false;
@@ -234,10 +233,10 @@ std::string LiveMonitor::readStatusAnswer(Transport& transport) {
 void LiveMonitor::sendKey(std::uint8_t key) {
     CommandExchange& exchange = link_.exchange();
     nextInterval_ = kMonitorKeyInterval;
-    const std::string frame = BuildFrame(RemoteKeyPayload(key));
-    bool sent = exchange.WriteExchange(frame);
+    const std::string payload = RemoteKeyPayload(key);
+    bool sent = exchange.ExchangeStrict(payload).has_value();
     if (!sent)
-        sent = exchange.WriteExchange(frame);
+        sent = exchange.ExchangeStrict(payload).has_value();
     if (!sent) {
         {
             const std::lock_guard lock(keysMutex_);

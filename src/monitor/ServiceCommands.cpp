@@ -42,18 +42,17 @@ DateTime StampOf(const QDateTime& when) {
 
 // Sets the panel's last-write date to now, or past the date the panel shows when that is this
 // second or a moment ahead (a write a moment ago): the date must change for the mark to be seen.
-bool MarkPanel(CommandExchange& ex, const LinkState& state) {
-    if (!ex.ReadExchange("000A" + HexByte(static_cast<std::uint8_t>(kStampBytes)) +
-                         HexWord(kStampAddress)))
+bool MarkPanel(CommandExchange& ex) {
+    const auto answer =
+        ex.ExchangeOrdinary(MemoryReadPayload(kStampAddress, static_cast<int>(kStampBytes)));
+    if (!answer)
         return false;
-    // The data bytes start at position 8 of the answer.
-    const std::string_view answer = state.AnswerText;
-    const auto bytes = static_cast<std::size_t>(AnswerDataByteCount(answer));
+    const std::string_view data = AnswerData(*answer);
     const std::optional<DateTime> found =
-        bytes == kStampBytes ? DecodeDateTime(answer.substr(7, 2 * bytes)) : std::nullopt;
+        data.size() == 2 * kStampBytes ? DecodeDateTime(data) : std::nullopt;
     const std::string stamp =
         EncodeDateTime(StampToLeave(found, StampOf(QDateTime::currentDateTime())));
-    return ex.WriteExchange(BuildFrame("000B" + HexWord(kStampAddress) + stamp));
+    return ex.ExchangeStrict("000B" + HexWord(kStampAddress) + stamp).has_value();
 }
 
 // A raw write into the stamp itself is the installer's own mark and stays as typed.
@@ -66,17 +65,19 @@ bool TouchesStamp(std::string_view address, std::string_view data) {
 }
 
 // Steps 3 to 5 of the common pattern, after the link check and the confirmation.
-OperationStatus Send(LinkSession& link, const Command& command) {
+OperationStatus Send(LinkSession& link, const Command& command,
+                     std::optional<std::string>* answer = nullptr) {
     CommandExchange& ex = link.exchange();
     const OperationStatus begun = ex.BeginOperation(command.marksPanel ? 3 : 1);
     if (begun != OperationStatus::Done)
         return begun;
-    const bool ok = command.exchange == Exchange::Read
-                        ? ex.ReadExchange(command.payload)
-                        : ex.WriteExchange(BuildFrame(command.payload));
-    if (!ok)
+    const auto answered = command.exchange == Exchange::Read ? ex.ExchangeOrdinary(command.payload)
+                                                             : ex.ExchangeStrict(command.payload);
+    if (!answered)
         return ex.FailureStatus();
-    if (command.marksPanel && !MarkPanel(ex, link.state()))
+    if (answer != nullptr)
+        *answer = answered;
+    if (command.marksPanel && !MarkPanel(ex))
         return ex.FailureStatus();
     ex.SetProgress(0);
     if (command.endBeforeMessage)
@@ -86,12 +87,13 @@ OperationStatus Send(LinkSession& link, const Command& command) {
     return OperationStatus::Done;
 }
 
-OperationStatus Run(LinkSession& link, const Command& command) {
+OperationStatus Run(LinkSession& link, const Command& command,
+                    std::optional<std::string>* answer = nullptr) {
     if (!link.exchange().LinkReady())
         return OperationStatus::PortNotOpen;
     if (!command.question.isEmpty() && !link.host().ask(command.question))
         return OperationStatus::Declined;
-    return Send(link, command);
+    return Send(link, command, answer);
 }
 
 QString Message(LinkSession& link, MonitorText text) {
@@ -159,12 +161,15 @@ OperationStatus WriteDetectorParameters(LinkSession& link, const DetectorParamet
 
 ServiceReadResult ServiceRead(LinkSession& link, std::string_view count, std::string_view address) {
     ServiceReadResult result;
-    result.status = Run(link, {{},
-                               ServiceReadPayload(count, address),
-                               Exchange::Read,
-                               Message(link, MonitorText::MemoryReadDone)});
-    if (result.status == OperationStatus::Done)
-        result.data = ServiceReadData(link.state().AnswerText);
+    std::optional<std::string> answer;
+    result.status = Run(link,
+                        {{},
+                         ServiceReadPayload(count, address),
+                         Exchange::Read,
+                         Message(link, MonitorText::MemoryReadDone)},
+                        &answer);
+    if (result.status == OperationStatus::Done && answer)
+        result.data = ServiceReadData(*answer);
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "common/HexText.h"
+#include "link/FrameCodec.h"
 
 namespace quorin {
 
@@ -157,9 +158,7 @@ std::string ServiceWritePayload(std::string_view address, std::string_view data)
 }
 
 std::string ServiceReadData(std::string_view answer) {
-    if (answer.size() < 10)
-        return {};
-    return std::string(Mid(answer, 8, static_cast<long>(answer.size()) - 10));
+    return std::string(AnswerData(answer));
 }
 
 }  // namespace quorin

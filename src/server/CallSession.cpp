@@ -48,8 +48,8 @@ std::optional<book::PanelIdentity> Identify(LinkSession& link) {
                 continue;
             const config::ReadStep step{&block, config::ReadPayload(block)};
             config::ConfigDocument doc;
-            if (ex.ReadExchange(step.payload) &&
-                config::ApplyReadAnswer(doc, step, link.state().AnswerText)) {
+            const auto answer = ex.ExchangeOrdinary(step.payload);
+            if (answer && config::ApplyReadAnswer(doc, step, *answer)) {
                 objectNumber = QString::fromStdString(doc.Text("EeAdr_NomerObject").value_or(""));
             }
             break;
@@ -79,8 +79,7 @@ book::PanelIdentity WellFormed(book::PanelIdentity id) {
 void EndRemote(LinkSession& link) {
     if (!link.exchange().transport()->isReady())
         return;
-    link.state().RequestText = BuildFrame("003C");
-    link.exchange().SendWait(kEndRemoteTries);
+    link.exchange().SendWait("003C", kEndRemoteTries);
 }
 
 bool InWindowNow(const QString& window) {

@@ -44,24 +44,34 @@ bool FaultInjector::dropsLinkAt(int frame) const {
     return options_.disconnectAt > 0 && frame == options_.disconnectAt;
 }
 
+namespace {
+
+const char* const kWireless[] = {
+    "000048"
+    "00"
+    "05",
+    "000048"
+    "01"
+    "0305",
+    "000048"
+    "02"
+    "30",
+    "000048"
+    "03"
+    "3830363731323334353637",
+};
+
+}  // namespace
+
+std::string FaultInjector::wirelessReport() {
+    const int n = reportsSent_++;
+    return BuildFrame(kWireless[static_cast<std::size_t>(n) % std::size(kWireless)]);
+}
+
 std::string FaultInjector::unpromptedFrame() {
     static const char* const kTouchMemory =
         "000047"
         "0123456789AB";
-    static const char* const kWireless[] = {
-        "000048"
-        "00"
-        "05",
-        "000048"
-        "01"
-        "0305",
-        "000048"
-        "02"
-        "30",
-        "000048"
-        "03"
-        "3830363731323334353637",
-    };
     const int n = unpromptedSent_++;
     return BuildFrame(n % 2 == 0
                           ? kTouchMemory
@@ -72,8 +82,11 @@ std::vector<std::string> FaultInjector::deliver(int frame, std::string answer) {
     if (options_.stopAckingAt > 0 && frame >= options_.stopAckingAt)
         return {};
     const std::string own = Hits(options_.unpromptedEvery, frame) ? unpromptedFrame() : "";
-    if (Hits(options_.dropEvery, frame))
+    const bool hung = options_.hangAt > 0 && frame >= options_.hangAt;
+    if (hung || Hits(options_.dropEvery, frame))
         return own.empty() ? std::vector<std::string>{} : std::vector<std::string>{own};
+    if (Hits(options_.duplicateEvery, frame))
+        answer += answer;  // the second copy right behind the first, as a panel that repeats
     answer = own + answer;
     if (Hits(options_.corruptEvery, frame))
         answer = CorruptChecksum(std::move(answer));

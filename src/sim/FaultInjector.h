@@ -22,6 +22,13 @@ struct FaultOptions {
     // then everything received meanwhile is answered in order (a GPRS link that stalls).
     int stallAt = 0;
     int stallMs = 0;
+    int duplicateEvery = 0;  // the answer to every Nth frame is sent twice
+    // From frame N on nothing is answered (the panel's programming task hangs); its reports
+    // (--unprompted-every, --chatter-ms) still go out.
+    int hangAt = 0;
+    // A wireless report (0x48) every chatterMs milliseconds, whatever the traffic (the runner
+    // sends them; 0 = none).
+    int chatterMs = 0;
     std::uint32_t seed = 1;  // noise and split points are random but repeatable
 };
 
@@ -48,6 +55,9 @@ public:
     // The next frame the panel sends of its own accord: a touch-memory key and a wireless
     // report (sub-codes 00-03 in turn), alternately.
     std::string unpromptedFrame();
+    // The next wireless report (0x48, sub-codes 00-03 in turn): what a panel's radio keeps
+    // sending.
+    std::string wirelessReport();
 
     const FaultOptions& options() const { return options_; }
 
@@ -59,6 +69,7 @@ private:
     FaultOptions options_;
     std::mt19937 random_;
     int unpromptedSent_ = 0;
+    int reportsSent_ = 0;
 };
 
 }  // namespace quorin::sim

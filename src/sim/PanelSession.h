@@ -71,6 +71,13 @@ public:
     const PanelEngine& engine() const { return engine_; }
     const FaultOptions& faults() const { return injector_.options(); }
 
+    // A report the panel sends of its own accord (--chatter-ms), logged as sent.
+    std::string chatter() {
+        std::string report = injector_.wirelessReport();
+        log(FrameDirection::Sent, report);
+        return report;
+    }
+
 private:
     void log(FrameDirection direction, std::string_view frame) {
         if (transcript_)

@@ -89,7 +89,14 @@ Faults (received frames are counted from 1):
                       report) goes out before the answers to frames N, 2N, ...
   --stall-at N --stall-ms MS  once: all input and answers are held for MS milliseconds before
                       frame N is answered, then everything received meanwhile is answered, in
-                      order, copies included (a GPRS link that stalls)
+                      order, copies included (a GPRS link that stalls). Frames are counted over
+                      the whole run, so a stall may begin in one operation and last into the
+                      next on the same connection.
+  --duplicate-every N the answer to frames N, 2N, ... is sent twice, back to back
+  --hang-at N         from frame N on nothing is answered (the programming task hangs); the
+                      panel's own reports (--unprompted-every, --chatter-ms) still go out
+  --chatter-ms MS     a wireless report (0x48) every MS milliseconds, while idle, while hung,
+                      during a stall and before a delayed answer alike
 
 Exit codes: 0 done (signal, or link ended without --reconnect); 1 the link could not be
 created or the first connection failed; 2 bad command line or unusable file.)";
@@ -115,6 +122,9 @@ struct Names {
     static inline const QString unpromptedEvery = QStringLiteral("unprompted-every");
     static inline const QString stallAt = QStringLiteral("stall-at");
     static inline const QString stallMs = QStringLiteral("stall-ms");
+    static inline const QString duplicateEvery = QStringLiteral("duplicate-every");
+    static inline const QString hangAt = QStringLiteral("hang-at");
+    static inline const QString chatterMs = QStringLiteral("chatter-ms");
     static inline const QString noise = QStringLiteral("noise");
     static inline const QString split = QStringLiteral("split");
     static inline const QString dropEvery = QStringLiteral("drop-every");
@@ -173,6 +183,9 @@ void AddOptions(QCommandLineParser& parser) {
         O(Names::stallAt, "Fault: once, hold everything for --stall-ms before answering frame N.",
           "N"),
         O(Names::stallMs, "Fault: how long the stall at --stall-at lasts, in milliseconds.", "MS"),
+        O(Names::duplicateEvery, "Fault: the answer to every Nth frame is sent twice.", "N"),
+        O(Names::hangAt, "Fault: nothing is answered from frame N on; reports still go out.", "N"),
+        O(Names::chatterMs, "Fault: a 0x48 wireless report every MS milliseconds.", "MS"),
         O(Names::transcript, "Write one JSON line per frame received and sent.", "FILE"),
         O(Names::flashOut, "Save the bootloader's flash memory after every leave command.", "FILE"),
         O(Names::bootBlocksPerPage, "Bootloader: blocks in one erase page (default 16).", "N"),
@@ -340,6 +353,9 @@ bool ReadFaults(const QCommandLineParser& parser, FaultOptions& faults, QString&
            ReadInt(parser, Names::stopAckingAt, 0, kMaxFrame, faults.stopAckingAt, error) &&
            ReadInt(parser, Names::disconnectAt, 0, kMaxFrame, faults.disconnectAt, error) &&
            ReadInt(parser, Names::unpromptedEvery, 0, kMaxFrame, faults.unpromptedEvery, error) &&
+           ReadInt(parser, Names::duplicateEvery, 0, kMaxFrame, faults.duplicateEvery, error) &&
+           ReadInt(parser, Names::hangAt, 0, kMaxFrame, faults.hangAt, error) &&
+           ReadInt(parser, Names::chatterMs, 0, kMaxLatencyMs, faults.chatterMs, error) &&
            ReadPair(parser, Names::stallAt, Names::stallMs, faults.stallAt, faults.stallMs, error);
 }
 

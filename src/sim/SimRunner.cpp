@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTcpSocket>
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -40,6 +41,13 @@ SimRunner::SimRunner(SimOptions options, PanelSession& session)
         socket_->abort();
         onConnectFailed(QStringLiteral("no answer from the server"));
     });
+    if (options_.faults.chatterMs > 0) {
+        // The timer keeps the reports coming while the panel is idle or hung; waits before an
+        // answer send them too, so they fall in the middle of traffic as well.
+        chatterTimer_.setInterval(std::max(1, options_.faults.chatterMs / 4));
+        QObject::connect(&chatterTimer_, &QTimer::timeout, [this] { chatterIfDue(); });
+        chatterTimer_.start();
+    }
 }
 
 SimRunner::~SimRunner() = default;
@@ -98,7 +106,7 @@ bool SimRunner::deliver(const std::vector<PanelSession::TimedAnswer>& answers) {
         const auto wait =
             std::chrono::milliseconds(stepped ? options_.latencyStepMs : options_.latencyMs) + late;
         if (wait.count() > 0)
-            std::this_thread::sleep_for(wait);
+            waitChattering(wait);
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             if (i > 0 && options_.baud == 0)
                 std::this_thread::sleep_for(kSplitPieceGap);
@@ -107,6 +115,30 @@ bool SimRunner::deliver(const std::vector<PanelSession::TimedAnswer>& answers) {
         }
     }
     return true;
+}
+
+void SimRunner::waitChattering(std::chrono::milliseconds wait) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    if (options_.faults.chatterMs <= 0) {
+        std::this_thread::sleep_until(until);
+        return;
+    }
+    while (std::chrono::steady_clock::now() < until) {
+        chatterIfDue();
+        std::this_thread::sleep_until(
+            std::min(until, lastChatter_ + std::chrono::milliseconds(options_.faults.chatterMs)));
+    }
+}
+
+void SimRunner::chatterIfDue() {
+    const auto now = std::chrono::steady_clock::now();
+    if (options_.faults.chatterMs <= 0 ||
+        now - lastChatter_ < std::chrono::milliseconds(options_.faults.chatterMs))
+        return;
+    lastChatter_ = now;
+    if (!pty_ && !connected_)
+        return;
+    pacer_.send(session_.chatter(), [this](std::string_view text) { return writeToLink(text); });
 }
 
 bool SimRunner::writeToLink(std::string_view text) {

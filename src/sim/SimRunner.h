@@ -60,6 +60,9 @@ private:
     void onBytes(std::string_view bytes);
     bool deliver(const std::vector<PanelSession::TimedAnswer>& answers);
     bool writeToLink(std::string_view text);
+    // Waits, sending the panel's reports (--chatter-ms) as they fall due meanwhile.
+    void waitChattering(std::chrono::milliseconds wait);
+    void chatterIfDue();
     void persistMemory();
     void persistFlash();
 
@@ -85,6 +88,8 @@ private:
 
     std::unique_ptr<QTcpSocket> socket_;
     QTimer connectTimer_;
+    QTimer chatterTimer_;
+    std::chrono::steady_clock::time_point lastChatter_ = std::chrono::steady_clock::now();
     bool connecting_ = false;
     bool connected_ = false;
     std::function<void(int)> finished_ = [](int code) { QCoreApplication::exit(code); };

@@ -17,7 +17,11 @@ using test::ScriptedTransport;
 TEST(DeviceIdentity, LabelsFromTheHeaderBlocks) {
     RecordingHost host;
     ScriptedTransport port;
-    LinkSession link(host, LinkSettings{});
+    // The classic timing reads block by block, one scripted answer each (the fast timing merges
+    // the same blocks as the configuration read does; the end-to-end tests read those).
+    LinkSettings settings;
+    settings.timing.profile = TimingProfile::Classic;
+    LinkSession link(host, settings);
     link.UseTransport(&port);
     ASSERT_EQ(link.exchange().BeginOperation(7), OperationStatus::Done);
     const auto block = [](const std::string& bytes, std::size_t length) {

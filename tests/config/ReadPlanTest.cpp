@@ -11,6 +11,7 @@
 #include "config/ReadPlan.h"
 #include "config/WritePlan.h"
 #include "link/FrameCodec.h"
+#include "link/Opcodes.h"
 
 namespace quorin::config {
 namespace {
@@ -250,9 +251,9 @@ TEST(ReadPlan, MergedReadsCarryEveryStepInPlanOrder) {
         for (ReadMerging merging : {ReadMerging::None, ReadMerging::Neighbours}) {
             std::size_t next = 0;
             for (const ReadRun& run : PlanReads(plan, merging)) {
-                EXPECT_LE(run.bytes, kMaxReadBytes) << run.payload;
+                EXPECT_LE(run.bytes, opcode::kMaxMemoryRead) << run.payload;
                 EXPECT_LE(run.address + run.bytes, 0x8000) << run.payload;
-                EXPECT_EQ(run.payload, ReadPayload(run.address, run.bytes));
+                EXPECT_EQ(run.payload, MemoryReadPayload(run.address, run.bytes));
                 for (const ReadStep& step : run.steps) {
                     ASSERT_LT(next, plan.size());
                     EXPECT_EQ(&step, &plan[next]) << step.block->label;  // a view, in order

@@ -46,7 +46,7 @@ TEST(ExchangeAgainstPanel, RecoverableFaultsCostRetriesNotResults) {
         ASSERT_EQ(exchange.BeginOperation(2 * kReads), OperationStatus::Done);
         for (int i = 0; i < kReads; ++i) {
             const std::string data = HexByte(static_cast<std::uint8_t>(0x40 + i));
-            ASSERT_TRUE(exchange.WriteExchange(BuildFrame("000B1000" + data))) << c.name;
+            ASSERT_TRUE(exchange.ExchangeStrict("000B1000" + data)) << c.name;
             ASSERT_EQ(exchange.ReadHexBlock("000A011000", 1), data) << c.name << " read " << i;
         }
         EXPECT_TRUE(host.messages.empty()) << c.name;
@@ -64,7 +64,7 @@ TEST(ExchangeAgainstPanel, APanelThatStopsAcknowledgingIsReportedOnce) {
     exchange.setTransport(&transport);
     ASSERT_EQ(exchange.BeginOperation(10), OperationStatus::Done);
     int done = 0;
-    while (exchange.ReadExchange("000A100880"))
+    while (exchange.ExchangeOrdinary("000A100880"))
         ++done;
     EXPECT_EQ(done, 3);
     EXPECT_EQ(host.count(LinkMessage(LinkText::ReadFailure, Language::Ukrainian)), 1);

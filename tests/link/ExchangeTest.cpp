@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "../support/RecordingHost.h"
 #include "../support/ScriptedTransport.h"
 #include "link/CommandExchange.h"
@@ -39,36 +41,35 @@ struct ExchangeFixture : ::testing::Test {
 TEST_F(ExchangeFixture, AnswerInSecondAttemptAdvancesProgressOnce) {
     port.script({});
     port.script({BuildFrame("00000A41")});
-    ASSERT_TRUE(exchange.ReadExchange(kRead));
+    EXPECT_EQ(exchange.ExchangeOrdinary(kRead), BuildFrame("00000A41"));
     EXPECT_EQ(port.writes.size(), 2u);
     EXPECT_EQ(port.writes[0], BuildFrame(kRead));
     EXPECT_EQ(host.progressValue, 1);
-    EXPECT_EQ(exchange.state().AnswerText, BuildFrame("00000A41"));
 }
 
 TEST_F(ExchangeFixture, AnswerToAnotherOpcodeIsRefusedAndTheRequestSentAgain) {
     port.script({BuildFrame("00000B")});
     port.script({BuildFrame("00000A41")});
-    ASSERT_TRUE(exchange.ReadExchange(kRead));
+    ASSERT_TRUE(exchange.ExchangeOrdinary(kRead));
     ASSERT_EQ(port.writes.size(), 2u);
     EXPECT_EQ(port.writes[1], port.writes[0]);
 }
 
 TEST_F(ExchangeFixture, NonZeroHeadIsAcceptedByReadAndRefusedByWrite) {
     port.script({BuildFrame("00010A41")});
-    EXPECT_TRUE(exchange.ReadExchange(kRead));
+    EXPECT_TRUE(exchange.ExchangeOrdinary(kRead));
 
-    const std::string write = BuildFrame("000B08800102");
+    const std::string write = "000B08800102";
     for (int i = 0; i < kExchangeAttempts; ++i)
         port.script({BuildFrame("00010B")});
-    EXPECT_FALSE(exchange.WriteExchange(write));
+    EXPECT_FALSE(exchange.ExchangeStrict(write));
     EXPECT_EQ(host.count(writeFailure()), 1);
 }
 
 TEST_F(ExchangeFixture, FortyRefusalsReportOnceAndLeaveTheLinkFailedAndIdle) {
     for (int i = 0; i < kExchangeAttempts; ++i)
         port.script({"p0000garbage;"});
-    EXPECT_FALSE(exchange.ReadExchange(kRead));
+    EXPECT_FALSE(exchange.ExchangeOrdinary(kRead));
     EXPECT_EQ(port.writes.size(), static_cast<std::size_t>(kExchangeAttempts));
     EXPECT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.count(readFailure()), 1);
@@ -81,27 +82,26 @@ TEST_F(ExchangeFixture, FortyRefusalsReportOnceAndLeaveTheLinkFailedAndIdle) {
 TEST_F(ExchangeFixture, SplitAnswerIsJoined) {
     const std::string answer = BuildFrame("00000A41");
     port.script({"\r\n" + answer.substr(0, 5), answer.substr(5, 4), answer.substr(9)});
-    ASSERT_TRUE(exchange.ReadExchange(kRead));
+    EXPECT_EQ(exchange.ExchangeOrdinary(kRead), answer);
     EXPECT_EQ(port.writes.size(), 1u);
-    EXPECT_EQ(exchange.state().AnswerText, answer);
 }
 
 TEST_F(ExchangeFixture, StopDuringAnExchangeThatSucceedsEndsTheOperationWithoutAMessage) {
     port.onWrite = [&](const std::string&) { host.stop = true; };
     port.script({BuildFrame("00000A41")});
-    EXPECT_FALSE(exchange.ReadExchange(kRead));
+    EXPECT_FALSE(exchange.ExchangeOrdinary(kRead));
     EXPECT_TRUE(exchange.state().LinkFailed);
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(host.progressValue, 1);  // the answer was taken
     EXPECT_EQ(exchange.FailureStatus(), OperationStatus::Stopped);
     // Nothing further is sent while the stop stands.
-    EXPECT_FALSE(exchange.ReadExchange(kRead));
+    EXPECT_FALSE(exchange.ExchangeOrdinary(kRead));
     EXPECT_EQ(port.writes.size(), 1u);
 }
 
 TEST_F(ExchangeFixture, StopWhileThePanelIsSilentEndsRetryingWithoutTheFailureMessage) {
     port.onWrite = [&](const std::string&) { host.stop = true; };
-    EXPECT_FALSE(exchange.ReadExchange(kRead));
+    EXPECT_FALSE(exchange.ExchangeOrdinary(kRead));
     EXPECT_EQ(port.writes.size(), 1u);
     EXPECT_TRUE(host.messages.empty());
 }
@@ -110,14 +110,14 @@ TEST_F(ExchangeFixture, OnlyAnswersToAFirstAttemptMeasureTheLinkAndEachOperation
     EXPECT_FALSE(exchange.answerTimeout().measured());
     port.script({});
     port.script({BuildFrame("00000A41")});
-    ASSERT_TRUE(exchange.ReadExchange(kRead));
+    ASSERT_TRUE(exchange.ExchangeOrdinary(kRead));
     // The answer came after a retry: it may be the late answer of the first attempt.
     EXPECT_FALSE(exchange.answerTimeout().measured());
 
-    // Another block: the resync the unanswered copy calls for, then the read.
+    // Another block: the fence the unanswered copy calls for, then the read.
     port.script({BuildFrame("00000A4142")});
     port.script({BuildFrame("00000A41")});
-    ASSERT_TRUE(exchange.ReadExchange("000A010881"));
+    ASSERT_TRUE(exchange.ExchangeOrdinary("000A010881"));
     EXPECT_TRUE(exchange.answerTimeout().measured());
 
     ASSERT_EQ(exchange.BeginOperation(10), OperationStatus::Done);
@@ -132,7 +132,7 @@ TEST(ExchangeWithoutOperation, AMeasuredLinkStillWaitsForAnswersOutsideAnOperati
     exchange.setTransport(&port);
     for (int i = 0; i < 3; ++i) {
         port.script({BuildFrame("00000A41")});
-        EXPECT_TRUE(exchange.ReadExchange(kRead)) << i;
+        EXPECT_TRUE(exchange.ExchangeOrdinary(kRead)) << i;
     }
     EXPECT_EQ(port.writes.size(), 3u);
 }
@@ -151,13 +151,13 @@ TEST(ExchangeTcp, NoPeerFailsAllAttemptsAtOnceWithTheMessage) {
     exchange.setTransport(&peer);
     ASSERT_EQ(exchange.BeginOperation(1), OperationStatus::Done);  // TCP has no port to open
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(exchange.ReadExchange(kRead));
+    EXPECT_FALSE(exchange.ExchangeOrdinary(kRead));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(host.count(LinkMessage(LinkText::ReadFailure, Language::Ukrainian)), 1);
 }
 
 // Every answer belongs to its request: frames that are not the answer never end an attempt, and
-// late answers to unanswered copies of the last request are absorbed or fenced off by a resync
+// late answers to unanswered copies of the last request are absorbed or fenced off
 // before a request whose answers would look the same goes out.
 struct InStepCase {
     const char* name;
@@ -183,15 +183,15 @@ TEST(ExchangeInStep, AnswersAreTakenOnlyByTheirOwnRequest) {
          {{BuildFrame("00000A4142")}, {answerA}, {probeAnswer}, {answerB}},
          {a, a, probe, b},
          "42"},
-        {"the late answer of an unanswered copy is fenced off by a resync",
+        {"the late answer of an unanswered copy is fenced off",
          {{}, {answerA}, {answerA, probeAnswer}, {answerB}},
          {a, a, probe, b},
          "42"},
-        {"late answers that have all arrived need no resync",
+        {"late answers that have all arrived need no fence",
          {{}, {answerA, answerA}, {answerB}},
          {a, a, b},
          "42"},
-        {"an answer to another request's shape needs no resync",
+        {"an answer to another request's shape needs no fence",
          {{}, {answerA}, {answerA, BuildFrame("00000A4243")}},
          {a, a, "000A020881"},
          "4243"},
@@ -219,7 +219,7 @@ TEST(ExchangeInStep, AnswersAreTakenOnlyByTheirOwnRequest) {
     }
 }
 
-TEST(ExchangeInStep, AResyncThatIsNeverAnsweredFailsTheExchangeWithItsMessage) {
+TEST(ExchangeInStep, AFenceThatIsNeverAnsweredFailsTheExchangeWithItsMessage) {
     RecordingHost host;
     ScriptedTransport port;
     CommandExchange exchange{host};
@@ -231,11 +231,11 @@ TEST(ExchangeInStep, AResyncThatIsNeverAnsweredFailsTheExchangeWithItsMessage) {
     port.script({});
     port.script({BuildFrame("00000B")});
     ASSERT_EQ(exchange.BeginOperation(2), OperationStatus::Done);
-    ASSERT_TRUE(exchange.WriteExchange(BuildFrame("000B08800102")));
-    EXPECT_EQ(exchange.unansweredCopies(), 1);
-    EXPECT_FALSE(exchange.WriteExchange(BuildFrame("000B08820304")));
+    ASSERT_TRUE(exchange.ExchangeStrict("000B08800102"));
+    EXPECT_EQ(exchange.ledger().owed(BuildFrame("000B08820304")), 1);
+    EXPECT_FALSE(exchange.ExchangeStrict("000B08820304"));
     EXPECT_EQ(host.count(LinkMessage(LinkText::WriteFailure, Language::Ukrainian)), 1);
-    // Only the resync went out, never the second write while the first was out of step.
+    // Only the fence went out, never the second write while the first was out of step.
     for (std::size_t i = 2; i < port.writes.size(); ++i)
         EXPECT_EQ(port.writes[i], BuildFrame("000A010000")) << i;
 }
@@ -251,7 +251,7 @@ TEST(ExchangeTcp, SilenceBeyondTheLimitReportsADeadPanelBeforeTheAttemptsRunOut)
     exchange.setTiming(timing);
     exchange.setTransport(&peer);
     ASSERT_EQ(exchange.BeginOperation(1), OperationStatus::Done);
-    EXPECT_FALSE(exchange.ReadExchange(kRead));
+    EXPECT_FALSE(exchange.ExchangeOrdinary(kRead));
     EXPECT_LT(peer.writes.size(), static_cast<std::size_t>(kExchangeAttempts));
     EXPECT_EQ(host.count(LinkMessage(LinkText::ReadFailure, Language::Ukrainian)), 1);
 }
@@ -272,18 +272,60 @@ TEST_F(ExchangeFixture, BlockReads) {
     const std::string sixteen = "000102030405060708090A0B0C0D0E0F";
     port.script({BuildFrame("00000A" + sixteen)});
     EXPECT_EQ(exchange.ReadHexBlock("000A100880", 32), sixteen);
-
-    port.script({BuildFrame("00000A4142004344" + std::string(54, '0'))});
-    EXPECT_EQ(exchange.ReadTextBlock("000A202010"), "AB");
 }
 
-TEST_F(ExchangeFixture, BlockWritesFrameTheirPayload) {
+TEST_F(ExchangeFixture, BothAcceptancesFrameTheirPayloadOnce) {
     port.script({BuildFrame("00000B")});
-    ASSERT_TRUE(exchange.WriteHexBlock("000B0BA0", "0011223344", 3, 2));
+    ASSERT_TRUE(exchange.ExchangeStrict("000B0BA01122"));
     EXPECT_EQ(port.writes.back(), BuildFrame("000B0BA01122"));
-    port.script({BuildFrame("00000B")});
-    ASSERT_TRUE(exchange.WriteTextBlock("000B2010", "PC"));
-    EXPECT_EQ(port.writes.back(), BuildFrame("000B2010504300"));
+    port.script({BuildFrame("00000A41")});
+    ASSERT_TRUE(exchange.ExchangeOrdinary(kRead));
+    EXPECT_EQ(port.writes.back(), BuildFrame(kRead));
+    EXPECT_EQ(exchange.state().RequestText, BuildFrame(kRead));
+}
+
+}  // namespace
+}  // namespace quorin
+
+namespace quorin {
+namespace {
+
+// Esc pressed while the operation waited its turn is meant for that operation: it sends nothing.
+TEST(ExchangeStop, AStopRequestMadeBeforeTheOperationBeginsIsKeptForIt) {
+    RecordingHost host;
+    ScriptedTransport port;
+    CommandExchange exchange{host};
+    exchange.setTransport(&port);
+    host.stop = true;
+    ASSERT_EQ(exchange.BeginOperation(1), OperationStatus::Done);
+    EXPECT_FALSE(exchange.ExchangeOrdinary(kRead));
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_EQ(exchange.FailureStatus(), OperationStatus::Stopped);
+    // Used up: the next operation runs.
+    ASSERT_EQ(exchange.BeginOperation(1), OperationStatus::Done);
+    port.script({BuildFrame("00000A41")});
+    EXPECT_TRUE(exchange.ExchangeOrdinary(kRead));
+}
+
+// A silent panel over TCP waits seconds per attempt; the stop request ends the wait at once.
+TEST(ExchangeStop, AStopDuringALongWaitIsSeenAtOnce) {
+    RecordingHost host;
+    ScriptedTransport peer(LinkKind::Tcp);
+    CommandExchange exchange{host};
+    exchange.setTransport(&peer);
+    ASSERT_EQ(exchange.BeginOperation(1), OperationStatus::Done);
+    std::thread esc([&host] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        host.stop = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(exchange.ExchangeOrdinary(kRead));
+    const auto took = std::chrono::steady_clock::now() - start;
+    esc.join();
+    EXPECT_EQ(exchange.FailureStatus(), OperationStatus::Stopped);
+    EXPECT_TRUE(host.messages.empty());
+    // The first attempt waits the whole 6 s bound; the stop ends it long before.
+    EXPECT_LT(took, std::chrono::seconds(2));
 }
 
 }  // namespace

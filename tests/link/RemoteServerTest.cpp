@@ -71,8 +71,7 @@ TEST_F(ServerFixture, AnswersArrivingInPiecesAreJoined) {
     ASSERT_TRUE(link.server().waitForPanel(kConnectWait));
     EXPECT_EQ(link.server().peerCount(), 1);
     ASSERT_EQ(link.exchange().BeginOperation(1), OperationStatus::Done);
-    ASSERT_TRUE(link.exchange().ReadExchange("000A030880"));
-    EXPECT_EQ(link.state().AnswerText, BuildFrame("00000A414243"));
+    EXPECT_EQ(link.exchange().ExchangeOrdinary("000A030880"), BuildFrame("00000A414243"));
     EXPECT_TRUE(host.messages.empty());
 }
 
@@ -83,7 +82,7 @@ TEST_F(ServerFixture, ASecondPanelIsRefusedWhileOneIsConnected) {
     EXPECT_FALSE(second.connected());
     // The first one still works.
     ASSERT_EQ(link.exchange().BeginOperation(1), OperationStatus::Done);
-    EXPECT_TRUE(link.exchange().ReadExchange("000A030880"));
+    EXPECT_TRUE(link.exchange().ExchangeOrdinary("000A030880"));
 }
 
 TEST_F(ServerFixture, AfterThePanelLeftExchangesFailFastAndTheServerListensAgain) {
@@ -94,7 +93,7 @@ TEST_F(ServerFixture, AfterThePanelLeftExchangesFailFastAndTheServerListensAgain
     ASSERT_EQ(link.exchange().BeginOperation(1), OperationStatus::Done);
     link.exchange().setTiming(ExchangeTiming{});  // the full 6 s answer time-out
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(link.exchange().ReadExchange("000A030880"));
+    EXPECT_FALSE(link.exchange().ExchangeOrdinary("000A030880"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
     EXPECT_EQ(host.count(LinkMessage(LinkText::ReadFailure, Language::Ukrainian)), 1);
     EXPECT_EQ(link.server().peerCount(), 0);
@@ -116,7 +115,7 @@ TEST_F(ServerFixture, WhenThePortCannotBeListenedOnAgainTheServerStopsAndSaysWhy
         ASSERT_TRUE(intruder.listen(QHostAddress::LocalHost, port));
     }
     ASSERT_EQ(link.exchange().BeginOperation(1), OperationStatus::Done);
-    EXPECT_FALSE(link.exchange().ReadExchange("000A030880"));  // sees the panel gone
+    EXPECT_FALSE(link.exchange().ExchangeOrdinary("000A030880"));  // sees the panel gone
     EXPECT_FALSE(link.server().isRunning());
     ASSERT_EQ(failures.size(), 1);
     EXPECT_TRUE(
@@ -154,7 +153,9 @@ bool RunEventsUntil(Done done) {
 // system's buffer: the next request must not take it for its own answer.
 TEST_F(ServerFixture, ALateAnswerIsNotTakenForTheNextOne) {
     std::atomic<int> requests{0};
-    FakePanelClient panel(port, [&](const std::string&) {
+    FakePanelClient panel(port, [&](const std::string& request) {
+        if (request != BuildFrame("000A050880"))  // the fence after the failed exchange
+            return std::vector<std::string>{ReadAnswer("00")};
         if (++requests == 1) {
             std::this_thread::sleep_for(500ms);  // past the 300 ms the request waits
             return std::vector<std::string>{ReadAnswer("4C41544521")};  // "LATE!"
@@ -166,12 +167,11 @@ TEST_F(ServerFixture, ALateAnswerIsNotTakenForTheNextOne) {
     timing.attempts = 1;
     link.exchange().setTiming(timing);
     ASSERT_EQ(link.exchange().BeginOperation(2), OperationStatus::Done);
-    EXPECT_FALSE(link.exchange().ReadExchange("000A050880"));
+    EXPECT_FALSE(link.exchange().ExchangeOrdinary("000A050880"));
     std::this_thread::sleep_for(1500ms);  // the late answer arrives; no event loop runs
 
     ASSERT_EQ(link.exchange().BeginOperation(1), OperationStatus::Done);
-    ASSERT_TRUE(link.exchange().ReadExchange("000A050880"));
-    EXPECT_EQ(link.state().AnswerText, ReadAnswer("4E4F572121"));
+    EXPECT_EQ(link.exchange().ExchangeOrdinary("000A050880"), ReadAnswer("4E4F572121"));
 }
 
 // A raw connection that never reads nor writes: from the server's side a peer whose GPRS session
@@ -222,6 +222,10 @@ TEST_F(ServerFixture, ASilentCallerGivesWayToThePanel) {
                                               [&calls](const QString&) { ++calls; });
 #if defined(Q_OS_LINUX)
         EXPECT_EQ(ReadKeepAlive(link.server().panelSocketDescriptor()), kPeerKeepAlive) << c.name;
+        // Unacknowledged data ends the connection too, not only silence.
+        EXPECT_EQ(ReadUserTimeout(link.server().panelSocketDescriptor()),
+                  std::chrono::milliseconds(kPeerUserTimeout))
+            << c.name;
 #endif
         std::atomic<bool> trickling{c.trickle};
         std::thread trickle([&] {
@@ -239,13 +243,15 @@ TEST_F(ServerFixture, ASilentCallerGivesWayToThePanel) {
             return calls == 1 && link.server().hasPanel();
         });
         QObject::disconnect(counter);
-        const bool served = taken && link.exchange().ReadExchange("000A030880");
+        const std::optional<std::string> answer =
+            taken ? link.exchange().ExchangeOrdinary("000A030880") : std::nullopt;
+        const bool served = answer.has_value();
         const auto took = std::chrono::steady_clock::now() - start;
         trickling = false;
         trickle.join();
         ASSERT_TRUE(served) << c.name;
         EXPECT_LT(took, kGrace + 5s) << c.name;
-        EXPECT_EQ(link.state().AnswerText, BuildFrame("00000A414243")) << c.name;
+        EXPECT_EQ(answer, BuildFrame("00000A414243")) << c.name;
         EXPECT_TRUE(link.server().panelHasSpoken()) << c.name;
 
         // Now the panel holds the server: the next caller is refused at once.
@@ -290,7 +296,7 @@ TEST_F(ServerFixture, APeerFloodingWhileIdleIsCutOffAndTheServerListensAgain) {
     ASSERT_TRUE(panel.connected());
     ASSERT_TRUE(link.server().waitForPanel(kConnectWait));
     ASSERT_EQ(link.exchange().BeginOperation(1), OperationStatus::Done);
-    EXPECT_TRUE(link.exchange().ReadExchange("000A030880"));
+    EXPECT_TRUE(link.exchange().ExchangeOrdinary("000A030880"));
 }
 
 TEST_F(ServerFixture, APeerFloodingAfterItsAnswerIsCutOffAtTheNextRequest) {
@@ -305,10 +311,9 @@ TEST_F(ServerFixture, APeerFloodingAfterItsAnswerIsCutOffAtTheNextRequest) {
     self = &flooder;
     ASSERT_TRUE(link.server().waitForPanel(kConnectWait));
     ASSERT_EQ(link.exchange().BeginOperation(2), OperationStatus::Done);
-    ASSERT_TRUE(link.exchange().ReadExchange("000A030880"));
-    EXPECT_EQ(link.state().AnswerText, BuildFrame("00000A414243"));
+    EXPECT_EQ(link.exchange().ExchangeOrdinary("000A030880"), BuildFrame("00000A414243"));
     std::this_thread::sleep_for(400ms);  // the stream has begun; no event loop runs
-    EXPECT_FALSE(link.exchange().ReadExchange("000A030880"));
+    EXPECT_FALSE(link.exchange().ExchangeOrdinary("000A030880"));
     EXPECT_FALSE(link.server().hasPanel());
     EXPECT_GE(link.server().floodsCut(), 1);
     EXPECT_LE(link.server().peakHeld(), 2 * kTcpReceiveLimit);
@@ -350,8 +355,7 @@ TEST_F(ServerFixture, SilentPeersAndCallersDoNotDisturbTheConnectedPanel) {
     std::thread callers([&] { refused = CallRepeatedly(port, 200); });
     ASSERT_EQ(link.exchange().BeginOperation(20), OperationStatus::Done);
     for (int i = 0; i < 20; ++i) {
-        ASSERT_TRUE(link.exchange().ReadExchange("000A030880")) << i;
-        EXPECT_EQ(link.state().AnswerText, BuildFrame("00000A414243"));
+        EXPECT_EQ(link.exchange().ExchangeOrdinary("000A030880"), BuildFrame("00000A414243")) << i;
     }
     callers.join();
     link.exchange().EndOperation();

@@ -36,7 +36,7 @@ void RunExchange(Transport& peer, std::chrono::milliseconds timeout, TimingProfi
     CommandExchange exchange(host, timing);
     exchange.setTransport(&peer);
     ASSERT_EQ(exchange.BeginOperation(1), OperationStatus::Done);
-    EXPECT_FALSE(exchange.ReadExchange("000A030880"));
+    EXPECT_FALSE(exchange.ExchangeOrdinary("000A030880"));
 }
 
 const Request kRequests[] = {
@@ -51,8 +51,7 @@ const Request kRequests[] = {
          timing.tcpAnswerTimeout = timeout;
          CommandExchange exchange(host, timing);
          exchange.setTransport(&peer);
-         exchange.state().RequestText = "p003CD6;";
-         EXPECT_FALSE(exchange.SendWait(1));
+         EXPECT_FALSE(exchange.SendWait("003C", 1));
      }},
     {"ReadReply",
      [](Transport& peer, auto timeout) {

@@ -139,8 +139,7 @@ TEST(SerialTransport, ExchangesOverAPseudoTerminalInBothTimingProfiles) {
         ASSERT_TRUE(link.OpenPort(panel.path(), &error)) << error.toStdString();
         ASSERT_EQ(link.exchange().BeginOperation(2), OperationStatus::Done);
         panel.silentFor = 1;  // the first attempt goes unanswered
-        ASSERT_TRUE(link.exchange().ReadExchange("000A030880"));
-        EXPECT_EQ(link.state().AnswerText, BuildFrame("00000A414243"));
+        EXPECT_EQ(link.exchange().ExchangeOrdinary("000A030880"), BuildFrame("00000A414243"));
         EXPECT_EQ(link.exchange().ReadHexBlock("000A030880", 3), "414243");
         EXPECT_TRUE(host.messages.empty());
         link.ClosePort();
@@ -191,11 +190,11 @@ TEST(SerialTransport, AReopenedPortIsTriedAgainWithoutANewOperation) {
     ASSERT_TRUE(link.OpenPort(panel.path(), nullptr));
     ASSERT_EQ(link.exchange().BeginOperation(1), OperationStatus::Done);
     link.serial().close();  // the adapter went away
-    EXPECT_FALSE(link.exchange().ReadExchange("000A030880"));
+    EXPECT_FALSE(link.exchange().ExchangeOrdinary("000A030880"));
     ASSERT_EQ(host.messages.size(), 1U);
 
     ASSERT_TRUE(link.OpenPort(panel.path(), nullptr));
-    EXPECT_TRUE(link.exchange().ReadExchange("000A030880"));
+    EXPECT_TRUE(link.exchange().ExchangeOrdinary("000A030880"));
     EXPECT_EQ(host.messages.size(), 1U);
 }
 

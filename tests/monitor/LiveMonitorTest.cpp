@@ -221,12 +221,15 @@ TEST(LiveMonitor, AKeyIsSentTwiceThenDropped) {
     ASSERT_EQ(port.writes.size(), 4u);
     EXPECT_EQ(port.writes[3], kStatusRequest);
 
-    // Pressed again, and taken this time.
+    // Pressed again, and taken this time, after the fence every exchange after a failed one
+    // sends first (two bytes long: the unanswered one-byte fence before it is still owed).
     monitor.pressKey(*RemoteKeyCode("#"));
+    port.script({BuildFrame("00000A0000")});
     port.script({BuildFrame("00000E")});
     monitor.tick();
-    ASSERT_EQ(port.writes.size(), 5u);
-    EXPECT_EQ(port.writes[4], keyFrame);
+    ASSERT_EQ(port.writes.size(), 6u);
+    EXPECT_EQ(port.writes[4], BuildFrame("000A020000"));
+    EXPECT_EQ(port.writes[5], keyFrame);
     EXPECT_EQ(out.sent, std::vector<std::uint8_t>{0x0A});
     ASSERT_EQ(out.tones.size(), 1u);
     EXPECT_EQ(out.tones[0].first, 600);
@@ -254,7 +257,7 @@ TEST(LiveMonitor, AKeyThatFailsIsDroppedWithTheKeysBehindItAndNeverSentLater) {
     monitor.pressKey(*RemoteKeyCode("#"));
     port.script({});
     // An answer to another command counts neither as the key's acknowledgement nor as the
-    // resync's answer.
+    // fence's answer.
     port.script({BuildFrame("00000A0000")});
     monitor.tick();
     EXPECT_EQ(out.failed, std::vector<std::uint8_t>{5});

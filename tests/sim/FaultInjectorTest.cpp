@@ -23,11 +23,13 @@ std::string Join(const std::vector<std::string>& pieces) {
 }
 
 // What the configurator makes of one delivery.
-enum class Seen { Intact, Nothing, BadChecksum, WrongOpcode };
+enum class Seen { Intact, Nothing, BadChecksum, WrongOpcode, Twice };
 
 Seen Classify(const std::vector<std::string>& pieces) {
     if (pieces.empty())
         return Seen::Nothing;
+    if (Join(pieces) == kAnswer + kAnswer)
+        return Seen::Twice;
     const std::string answer = CleanAnswer(Join(pieces));
     if (answer == kAnswer)
         return Seen::Intact;
@@ -54,6 +56,7 @@ constexpr auto I = Seen::Intact;
 constexpr auto N = Seen::Nothing;
 constexpr auto C = Seen::BadChecksum;
 constexpr auto W = Seen::WrongOpcode;
+constexpr auto T = Seen::Twice;
 
 class FaultInjectorFrames : public ::testing::TestWithParam<FaultCase> {};
 
@@ -91,11 +94,30 @@ INSTANTIATE_TEST_SUITE_P(
                       o.corruptEvery = 2;
                   }),
                   {I, C, I, C, I, C}},
+        FaultCase{"DuplicateEvery2",
+                  Faults([](FaultOptions& o) { o.duplicateEvery = 2; }),
+                  {I, T, I, T, I, T}},
+        FaultCase{"HangAt4", Faults([](FaultOptions& o) { o.hangAt = 4; }), {I, I, I, N, N, N}},
         // A dropped answer cannot be corrupted as well.
         FaultCase{"DropWinsOverCorrupt",
                   Faults([](FaultOptions& o) { o.dropEvery = o.corruptEvery = 2; }),
                   {I, N, I, N, I, N}}),
     test::ParamName());
+
+TEST(FaultInjector, AHungPanelStillSendsItsOwnReports) {
+    FaultInjector injector(Faults([](FaultOptions& o) {
+        o.hangAt = 1;
+        o.unpromptedEvery = 1;
+    }));
+    for (int frame = 1; frame <= 4; ++frame) {
+        const std::string text = Join(injector.deliver(frame, kAnswer));
+        EXPECT_TRUE(IsUnpromptedFrame(text)) << text;
+        EXPECT_TRUE(AnswerChecksumOk(text)) << text;
+    }
+    const std::string report = injector.wirelessReport();
+    EXPECT_EQ(report.substr(5, 2), "48");
+    EXPECT_TRUE(AnswerChecksumOk(report));
+}
 
 TEST(FaultInjector, NoiseIsPrintableWithoutAFrameStartAndEndsInCrLf) {
     FaultInjector injector(Faults([](FaultOptions& o) { o.noise = true; }));

@@ -448,6 +448,9 @@ TEST(PanelSimHelp, DocumentsEveryOption) {
                                "--wrong-opcode-every",
                                "--stop-acking-at",
                                "--disconnect-at",
+                               "--duplicate-every",
+                               "--hang-at",
+                               "--chatter-ms",
                                "--transcript"}) {
         EXPECT_TRUE(text.contains(QLatin1String(option))) << option;
     }
