@@ -89,7 +89,9 @@ TEST_P(PanelValues, AWriteOfTheChangesSendsOnlyWhatWasEdited) {
 
     // No edit: nothing but the head goes (or, without a password, nothing at all).
     const QByteArray before = ReadAll(memory);
-    const CliRun same = Quorin(port() + QStringList{"write", read, "--changes-from", read});
+    // (The file then records the panel after the write: the base of the next one.)
+    const CliRun same =
+        Quorin(port() + QStringList{"write", read, "--changes-from", read, "--save-base"});
     if (row.password) {
         ASSERT_EQ(same.exitCode, 0) << same.err.toStdString();
         EXPECT_TRUE(same.err.contains(QStringLiteral("4 frames written")))
