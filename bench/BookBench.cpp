@@ -153,6 +153,12 @@ bool Fill(const BookLocation& location, Dialect dialect, const Scale& scale,
                       "FROM panels p, %5 ORDER BY p.id, s.i")
                       .arg(month, day, time, pad2.arg("s.i % 64"),
                            series(QString::number(scale.events)));
+    // Each panel's journal read whole once: a "new only" read stops at any of its events.
+    statements << QStringLiteral(
+                      "INSERT INTO journal_reads (panel_id, read_at, complete, newest_at, "
+                      "oldest_at, events) SELECT p.id, '2026-01-01', 1, '2025-12-31 23:59:59', "
+                      "'2025-01-01 00:00:00', %1 FROM panels p")
+                      .arg(scale.events);
     // The journal's indexes are built after the rows, as a restore would: sorting once is
     // faster than growing them row by row.
     const QStringList indexes{
@@ -299,7 +305,7 @@ struct Figures {
 Figures Measure(const BookLocation& location, const Scale& scale) {
     Figures f;
     QString error;
-    auto book = SiteBook::Open(location, &error);
+    auto book = SiteBook::Open(location, &error, quorin::book::OpenMode::Migrate);
     if (!book) {
         std::fprintf(stderr, "%s\n", error.toUtf8().constData());
         return f;

@@ -46,7 +46,12 @@ foreach(script IN ITEMS postinst postrm)
                    ${PROJECT_BINARY_DIR}/packaging/debian/${script} @ONLY)
     list(APPEND CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/packaging/debian/${script})
 endforeach()
+# The fleet server's settings are the administrator's: kept over upgrades, asked about when both
+# sides changed them.
+list(APPEND CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+# postinst makes the fleet server's system user.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser")
 
 # What Debian asks of every package besides the programs: the copyright in the machine-readable
 # format and the changelog, compressed as dpkg's tools leave it (gzip -9n: no name, no time, so

@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build ccache clang-14 libclang-rt-14-dev clang-format
   qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   qtkeychain-qt6-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libqt6sql6-sqlite libqt6sql6-psql postgresql
+  libqt6sql6-sqlite libqt6sql6-psql postgresql libsodium-dev pkg-config
   fonts-dejavu-core socat xvfb xauth binutils srecord
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   dpkg-dev desktop-file-utils appstream libxml2-utils

@@ -5,8 +5,10 @@
 #include <unistd.h>
 #endif
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <QTime>
 
 #include "common/Cp1251.h"
 
@@ -29,22 +31,50 @@ QString Value(QString text, const QString& caption) {
     return nothing.match(text).hasMatch() ? QString() : text;
 }
 
+QString Imei(const QString& text) {
+    const QString value = Value(text, QStringLiteral("IMEI:"));
+    return WellFormedImei(value) ? value : QString();
+}
+
+QString Mac(const QString& text) {
+    return WellFormedMac(Value(text, QStringLiteral("MAC:")));
+}
+
 }  // namespace
 
+bool WellFormedImei(const QString& imei) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{15}$"));
+    return digits.match(imei).hasMatch();
+}
+
+QString WellFormedMac(const QString& mac) {
+    QString hex = mac;
+    hex.remove(QLatin1Char(':')).remove(QLatin1Char('-')).remove(QLatin1Char(' '));
+    static const QRegularExpression twelve(QStringLiteral("^[0-9A-Fa-f]{12}$"));
+    if (!twelve.match(hex).hasMatch() || hex.count(QLatin1Char('0')) == 12 ||
+        hex.count(QLatin1Char('F'), Qt::CaseInsensitive) == 12)
+        return {};
+    hex = hex.toUpper();
+    QStringList pairs;
+    for (int i = 0; i < 12; i += 2)
+        pairs << hex.mid(i, 2);
+    return pairs.join(QLatin1Char(':'));
+}
+
 QString PanelIdentity::Key() const {
-    if (!imei.isEmpty())
+    if (WellFormedImei(imei))
         return QStringLiteral("imei:") + imei;
-    if (!mac.isEmpty())
-        return QStringLiteral("mac:") + mac.toUpper();
-    if (!objectNumber.isEmpty())
-        return QStringLiteral("object:") + objectNumber;
+    if (const QString m = WellFormedMac(mac); !m.isEmpty())
+        return QStringLiteral("mac:") + m;
+    if (!source.isEmpty())
+        return QStringLiteral("unidentified:") + source;
     return {};
 }
 
 PanelIdentity IdentityOf(const config::ConfigDocument& doc, const QString& deviceCode) {
     PanelIdentity id;
-    id.imei = Value(Setting(doc, "sLabel_IMEI"), QStringLiteral("IMEI:"));
-    id.mac = Value(Setting(doc, "EeAdr_WiFi_MAC"), QStringLiteral("MAC:")).toUpper();
+    id.imei = Imei(Setting(doc, "sLabel_IMEI"));
+    id.mac = Mac(Setting(doc, "EeAdr_WiFi_MAC"));
     id.objectNumber = Setting(doc, "EeAdr_NomerObject");
     id.deviceCode = deviceCode;
     const config::VersionStamp& v = doc.Version();
@@ -57,8 +87,8 @@ PanelIdentity IdentityOf(const config::ConfigDocument& doc, const QString& devic
 PanelIdentity IdentityOfLabels(const QString& imeiLabel, const QString& macLabel,
                                const QString& objectNumber, const QString& deviceCode) {
     PanelIdentity id;
-    id.imei = Value(imeiLabel.trimmed(), QStringLiteral("IMEI:"));
-    id.mac = Value(macLabel.trimmed(), QStringLiteral("MAC:")).toUpper();
+    id.imei = Imei(imeiLabel.trimmed());
+    id.mac = Mac(macLabel.trimmed());
     id.objectNumber = objectNumber.trimmed();
     id.deviceCode = deviceCode;
     return id;
@@ -138,6 +168,41 @@ QString JournalEvent::OccurredAt() const {
     return QStringLiteral("20%1-%2-%3 %4:%5:%6")
         .arg(m.captured(3), m.captured(2), m.captured(1), m.captured(4), m.captured(5),
              m.captured(6));
+}
+
+std::optional<QString> SinceBound(const QString& text) {
+    static const QRegularExpression journal(
+        QStringLiteral(R"(^(\d\d)\.(\d\d)\.(\d\d)(?:\s+(\d\d):(\d\d)(?::(\d\d))?)?$)"));
+    static const QRegularExpression iso(
+        QStringLiteral(R"(^(\d{4})-(\d\d)-(\d\d)(?:[T\s](\d\d):(\d\d)(?::(\d\d))?)?$)"));
+    const QString t = text.trimmed();
+    QString year, month, day;
+    QRegularExpressionMatch m = journal.match(t);
+    if (m.hasMatch()) {
+        day = m.captured(1);
+        month = m.captured(2);
+        year = QStringLiteral("20") + m.captured(3);
+    } else if (m = iso.match(t); m.hasMatch()) {
+        year = m.captured(1);
+        month = m.captured(2);
+        day = m.captured(3);
+    } else {
+        return std::nullopt;
+    }
+    const QDate date(year.toInt(), month.toInt(), day.toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    QString bound = QStringLiteral("%1-%2-%3").arg(year, month, day);
+    if (m.hasCaptured(4)) {
+        const QTime time(m.captured(4).toInt(), m.captured(5).toInt(),
+                         m.hasCaptured(6) ? m.captured(6).toInt() : 0);
+        if (!time.isValid())
+            return std::nullopt;
+        bound += QLatin1Char(' ') + m.captured(4) + QLatin1Char(':') + m.captured(5);
+        if (m.hasCaptured(6))
+            bound += QLatin1Char(':') + m.captured(6);
+    }
+    return bound;
 }
 
 std::string JournalEvent::Identity() const {

@@ -17,19 +17,34 @@
 namespace quorin::book {
 
 // Who a panel is, from the login and the header blocks (or a configuration file, which keeps
-// the IMEI and the MAC address). The book tells panels apart by the first of IMEI, MAC address
-// and object number that is known: the modem's IMEI stays with the board, the object number is
-// whatever the installer typed.
+// the IMEI and the MAC address). The book tells panels apart by the IMEI, else the MAC address,
+// each only when it is a well-formed value (15 decimal digits; 12 hex digits): the modem's IMEI
+// stays with the board, and erased memory (FF bytes) or a module that never reported is no
+// identity, or every such panel would be one. The object number is whatever the installer typed
+// (two sites may use 1234): an attribute, never an identity. A record with neither is filed as
+// "unidentified" under its source (the file, or the computer and time of the operation), so it
+// never merges with anything.
 struct PanelIdentity {
-    QString imei;
-    QString mac;  // "A1:B2:C3:D4:E5:F6"
+    QString imei;  // well-formed or empty
+    QString mac;   // "A1:B2:C3:D4:E5:F6", well-formed or empty
     QString objectNumber;
     QString deviceCode;  // two hex digits of the login answer; empty when there was no login
     QString versions;    // the program version and firmware date a configuration names
+    // Where a record without IMEI or MAC came from: its unidentified key.
+    QString source;
+    // When these facts were true (ISO 8601, UTC): the time of a file's save for an import;
+    // empty for now. Older facts never replace newer ones.
+    QString observedAt;
 
-    // "imei:…", "mac:…", "object:…"; empty when nothing tells the panel apart.
+    // "imei:…", "mac:…", "unidentified:SOURCE"; empty when nothing tells the panel apart and
+    // there is no source.
     QString Key() const;
 };
+
+// 15 decimal digits.
+bool WellFormedImei(const QString& imei);
+// 12 hex digits, with or without separators; the canonical "A1:B2:C3:D4:E5:F6", or empty.
+QString WellFormedMac(const QString& mac);
 
 // From a document a read filled (or a file keeps) and the device code of the login.
 PanelIdentity IdentityOf(const config::ConfigDocument& doc, const QString& deviceCode = {});
@@ -90,6 +105,12 @@ struct JournalEvent {
     // What tells two events apart (see above).
     std::string Identity() const;
 };
+
+// A --since as installers write it: the journal's own "17.03.25" (day, month, two-digit year;
+// "17.03.25 14:07" or "17.03.25 14:07:31" with a time) or ISO "2025-03-17" ("2025-03-17 14:07",
+// "2025-03-17T14:07:31"); the panel-clock form the book compares ("2025-03-17[ 14:07[:31]]"), or
+// nullopt for anything else, which is refused rather than taken as no bound.
+std::optional<QString> SinceBound(const QString& text);
 
 // The events of a journal grid (a read or an opened .zlg), newest first as the grid holds them.
 std::vector<JournalEvent> EventsOfGrid(const JournalGrid& grid);

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include "config/ConfigFile.h"
@@ -11,7 +12,28 @@ namespace quorin::book {
 
 namespace {
 
-ImportResult ImportJournal(SiteBook& book, const QString& path) {
+// The identity of a panel the book holds.
+PanelIdentity IdentityOfRow(const PanelRow& row) {
+    PanelIdentity id = row.identity;
+    const QLatin1String unidentified("unidentified:");
+    if (row.key.startsWith(unidentified))
+        id.source = row.key.mid(unidentified.size());
+    return id;
+}
+
+// The file's save ("13.12.26", "10:00:00", the computer's local time) in the book's time form;
+// empty when the file has none.
+QString SavedAt(const std::string& date, const std::string& time) {
+    QDateTime when = QDateTime::fromString(QString::fromStdString(date + ' ' + time),
+                                           QStringLiteral("dd.MM.yy HH:mm:ss"));
+    if (!when.isValid())
+        return {};
+    if (when.date().year() < 2000)
+        when = when.addYears(100);
+    return when.toUTC().toString(Qt::ISODateWithMs);
+}
+
+ImportResult ImportJournal(SiteBook& book, const QString& path, const QString& panelReference) {
     ImportResult r;
     std::string error;
     const auto grid = OpenJournalFile(path.toStdString(), &error);
@@ -20,27 +42,45 @@ ImportResult ImportJournal(SiteBook& book, const QString& path) {
         return r;
     }
     const std::vector<JournalEvent> events = EventsOfGrid(*grid);
-    // A journal file names its panel only through the object number of its events.
-    std::map<QString, int> objects;
-    for (const JournalEvent& e : events)
-        ++objects[e.object];
-    PanelIdentity panel;
-    int most = 0;
-    for (const auto& [object, count] : objects) {
-        if (count > most) {
-            panel.objectNumber = object;
-            most = count;
-        }
-    }
-    if (panel.objectNumber.isEmpty()) {
-        r.error = QStringLiteral("the journal holds no events to tell its panel");
+    if (events.empty()) {
+        r.error = QStringLiteral("the journal holds no events");
         return r;
     }
+    const QString source = QFileInfo(path).absoluteFilePath();
+    PanelIdentity panel;
+    if (!panelReference.isEmpty()) {
+        const auto row = book.FindPanel(panelReference);
+        if (!row) {
+            r.error = book.lastError().isEmpty()
+                          ? QStringLiteral("no such panel in the site book: ") + panelReference
+                          : book.lastError();
+            return r;
+        }
+        panel = IdentityOfRow(*row);
+        // The journal's own number is no fact about the panel's configuration.
+        panel.objectNumber.clear();
+        panel.deviceCode.clear();
+        panel.versions.clear();
+    } else {
+        // Its events' object number, kept as an attribute of a panel of its own.
+        std::map<QString, int> objects;
+        for (const JournalEvent& e : events)
+            ++objects[e.object];
+        int most = 0;
+        for (const auto& [object, count] : objects) {
+            if (count > most) {
+                panel.objectNumber = object;
+                most = count;
+            }
+        }
+        panel.source = source;
+    }
+    // A file's facts are older than anything the book may know.
+    panel.observedAt = QStringLiteral("0");
     OperationRecord record;
     record.panel = panel;
     record.operation = Operation::Import;
     record.events = events;
-    const QString source = QFileInfo(path).absoluteFilePath();
     record.describe = [&](const RecordedOperation& done) {
         return QStringLiteral("%1: %2 of %3 events new")
             .arg(source)
@@ -72,11 +112,16 @@ ImportResult ImportConfiguration(SiteBook& book, const QString& path) {
         return r;
     }
     SnapshotInput in;
+    in.source = QFileInfo(path).absoluteFilePath();
     in.panel = IdentityOf(loaded->document);
+    in.panel.source = in.source;
+    // As old as its save; of unknown age (older than anything) without one.
+    in.panel.observedAt = SavedAt(loaded->fileDate, loaded->fileTime);
+    if (in.panel.observedAt.isEmpty())
+        in.panel.observedAt = QStringLiteral("0");
     in.operation = Operation::Import;
     in.sections = QStringLiteral("all");
     in.document = loaded->document;
-    in.source = QFileInfo(path).absoluteFilePath();
     OperationRecord record;
     record.panel = in.panel;
     record.operation = Operation::Import;
@@ -95,9 +140,9 @@ ImportResult ImportConfiguration(SiteBook& book, const QString& path) {
 
 }  // namespace
 
-ImportResult ImportFile(SiteBook& book, const QString& path) {
+ImportResult ImportFile(SiteBook& book, const QString& path, const QString& panel) {
     ImportResult r = path.endsWith(QLatin1String(".zlg"), Qt::CaseInsensitive)
-                         ? ImportJournal(book, path)
+                         ? ImportJournal(book, path, panel)
                          : ImportConfiguration(book, path);
     if (!r.ok)
         r.error = path + QStringLiteral(": ") + r.error;

@@ -23,6 +23,25 @@ QString BookLocation::Describe() const {
     return text;
 }
 
+QString MaskedAddress(const QString& text) {
+    // scheme://user:password@… : whatever stands between the first ':' after "//" and the last
+    // '@' before the path, as a parser that fails might have split it.
+    const qsizetype start = text.indexOf(QLatin1String("://"));
+    if (start < 0)
+        return text;
+    const qsizetype authorityEnd = [&] {
+        const qsizetype slash = text.indexOf(QLatin1Char('/'), start + 3);
+        return slash < 0 ? text.size() : slash;
+    }();
+    const qsizetype at = text.lastIndexOf(QLatin1Char('@'), authorityEnd - 1);
+    if (at <= start)
+        return text;
+    const qsizetype colon = text.indexOf(QLatin1Char(':'), start + 3);
+    if (colon < 0 || colon > at)
+        return text;
+    return text.left(colon + 1) + QStringLiteral("***") + text.mid(at);
+}
+
 std::optional<BookLocation> ParseBookLocation(const QString& text, QString* error) {
     BookLocation location;
     const bool postgres = text.startsWith(QLatin1String("postgresql://")) ||
@@ -36,8 +55,12 @@ std::optional<BookLocation> ParseBookLocation(const QString& text, QString* erro
         return location;
     }
     const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid()) {
-        *error = QStringLiteral("not a PostgreSQL address: ") + url.errorString();
+    if (!url.isValid() || url.port(0) < 0) {
+        // QUrl's own message quotes the whole address, password and all.
+        *error = QStringLiteral(
+                     "not a PostgreSQL address (postgresql://[user@][host][:port]/"
+                     "database[?host=/socket/folder]): ") +
+                 MaskedAddress(text);
         return std::nullopt;
     }
     location.kind = BookLocation::Kind::PostgreSQL;
@@ -50,8 +73,7 @@ std::optional<BookLocation> ParseBookLocation(const QString& text, QString* erro
     if (query.hasQueryItem(QStringLiteral("host")))
         location.host = query.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
     if (location.database.isEmpty() || location.database.contains(QLatin1Char('/'))) {
-        *error = QStringLiteral("the PostgreSQL address names no database: ") +
-                 url.toString(QUrl::RemovePassword);
+        *error = QStringLiteral("the PostgreSQL address names no database: ") + MaskedAddress(text);
         return std::nullopt;
     }
     return location;

@@ -3,8 +3,9 @@
 // created on first use) or a PostgreSQL database shared by a company. Given as a file path or as
 // "postgresql://[user[:password]@][host][:port]/database[?host=/socket/folder]".
 //
-// A password in the address is used for the connection and kept nowhere; libpq's own
-// PGPASSWORD and ~/.pgpass are the better places for it.
+// A password in the address is used for the connection and kept nowhere, and no message shows
+// it; but a command line is visible to every user of the computer (ps), so libpq's own places
+// are the ones to use: PGPASSWORD, the file PGPASSFILE names, or ~/.pgpass (mode 0600).
 
 #include <optional>
 
@@ -30,7 +31,11 @@ struct BookLocation {
     QString Describe() const;
 };
 
+// The error names the address with its password masked.
 std::optional<BookLocation> ParseBookLocation(const QString& text, QString* error);
+// The address as typed with any password in it replaced by "***": for every message that has to
+// name an address that may not parse.
+QString MaskedAddress(const QString& text);
 // The file in the user's application data folder.
 BookLocation DefaultBookLocation();
 

@@ -21,16 +21,21 @@
 
 #include <QString>
 
+class QSqlDatabase;
+
 #include "book/BookEntries.h"
 #include "book/BookLocation.h"
 #include "book/BookSchema.h"
 
 namespace quorin::book {
 
+class BookTransaction;
+
 // What recording an operation added.
 struct RecordedOperation {
-    qint64 snapshotId = 0;  // 0: the operation kept no snapshot
-    int eventsAdded = 0;    // events the book did not hold yet
+    qint64 snapshotId = 0;     // 0: the operation kept no snapshot
+    int eventsAdded = 0;       // events the book did not hold yet
+    bool alreadyKept = false;  // its key was in the book: recorded before, nothing added now
 };
 
 // One operation on a panel, as the book keeps it.
@@ -48,14 +53,31 @@ struct OperationRecord {
     // The activity row's detail from what the rest added (how many events were new), when it
     // depends on that; detail otherwise.
     std::function<QString(const RecordedOperation&)> describe;
+    // A journal read: whether it read on until the ring's end or the archive (true), or broke off
+    // (false). Its span of times and ring addresses is kept, so that a later "new only" read
+    // stops only inside a span a complete read covered and goes on past a broken one. Unset for
+    // events that are no read of the ring (an imported file).
+    std::optional<bool> journalReadComplete;
+    // The operation's own name (a UUID): a record written twice (replayed from the outbox after
+    // a commit whose answer was lost) is kept once. Empty: none.
+    QString key;
+    // When the operation happened (BookTimeNow's form); empty: now.
+    QString at;
 };
+
+// Use: the operations' own rights (SELECT and INSERT, UPDATE on panels). Migrate: the owner's,
+// creating or upgrading the schema.
+enum class OpenMode { Use, Migrate };
 
 class SiteBook {
 public:
-    // Opens the book, creating it (an SQLite file with mode 0600 and its folder) and bringing
-    // its schema up to date. nullptr with the reason in *error when it cannot be used: not
-    // reachable, damaged, locked beyond the busy time-out, or made by a newer program.
-    static std::unique_ptr<SiteBook> Open(const BookLocation& location, QString* error);
+    // Opens the book. An SQLite file is created (mode 0600, with its folder) and brought up to
+    // date by whoever opens it: it is its user's own. A PostgreSQL book is created and upgraded
+    // only in Migrate mode; in Use mode one with an older schema is refused with what to run.
+    // nullptr with the reason in *error when it cannot be used: not reachable, damaged, empty,
+    // locked beyond the busy time-out, too old, or made by a newer program.
+    static std::unique_ptr<SiteBook> Open(const BookLocation& location, QString* error,
+                                          OpenMode mode = OpenMode::Use);
     ~SiteBook();
     SiteBook(const SiteBook&) = delete;
     SiteBook& operator=(const SiteBook&) = delete;
@@ -63,6 +85,11 @@ public:
     const BookLocation& location() const { return location_; }
     Dialect dialect() const { return dialect_; }
     const QString& lastError() const { return error_; }
+    // A thorough look at an SQLite file's pages (PRAGMA quick_check); true for PostgreSQL,
+    // which checks its own pages. False with what is damaged.
+    bool Check(QString* why);
+    // The Qt SQL connection's name, for the book's companions on the same thread (JobQueue).
+    const QString& connectionName() const { return connection_; }
 
     // ---- recording ----
     // The whole operation in one transaction: all of it or nothing.
@@ -105,12 +132,25 @@ public:
     // Newest first; panelId 0: every panel.
     std::vector<ActivityRow> Activity(qint64 panelId = 0, int limit = -1);
     bool VisitActivity(qint64 panelId, const RowVisitor<ActivityRow>& visit);
-    // The identities (JournalEvent::Identity) of the events kept for a panel: a journal read
-    // that knows the archive stops at the first of them.
+    // The identities (JournalEvent::Identity) of the events kept for a panel that lie in the span
+    // of a complete journal read: everything older down to that read's end is kept too, so a
+    // "new only" read stops at the first of them. Events a broken read left are not among them:
+    // the next read goes on past them and fills the gap.
     std::set<std::string> JournalIdentities(const PanelIdentity& panel);
 
 private:
     SiteBook(BookLocation location, QString connection, Dialect dialect);
+    static bool EnsureSqliteBook(const QString& file, QString* why);
+    QSqlDatabase Database() const;
+    bool Connect(OpenMode mode, QString* why);
+    // The session's settings: its time-outs (PostgreSQL), foreign keys and secure deletion
+    // (SQLite).
+    bool Configure(QString* why);
+    // A PostgreSQL connection the server dropped, opened again; false for SQLite.
+    bool Reconnect();
+    std::optional<int> SchemaVersion(QString* why);
+    bool BringUpToDate(bool mayMigrate, QString* why);
+    bool Begin(std::optional<BookTransaction>& transaction, const QString& what);
     std::optional<qint64> EnsurePanel(const PanelIdentity& panel, const QString& now);
     std::optional<qint64> ExistingPanel(const PanelIdentity& panel);
     // The parts of a recording, inside its transaction.
@@ -118,8 +158,10 @@ private:
                                          const QString& now);
     std::optional<int> InsertEvents(const std::vector<JournalEvent>& events, qint64 panelId,
                                     const QString& now);
+    bool InsertJournalRead(const std::vector<JournalEvent>& events, bool complete, qint64 panelId,
+                           const QString& now);
     bool InsertActivity(std::optional<qint64> panelId, Operation operation, Outcome outcome,
-                        const QString& detail, const QString& now);
+                        const QString& detail, const QString& now, const QString& key = {});
     bool Fail(const QString& what, const QString& why);
     // The queries behind the listings; limit -1: every row.
     bool VisitJournal(qint64 panelId, const QString& since, int limit, int offset,
@@ -129,6 +171,7 @@ private:
     BookLocation location_;
     QString connection_;
     Dialect dialect_;
+    OpenMode mode_ = OpenMode::Use;
     QString error_;
 };
 

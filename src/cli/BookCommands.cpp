@@ -9,12 +9,14 @@
 #include <QSaveFile>
 
 #include "book/BookImport.h"
+#include "book/BookOutbox.h"
 #include "cli/BookRecording.h"
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "cli/ListingPrinter.h"
 #include "config/ConfigDescription.h"
 #include "config/ConfigFile.h"
+#include "config/SecretSettings.h"
 #include "journal/JournalFile.h"
 
 namespace quorin::cli {
@@ -148,7 +150,8 @@ int Show(BookCall& c) {
     const auto s = Snapshot(c, c.args.value(0));
     if (!s)
         return kExitBadInput;
-    const auto values = config::DescribeDocument(DocumentOf(*s), c.ctx.options.language);
+    auto values = config::DescribeDocument(DocumentOf(*s), c.ctx.options.language);
+    config::WithholdSecrets(values);
     if (c.json) {
         const QJsonDocument described =
             QJsonDocument::fromJson(QByteArray::fromStdString(config::DescriptionJson(values)));
@@ -170,8 +173,9 @@ int Diff(BookCall& c) {
     const auto b = Snapshot(c, c.args.value(1));
     if (!a || !b)
         return kExitBadInput;
-    const auto differences =
+    auto differences =
         config::DiffDocuments(DocumentOf(*a), DocumentOf(*b), c.ctx.options.language);
+    config::WithholdSecrets(differences);
     if (c.json) {
         std::fputs(config::DifferencesJson(differences).c_str(), stdout);
         return kExitDone;
@@ -195,8 +199,19 @@ int Journal(BookCall& c) {
     const auto panel = Panel(c, c.args.value(0));
     if (!panel)
         return kExitBadInput;
-    const QString since =
+    const QString given =
         OptionValue(c.ctx.options.arguments, QStringLiteral("--since")).value_or("");
+    const auto bound =
+        given.isEmpty() ? std::optional<QString>(QString()) : book::SinceBound(given);
+    if (!bound) {
+        c.ctx.host.inform(MessageKind::Error,
+                          QStringLiteral("--since %1: give a date as the journal shows it "
+                                         "(17.03.25, 17.03.25 14:07) or as ISO (2025-03-17, "
+                                         "2025-03-17 14:07:31)")
+                              .arg(given));
+        return kExitBadInput;
+    }
+    const QString since = *bound;
     const Language lang = c.ctx.options.language;
     int n = 0;
     return PrintListing(c, [&](ListingPrinter& out) {
@@ -250,8 +265,10 @@ int Activity(BookCall& c) {
 
 int Import(BookCall& c) {
     int code = kExitDone;
+    const QString panel =
+        OptionValue(c.ctx.options.arguments, QStringLiteral("--panel")).value_or(QString());
     for (const QString& file : c.args) {
-        const book::ImportResult r = book::ImportFile(c.book, file);
+        const book::ImportResult r = book::ImportFile(c.book, file, panel);
         if (!r.ok) {
             c.ctx.host.inform(MessageKind::Error, r.error);
             code = kExitBadInput;
@@ -320,6 +337,20 @@ int Export(BookCall& c) {
     return kExitDone;
 }
 
+int Check(BookCall& c) {
+    QString why;
+    if (!c.book.Check(&why)) {
+        c.ctx.host.inform(
+            MessageKind::Error,
+            QStringLiteral("site book %1: %2").arg(c.book.location().Describe(), why));
+        return kExitBadInput;
+    }
+    CliContext::Print(QStringLiteral("%1: schema %2, no damage found")
+                          .arg(c.book.location().Describe())
+                          .arg(book::CurrentSchemaVersion()));
+    return kExitDone;
+}
+
 struct SubCommand {
     const char* name;
     int arguments;  // least number of positional arguments after the name
@@ -329,8 +360,66 @@ struct SubCommand {
 constexpr SubCommand kSubCommands[] = {
     {"panels", 0, Panels}, {"history", 1, History}, {"show", 1, Show},
     {"diff", 2, Diff},     {"journal", 1, Journal}, {"activity", 0, Activity},
-    {"import", 1, Import}, {"export", 1, Export},
+    {"import", 1, Import}, {"export", 1, Export},   {"check", 0, Check},
 };
+
+// What waits in this computer's outbox, for every book: needs no book.
+int Outbox(CliContext& ctx, bool json) {
+    const book::BookOutbox outbox;
+    QString why;
+    const auto waiting = outbox.Waiting(&why);
+    if (!waiting) {
+        ctx.host.inform(MessageKind::Error, why);
+        return kExitBadInput;
+    }
+    ListingPrinter out(json ? ListingPrinter::Form::JsonArray : ListingPrinter::Form::Lines);
+    bool printed = true;
+    for (const book::WaitingRecord& w : *waiting) {
+        printed =
+            printed &&
+            (json ? out.AddObject(QJsonObject{{"key", w.key},
+                                              {"book", w.book},
+                                              {"at", w.at},
+                                              {"operation", w.operation},
+                                              {"outcome", w.outcome},
+                                              {"panel", w.panel},
+                                              {"detail", w.detail},
+                                              {"snapshot", w.snapshot},
+                                              {"events", w.events}})
+                  : out.AddLine(QStringLiteral("%1\t%2\t%3 %4\t%5\t%6%7%8")
+                                    .arg(w.at, w.book, w.operation, w.outcome, w.panel, w.detail,
+                                         w.snapshot ? QStringLiteral("\tsnapshot") : QString())
+                                    .arg(w.events > 0 ? QStringLiteral("\t%1 events").arg(w.events)
+                                                      : QString())));
+    }
+    if (!out.Finish(printed)) {
+        ctx.host.inform(MessageKind::Error, QStringLiteral("stdout: ") + out.error());
+        return kExitBadInput;
+    }
+    if (!json && waiting->empty())
+        ctx.Say(QStringLiteral("Nothing waits in %1").arg(outbox.file()));
+    return kExitDone;
+}
+
+// Creates the book or brings its schema up to date: the one command that needs the owner's
+// rights on a shared book.
+int Migrate(CliContext& ctx) {
+    QString error;
+    const auto location = BookLocationOf(ctx, &error);
+    if (!location) {
+        ctx.host.inform(MessageKind::Error, error);
+        return kExitBadInput;
+    }
+    const auto book = SiteBook::Open(*location, &error, book::OpenMode::Migrate);
+    if (!book) {
+        ctx.host.inform(MessageKind::Error, error);
+        return kExitBadInput;
+    }
+    CliContext::Print(QStringLiteral("%1: schema %2")
+                          .arg(location->Describe())
+                          .arg(book::CurrentSchemaVersion()));
+    return kExitDone;
+}
 
 }  // namespace
 
@@ -341,6 +430,21 @@ int RunBook(CliContext& ctx) {
     const auto it =
         std::find_if(std::begin(kSubCommands), std::end(kSubCommands),
                      [&](const SubCommand& s) { return name == QLatin1String(s.name); });
+    if (name == QLatin1String("migrate"))
+        return Migrate(ctx);
+    if (name == QLatin1String("grants")) {
+        // Printed for the owner to run: this program never changes a role's rights itself.
+        const QStringList grants = book::OperatorGrants(positional.value(1));
+        if (grants.isEmpty()) {
+            ctx.Say(QStringLiteral("usage: book grants ROLE (a plain PostgreSQL role name)"));
+            return kExitBadInput;
+        }
+        for (const QString& g : grants)
+            CliContext::Print(g + QLatin1Char(';'));
+        return kExitDone;
+    }
+    if (name == QLatin1String("outbox"))
+        return Outbox(ctx, HasFlag(ctx.options.arguments, QStringLiteral("--json")));
     if (it == std::end(kSubCommands) || positional.size() - 1 < it->arguments) {
         ctx.Say(UsageLine(*command));
         return kExitBadInput;

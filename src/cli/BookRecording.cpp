@@ -1,9 +1,11 @@
 #include "BookRecording.h"
 
 #include "book/BookLocation.h"
+#include "book/BookOutbox.h"
 #include "cli/ExitCode.h"
 #include "common/Cp1251.h"
 #include "config/DeviceIdentity.h"
+#include "config/SecretSettings.h"
 
 namespace quorin::cli {
 
@@ -31,11 +33,37 @@ std::optional<book::BookLocation> LocationOf(const CliContext& ctx, QString* err
     return text.isEmpty() ? book::DefaultBookLocation() : book::ParseBookLocation(text, error);
 }
 
+// Once a run: a password given on the command line is visible to every user of the computer.
+void WarnOfPasswordOnCommandLine(CliContext& ctx) {
+    static bool warned = false;
+    if (warned || ctx.options.book.isEmpty() ||
+        book::MaskedAddress(ctx.options.book) == ctx.options.book)
+        return;
+    warned = true;
+    ctx.host.inform(MessageKind::Warning,
+                    QStringLiteral("The book's password is on the command line, where every user "
+                                   "of this computer can see it: keep it in ~/.pgpass, the file "
+                                   "PGPASSFILE names, or PGPASSWORD instead."));
+}
+
+// Opens the book and writes what waits for it in the outbox, saying once when some still waits.
 std::unique_ptr<book::SiteBook> OpenGiven(CliContext& ctx, QString* error) {
+    WarnOfPasswordOnCommandLine(ctx);
     const auto location = LocationOf(ctx, error);
     if (!location)
         return nullptr;
-    return book::SiteBook::Open(*location, error);
+    auto book = book::SiteBook::Open(*location, error);
+    if (book) {
+        const book::ReplayResult replay = book::BookOutbox().Replay(*book);
+        if (replay.left > 0) {
+            ctx.host.inform(MessageKind::Warning,
+                            QStringLiteral("%1 records wait in the outbox for the site book (%2); "
+                                           "`quorin book outbox` lists them")
+                                .arg(replay.left)
+                                .arg(replay.why));
+        }
+    }
+    return book;
 }
 
 // Commands that act on a panel, with what the activity row calls them.
@@ -86,8 +114,8 @@ book::SiteBook* RecordingBook(CliContext& ctx) {
         run.tried = true;
         QString error;
         run.book = OpenGiven(ctx, &error);
-        if (!run.book)
-            SayNotUpdated(ctx, error);
+        // Said with what becomes of the record, once it is known.
+        run.openError = error;
     }
     return run.book.get();
 }
@@ -112,6 +140,10 @@ std::optional<book::BookLocation> BookLocationOf(const CliContext& ctx) {
     return LocationOf(ctx, &error);
 }
 
+std::optional<book::BookLocation> BookLocationOf(const CliContext& ctx, QString* error) {
+    return LocationOf(ctx, error);
+}
+
 std::optional<book::PanelIdentity> ReadPanelOnLink(LinkSession& s, bool withinOperation) {
     if (!withinOperation && s.exchange().BeginOperation(7) != OperationStatus::Done)
         return std::nullopt;
@@ -132,6 +164,27 @@ std::optional<book::PanelIdentity> ReadPanelIdentity(CliContext& ctx) {
     if (panel)
         Run(ctx).panel = panel;
     return panel;
+}
+
+bool KeepPanelSecrets(CliContext& ctx, config::ConfigDocument& document,
+                      const config::Selection& selection) {
+    config::Selection holding = config::Selection::None();
+    for (const config::DataGroup group :
+         {config::DataGroup::Users, config::DataGroup::Communicator, config::DataGroup::Gprs})
+        holding.SetTicked(group, selection.Ticked(group));
+    const config::ReadResult panel = ctx.link->call([&](LinkSession& s) {
+        return config::ReadConfiguration(s, config::ConfigDocument(), holding);
+    });
+    ctx.host.finishProgress();
+    if (panel.status != OperationStatus::Done) {
+        ctx.host.inform(MessageKind::Error,
+                        QStringLiteral("The panel's own secrets could not be read; nothing was "
+                                       "written."));
+        return false;
+    }
+    const int taken = config::KeepPanelSecrets(document, panel.document);
+    ctx.Say(QStringLiteral("%1 secrets kept as the panel holds them").arg(taken));
+    return true;
 }
 
 void BookRead(CliContext& ctx, const config::ReadResult& result,
@@ -173,6 +226,8 @@ void BookWrite(CliContext& ctx, const config::ConfigDocument& written,
 void BookJournal(CliContext& ctx, const JournalReadResult& result) {
     BookRun& run = Run(ctx);
     run.reachedArchive = result.reachedArchive;
+    // Read on to the ring's end or to the archive: the book holds everything below.
+    run.journalComplete = result.status == OperationStatus::Done;
     if (result.reachedArchive)
         run.detail = QStringLiteral("%1 new events before the archive").arg(result.records.size());
     if (!BookWanted(ctx) || !run.panel || result.records.empty())
@@ -180,11 +235,9 @@ void BookJournal(CliContext& ctx, const JournalReadResult& result) {
     std::vector<book::RawJournalRecord> raw;
     for (const JournalRawRecord& r : result.records)
         raw.push_back({r.address, QString::fromStdString(r.hex)});
-    auto events = book::EventsOfRead(result.grid, raw);
-    // A journal names its object number in every event.
-    if (run.panel->objectNumber.isEmpty() && !events.empty())
-        run.panel->objectNumber = events.front().object;
-    run.events = std::move(events);
+    // The events' object numbers are not the panel's: old events carry the number of their
+    // time, and the configuration's own is what the panel is known by.
+    run.events = book::EventsOfRead(result.grid, raw);
 }
 
 void RecordActivity(CliContext& ctx, const Command& command, int exitCode) {
@@ -195,11 +248,11 @@ void RecordActivity(CliContext& ctx, const Command& command, int exitCode) {
     // Commands that never reached a panel (usage errors) leave no trace.
     if (it == std::end(kPanelCommands) || !ctx.link || !BookWanted(ctx))
         return;
-    book::SiteBook* b = RecordingBook(ctx);
-    if (b == nullptr)
-        return;
     BookRun& run = Run(ctx);
     book::OperationRecord record;
+    // Its own name and time, kept if it has to wait in the outbox.
+    record.key = book::NewOperationKey();
+    record.at = book::BookTimeNow();
     record.panel = run.panel.value_or(book::PanelIdentity{});
     record.operation = it->operation;
     record.outcome = OutcomeOf(exitCode);
@@ -207,6 +260,7 @@ void RecordActivity(CliContext& ctx, const Command& command, int exitCode) {
     // Recorded once, at the end of the run: what was gathered is handed over.
     record.snapshot = std::move(run.snapshot);
     if (run.events) {
+        record.journalReadComplete = run.journalComplete;
         const std::size_t read = run.events->size();
         const bool archive = run.reachedArchive;
         record.events = std::move(run.events);
@@ -219,8 +273,22 @@ void RecordActivity(CliContext& ctx, const Command& command, int exitCode) {
     }
     run.snapshot.reset();
     run.events.reset();
-    if (!b->RecordOperation(record))
-        SayNotUpdated(ctx, b->lastError());
+    book::SiteBook* b = RecordingBook(ctx);
+    if (b != nullptr && b->RecordOperation(record))
+        return;
+    // Not lost: kept on this computer until the book takes it.
+    const QString why = b != nullptr ? b->lastError() : run.openError;
+    QString kept;
+    const auto location = BookLocationOf(ctx);
+    book::BookOutbox outbox;
+    if (location && outbox.Append(*location, record, &kept))
+        kept = QStringLiteral("; the record waits in %1 and is written at the next use of the book")
+                   .arg(outbox.file());
+    else if (location)
+        kept = QStringLiteral("; nor could it be kept in the outbox: ") + kept;
+    else
+        kept.clear();
+    SayNotUpdated(ctx, why + kept);
 }
 
 }  // namespace quorin::cli

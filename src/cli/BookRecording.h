@@ -22,6 +22,7 @@ namespace quorin::cli {
 struct BookRun {
     std::unique_ptr<book::SiteBook> book;
     bool tried = false;
+    QString openError;  // why the book could not be opened
     bool failureSaid = false;
     // Who the panel of this run is, once an operation learnt it.
     std::optional<book::PanelIdentity> panel;
@@ -30,6 +31,7 @@ struct BookRun {
     std::optional<book::SnapshotInput> snapshot;
     std::optional<std::vector<book::JournalEvent>> events;
     bool reachedArchive = false;
+    bool journalComplete = false;
 };
 
 // Whether this run records (not --no-book).
@@ -50,6 +52,15 @@ std::optional<book::PanelIdentity> ReadPanelOnLink(LinkSession& session,
 void RememberPanel(CliContext& ctx, const book::PanelIdentity& panel);
 // Where this run's book is; nullopt when the address given is not one.
 std::optional<book::BookLocation> BookLocationOf(const CliContext& ctx);
+// The same with the reason (password masked) when the address is not one.
+std::optional<book::BookLocation> BookLocationOf(const CliContext& ctx, QString* error);
+
+// A configuration taken from the book has its secrets blank. Before it is written back, the
+// groups of the write's selection that hold secrets are read from the panel and every blank
+// secret takes the panel's own value, so the write gives the panel its own secrets back and
+// changes only those the installer typed. False (said) when that read failed.
+bool KeepPanelSecrets(CliContext& ctx, config::ConfigDocument& document,
+                      const config::Selection& selection);
 
 void BookRead(CliContext& ctx, const config::ReadResult& result,
               const config::Selection& selection);

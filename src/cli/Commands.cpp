@@ -45,7 +45,7 @@ const Command kCommands[] = {
      {.valued = "-o --sections --base"}},
     {"write",
      "FILE.zor [--sections LIST] [--changes-from BASE.zor] [--save-base] [--verify] "
-     "[--dry-run [--at \"YYYY-MM-DD hh:mm:ss\"]]",
+     "[--keep-panel-secrets] [--dry-run [--at \"YYYY-MM-DD hh:mm:ss\"]]",
      "validate and write a configuration file to the panel, or print its frames. "
      "--changes-from: only the blocks whose bytes differ from the panel's bytes that BASE "
      "recorded (a file from \"read -o\" or from a write with --save-base); refused, nothing "
@@ -53,9 +53,10 @@ const Command kCommands[] = {
      "groups BASE did not read are sent whole. --save-base: after success FILE records the "
      "panel's state and is the base of the next write (write F2 --changes-from F1 --save-base, "
      "then write F3 --changes-from F2 --save-base). --verify: every byte written is read back "
-     "and compared before the closing command",
+     "and compared before the closing command. --keep-panel-secrets: every secret FILE holds "
+     "blank (a snapshot exported from the site book) takes the panel's own value, read first",
      RunWrite,
-     {.flags = "--dry-run --verify --save-base",
+     {.flags = "--dry-run --verify --save-base --keep-panel-secrets",
       .valued = "--sections --at --changes-from",
       .minPositional = 1,
       .maxPositional = 1}},
@@ -102,15 +103,35 @@ const Command kCommands[] = {
       .maxPositional = 2}},
     {"book",
      "panels [SEARCH] | history PANEL | show SNAPSHOT | diff A B | journal PANEL [--since DATE] "
-     "| activity [PANEL] | import FILE... | export SNAPSHOT -o FILE.zor | export PANEL --journal "
-     "-o FILE.zlg [--json]",
+     "| activity [PANEL] | import FILE... [--panel PANEL] | export SNAPSHOT -o FILE.zor | export "
+     "PANEL --journal -o FILE.zlg | migrate | check | outbox | grants ROLE [--json]",
      "the site book: panels, their configuration history, snapshots, journal archive, activity; "
-     "import .zor and .zlg files, export snapshots and journals",
+     "import .zor and .zlg files, export snapshots and journals; create or upgrade the schema "
+     "(its owner), check it, show the records waiting to be written, print the GRANT statements "
+     "that let a role record and query and nothing more",
      RunBook,
      {.flags = "--json --journal",
-      .valued = "--since -o",
+      .valued = "--since -o --panel",
       .minPositional = 1,
       .maxPositional = kAnyCount}},
+    {"job",
+     "add PANEL read|journal|clock|write FILE.zor|flash FILE.hex [--not-before \"YYYY-MM-DD "
+     "hh:mm\"] [--window HH:MM-HH:MM] [--attempts N] | list [--panel PANEL] [--state STATE] | "
+     "show ID | cancel ID [--json]",
+     "the fleet's jobs in the site book, done by quorin-server when the panel next calls in; a "
+     "queued job can be cancelled (STATE: queued, running, done, failed, cancelled)",
+     RunJobCommand,
+     {.flags = "--json",
+      .valued = "--panel --state --not-before --window --attempts",
+      .minPositional = 1,
+      .maxPositional = 4}},
+    {"server",
+     "status [--json] | password PANEL | interval PANEL SECONDS",
+     "the fleet servers: their processes and sessions, the queue's depth and the panels overdue "
+     "for a call-in; password: the panel's installer password, read from standard input and kept "
+     "sealed to the server's key; interval: how often the panel should call in (0: no check)",
+     RunServerCommand,
+     {.flags = "--json", .minPositional = 1, .maxPositional = 3}},
     {"monitor",
      "[--once] [--json] [--interval MS]",
      "poll the live state and print it (one snapshot with --once); serial port only",

@@ -69,6 +69,8 @@ int RunClock(CliContext& ctx);
 int RunZoneResistance(CliContext& ctx);
 int RunDetector(CliContext& ctx);
 int RunModule(CliContext& ctx);
+int RunJobCommand(CliContext& ctx);
+int RunServerCommand(CliContext& ctx);
 
 // Ends an operation that reached its end: Done, or the failure as the link saw it.
 int FinishOperation(CliContext& ctx, OperationStatus status);

@@ -12,6 +12,7 @@
 #include "config/ClearMemory.h"
 #include "config/ConfigFile.h"
 #include "config/ReadConfiguration.h"
+#include "config/SecretSettings.h"
 #include "config/StandardConfiguration.h"
 #include "config/WriteConfiguration.h"
 
@@ -192,8 +193,9 @@ int RunWrite(CliContext& ctx) {
         }
         if (!build.ok())
             return kExitBadInput;
+        // Secrets stay out of terminals and scroll-back: their bytes are masked.
         for (const config::WriteFrame& frame : build.frames) {
-            CliContext::Print(QString::fromStdString(frame.frame));
+            CliContext::Print(QString::fromStdString(config::BlankSecretsInFrame(frame.frame)));
         }
         if (changesFrom != nullptr)
             ctx.Say(QStringLiteral("%1 blocks unchanged, not sent").arg(build.unchanged));
@@ -208,9 +210,13 @@ int RunWrite(CliContext& ctx) {
     }
     if (const int connected = ConnectLink(ctx); connected != kExitDone)
         return connected;
+    config::ConfigDocument document = loaded->document;
+    if (HasFlag(ctx.options.arguments, QStringLiteral("--keep-panel-secrets")) &&
+        !KeepPanelSecrets(ctx, document, *selection))
+        return kExitDeviceFailed;
     // The site book files the write under the panel its header names; a write that will refuse
     // its input sends nothing at all, not even that read.
-    if (config::BuildWriteFrames(loaded->document, *selection, head, changesFrom).ok())
+    if (config::BuildWriteFrames(document, *selection, head, changesFrom).ok())
         ReadPanelIdentity(ctx);
     config::WriteOptions options;
     options.changesFrom = changesFrom;
@@ -218,9 +224,9 @@ int RunWrite(CliContext& ctx) {
     const bool saveBase = HasFlag(ctx.options.arguments, QStringLiteral("--save-base"));
     options.readIdentity = saveBase;
     const config::WriteResult result = ctx.link->call([&](LinkSession& s) {
-        return config::WriteConfiguration(s, loaded->document, *selection, head, options);
+        return config::WriteConfiguration(s, document, *selection, head, options);
     });
-    BookWrite(ctx, loaded->document, *selection, head, result);
+    BookWrite(ctx, document, *selection, head, result);
     const int code = FinishOperation(ctx, result.status);
     if (code == kExitDone && changesFrom != nullptr) {
         ctx.Say(QStringLiteral("%1 frames written, %2 blocks unchanged")

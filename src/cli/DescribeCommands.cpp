@@ -4,6 +4,7 @@
 #include "cli/DescribeSupport.h"
 #include "cli/ExitCode.h"
 #include "config/ConfigDescription.h"
+#include "config/SecretSettings.h"
 
 namespace quorin::cli {
 
@@ -18,9 +19,11 @@ int RunShow(CliContext& ctx) {
         return kExitBadInput;
     const bool names = HasFlag(ctx.options.arguments, QStringLiteral("--names"));
     const bool json = HasFlag(ctx.options.arguments, QStringLiteral("--json"));
-    const auto values = config::DescribeDocument(
+    auto values = config::DescribeDocument(
         loaded->document, *lang,
         names || json ? config::ValueStyle::Names : config::ValueStyle::Words);
+    // What is printed ends up in terminals, scroll-back and tickets: no secret in the clear.
+    config::WithholdSecrets(values);
     if (json) {
         std::fputs(config::DescriptionJson(values).c_str(), stdout);
         return kExitDone;
@@ -42,9 +45,10 @@ int RunDiff(CliContext& ctx) {
         return kExitBadInput;
     const bool names = HasFlag(ctx.options.arguments, QStringLiteral("--names"));
     const bool json = HasFlag(ctx.options.arguments, QStringLiteral("--json"));
-    const auto differences = config::DiffDocuments(
+    auto differences = config::DiffDocuments(
         first->document, second->document, *lang,
         names || json ? config::ValueStyle::Names : config::ValueStyle::Words);
+    config::WithholdSecrets(differences);
     if (json) {
         std::fputs(config::DifferencesJson(differences).c_str(), stdout);
         return kExitDone;

@@ -7,6 +7,7 @@
 
 #include "config/ConfigDescription.h"
 #include "config/ConfigDocument.h"
+#include "config/SecretSettings.h"
 #include "config/SettingsCatalogue.h"
 #include "report/PanelHeader.h"
 #include "report/ReportDocument.h"
@@ -144,18 +145,8 @@ constexpr EntityTable kLaterTables[] = {
 };
 
 // Settings that open the panel or its services: on the sheet only with the codes.
-constexpr std::string_view kSecretSettings[] = {
-    "EeAdr_PassInstalator", "EditPassComm",      "EeAdr_COD_VHOD",       "EeAdr_PASS_DTMF",
-    "EEADR_PASS_INST_1",    "AdvEdit_SIM_PIN",   "EeAdr_APN_password_1", "EeAdr_APN_password_2",
-    "EeAdr_MQTT_Password",  "EeAdr_TelegramKey",
-};
-
 bool IsSecret(std::string_view setting) {
-    for (std::string_view s : kSecretSettings) {
-        if (s == setting)
-            return true;
-    }
-    return false;
+    return config::IsSecretSetting(setting);
 }
 
 // Pictures are a screenful of hex: the sheet says only that they were changed.

@@ -186,7 +186,7 @@ void SimRunner::hangUpPty(const std::string& why) {
     Report(why + "; hanging up");
     ptyNotifier_.reset();
     pty_.reset();
-    QCoreApplication::exit(0);
+    finished_(0);
 }
 
 void SimRunner::connectToServer() {
@@ -208,9 +208,9 @@ void SimRunner::onConnectFailed(const QString& why) {
     connectTimer_.stop();
     Report("cannot connect to " + options_.connectText.toStdString() + ": " + why.toStdString());
     if (options_.reconnect) {
-        QTimer::singleShot(kReconnectDelay, [this] { connectToServer(); });
+        QTimer::singleShot(reconnectDelay_, [this] { connectToServer(); });
     } else {
-        QCoreApplication::exit(1);
+        finished_(1);
     }
 }
 
@@ -234,9 +234,9 @@ void SimRunner::onConnectionEnded() {
         return;
     connected_ = false;
     if (options_.reconnect) {
-        QTimer::singleShot(kReconnectDelay, [this] { connectToServer(); });
+        QTimer::singleShot(reconnectDelay_, [this] { connectToServer(); });
     } else {
-        QCoreApplication::exit(0);
+        finished_(0);
     }
 }
 

@@ -4,10 +4,12 @@
 // latency and its wire time included) is written before the next request is read, as a
 // real panel does.
 
+#include <QCoreApplication>
 #include <QString>
 #include <QTimer>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +48,14 @@ public:
     // cannot be created. Ends the event loop through QCoreApplication::exit() later on.
     bool start(std::string& error);
 
+    // What happens when the panel is done (the link ended without --reconnect, or the first
+    // connection failed): by default the program's event loop ends with that code. A fleet of
+    // panels in one process ends only that panel's loop.
+    void setFinished(std::function<void(int code)> finished) { finished_ = std::move(finished); }
+    // The pause before connecting again (--reconnect; a fleet's panels call in on their own
+    // rhythm).
+    void setReconnectDelay(std::chrono::milliseconds delay) { reconnectDelay_ = delay; }
+
 private:
     void onBytes(std::string_view bytes);
     bool deliver(const std::vector<PanelSession::TimedAnswer>& answers);
@@ -77,6 +87,8 @@ private:
     QTimer connectTimer_;
     bool connecting_ = false;
     bool connected_ = false;
+    std::function<void(int)> finished_ = [](int code) { QCoreApplication::exit(code); };
+    std::chrono::milliseconds reconnectDelay_ = kReconnectDelay;
 };
 
 }  // namespace quorin::sim

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "sim/FleetRunner.h"
 #include "sim/PanelSession.h"
 #include "sim/SimOptions.h"
 #include "sim/SimRunner.h"
@@ -65,21 +66,41 @@ std::optional<quorin::sim::PanelMemory> InitialMemory(const QString& path, std::
     return memory;
 }
 
+int RunFleet(QCoreApplication& app, const quorin::sim::SimOptions& options,
+             const quorin::sim::FleetOptions& fleet) {
+    if (!InstallSignalHandlers())
+        return Fail(kExitLinkFailed, "cannot install signal handlers");
+    quorin::sim::FleetRunner runner(options, fleet);
+    QSocketNotifier signalNotifier(gSignalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app,
+                     [&runner] { runner.stop(); });
+    std::string error;
+    if (!runner.start(error))
+        return Fail(kExitUsage, error);
+    return app.exec();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     using namespace quorin::sim;
     QCoreApplication app(argc, argv);
 
-    const SimCommandLine commandLine = ParseSimCommandLine(app.arguments());
+    QStringList arguments = app.arguments();
+    FleetOptions fleet;
+    if (const auto wrong = TakeFleetOptions(arguments, fleet))
+        return Fail(kExitUsage, wrong->toStdString() + " (see --help)");
+    const SimCommandLine commandLine = ParseSimCommandLine(arguments);
     if (commandLine.outcome == SimCommandLine::Outcome::Help) {
-        std::fputs(commandLine.message.toLocal8Bit().constData(), stdout);
+        std::fputs((commandLine.message + FleetHelp()).toLocal8Bit().constData(), stdout);
         return 0;
     }
     if (commandLine.outcome == SimCommandLine::Outcome::Error) {
         return Fail(kExitUsage, commandLine.message.toStdString() + " (see --help)");
     }
     const SimOptions& options = commandLine.options;
+    if (fleet.panels > 0)
+        return RunFleet(app, options, fleet);
 
     std::string error;
     auto memory = InitialMemory(options.memoryPath, error);

@@ -315,6 +315,7 @@ protected:
         const auto location = ParseBookLocation(address, &error);
         ASSERT_TRUE(location) << error.toStdString();
         location_ = *location;
+        ASSERT_TRUE(SiteBook::Open(location_, &error, OpenMode::Migrate)) << error.toStdString();
     }
     std::unique_ptr<SiteBook> open() {
         QString error;
@@ -417,14 +418,19 @@ TEST_P(OperationRecordTest, AFailedAttemptThatNeverLearntItsPanelKeepsItsActivit
     r.outcome = Outcome::Failed;
     r.detail = QStringLiteral("no answer");
     ASSERT_TRUE(book->RecordOperation(r)) << book->lastError().toStdString();
-    // Events need a panel to be filed under: refused whole.
-    r.events = Events(1, 3);
-    EXPECT_FALSE(book->RecordOperation(r));
-    EXPECT_TRUE(book->Panels().empty());
     const auto activity = book->Activity();
     ASSERT_EQ(activity.size(), 1u);
     EXPECT_EQ(activity[0].panelId, 0);
     EXPECT_EQ(activity[0].outcome, QStringLiteral("failed"));
+    EXPECT_TRUE(book->Panels().empty());
+    // Events of a panel that told nothing are filed under a panel of their own, never merged.
+    r.events = Events(1, 3);
+    ASSERT_TRUE(book->RecordOperation(r)) << book->lastError().toStdString();
+    ASSERT_TRUE(book->RecordOperation(r)) << book->lastError().toStdString();
+    const auto panels = book->Panels();
+    ASSERT_EQ(panels.size(), 2u);
+    for (const PanelRow& p : panels)
+        EXPECT_TRUE(p.key.startsWith(QStringLiteral("unidentified:"))) << p.key.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, OperationRecordTest,

@@ -78,6 +78,8 @@ protected:
         const auto location = ParseBookLocation(address_, &error);
         ASSERT_TRUE(location) << error.toStdString();
         location_ = *location;
+        // Made by its owner; the tests then use it as an operation does.
+        ASSERT_TRUE(SiteBook::Open(location_, &error, OpenMode::Migrate)) << error.toStdString();
         book_ = open();
         ASSERT_TRUE(book_);
     }
@@ -151,12 +153,45 @@ TEST_P(BookTest, AJournalReadTwiceOrOverlappingKeepsEveryEventOnce) {
     EXPECT_EQ(book_->Journal(id, QStringLiteral("2025-03-05 14:07:07")).size(), 3u);
     EXPECT_EQ(book_->Journal(id, {}, 2, 2).front().event.dateTime,
               QStringLiteral("05.03.25  14:07:07"));
+    // Recorded without a read's span (imports, older programs): no "new only" read stops there.
+    EXPECT_TRUE(book_->JournalIdentities(panel).empty());
+    OperationRecord complete;
+    complete.panel = panel;
+    complete.operation = Operation::Journal;
+    complete.events = Events(1, 9);
+    complete.journalReadComplete = true;
+    ASSERT_TRUE(book_->RecordOperation(complete)) << book_->lastError().toStdString();
     EXPECT_EQ(book_->JournalIdentities(panel).size(), 9u);
     // The identities the book gives are those of the events as a read makes them.
     std::set<std::string> read;
     for (const JournalEvent& e : Events(1, 9))
         read.insert(e.Identity());
     EXPECT_EQ(book_->JournalIdentities(panel), read);
+}
+
+// A "new only" read that broke off keeps what it got, and the next one goes on past it instead
+// of stopping at its first event: the archive keeps no gap.
+TEST_P(BookTest, ABrokenJournalReadLeavesNoGapInTheArchive) {
+    const PanelIdentity panel = Panel(QStringLiteral("356938035643809"));
+    const auto read = [&](int from, int to, bool complete) {
+        OperationRecord r;
+        r.panel = panel;
+        r.operation = Operation::Journal;
+        r.events = Events(from, to);
+        r.journalReadComplete = complete;
+        ASSERT_TRUE(book_->RecordOperation(r)) << book_->lastError().toStdString();
+    };
+    read(1, 20, true);    // the ring as it was
+    read(41, 60, false);  // a read of 21..60 broke off after the newest 20
+    // Stops neither at 60..41 nor anywhere above 20: 40..21 are read this time.
+    std::set<std::string> stopAt = book_->JournalIdentities(panel);
+    EXPECT_EQ(stopAt.size(), 20u);
+    EXPECT_EQ(stopAt.count(Event(50).Identity()), 0u);
+    EXPECT_EQ(stopAt.count(Event(20).Identity()), 1u);
+    read(21, 60, true);  // the next read, on to the archive
+    stopAt = book_->JournalIdentities(panel);
+    EXPECT_EQ(stopAt.size(), 60u);
+    EXPECT_EQ(book_->FindPanel(QStringLiteral("#1"))->events, 60);
 }
 
 TEST_P(BookTest, AnImportedJournalMeetsTheEventsReadFromThePanel) {
@@ -170,11 +205,23 @@ TEST_P(BookTest, AnImportedJournalMeetsTheEventsReadFromThePanel) {
     }
     std::string error;
     ASSERT_TRUE(quorin::SaveJournalFile(grid, zlg.toStdString(), &error)) << error;
-    const ImportResult r = ImportFile(*book_, zlg);
+    // A journal file names no panel: given one, it meets that panel's events.
+    const ImportResult r = ImportFile(*book_, zlg, QStringLiteral("356938035643809"));
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.eventsInFile, 4);
     EXPECT_EQ(r.eventsAdded, 2);
     EXPECT_EQ(book_->Panels().size(), 1u);
+    // Given none, it is never filed by the object number it shares with that panel.
+    const ImportResult alone = ImportFile(*book_, zlg);
+    ASSERT_TRUE(alone.ok) << alone.error.toStdString();
+    EXPECT_EQ(alone.eventsAdded, 4);
+    EXPECT_TRUE(alone.panelKey.startsWith(QStringLiteral("unidentified:")))
+        << alone.panelKey.toStdString();
+    EXPECT_TRUE(alone.panelKey.endsWith(QStringLiteral("j.zlg")));
+    EXPECT_EQ(book_->Panels().size(), 2u);
+    // The same file again is the same unidentified panel.
+    EXPECT_EQ(ImportFile(*book_, zlg).eventsAdded, 0);
+    EXPECT_EQ(book_->Panels().size(), 2u);
 }
 
 TEST_P(BookTest, ActivityKeepsFailuresAlsoOfPanelsThatSaidNothing) {
@@ -374,6 +421,26 @@ TEST(BookLocationText, IsAFileOrAPostgresAddressWithoutItsPasswordInMessages) {
     EXPECT_FALSE(ParseBookLocation(QStringLiteral("postgresql://host/"), &error));
     EXPECT_EQ(ParseBookLocation(QStringLiteral("x.sqlite"), &error)->kind,
               BookLocation::Kind::SQLite);
+}
+
+// However an address fails, its message names it without the password.
+TEST(BookLocationText, AMalformedAddressNeverShowsItsPassword) {
+    const char* const addresses[] = {
+        "postgresql://u:S3cr3t@127.0.0.1:99999/db", "postgresql://u:S3cr3t@host/",
+        "postgresql://u:S3cr3t@ho st/db",           "postgres://u:S3cr3t@[::1/db",
+        "postgresql://u:S3cr3t@host:port/db",       "postgresql://u:S3c%ZZr3t@host/db",
+    };
+    for (const char* address : addresses) {
+        QString error;
+        EXPECT_FALSE(ParseBookLocation(QString::fromLatin1(address), &error)) << address;
+        EXPECT_FALSE(error.isEmpty()) << address;
+        EXPECT_FALSE(error.contains(QStringLiteral("S3cr3t"))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("S3c"))) << error.toStdString();
+    }
+    EXPECT_EQ(MaskedAddress(QStringLiteral("postgresql://u:p@w@h:1/d")),
+              QStringLiteral("postgresql://u:***@h:1/d"));
+    EXPECT_EQ(MaskedAddress(QStringLiteral("postgresql://u@h/d")),
+              QStringLiteral("postgresql://u@h/d"));
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "../support/CliProcess.h"
 #include "../support/PostgresServer.h"
 #include "../support/SimProcess.h"
+#include "config/ConfigFile.h"
+#include "config/SecretSettings.h"
 
 namespace {
 
@@ -40,6 +42,8 @@ protected:
                 GTEST_SKIP() << "PostgreSQL: " << server_->reason().toStdString();
             book_ = server_->freshDatabase(QStringLiteral("cli"));
             ASSERT_FALSE(book_.isEmpty()) << server_->reason().toStdString();
+            const CliRun migrated = Quorin({"book", "migrate"});
+            ASSERT_EQ(migrated.exitCode, 0) << migrated.err.toStdString();
         } else {
             book_ = dir_.filePath(QStringLiteral("site-book.sqlite"));
         }
@@ -112,7 +116,8 @@ TEST_P(BookEndToEnd, ExportedSnapshotsAndJournalsImportAgainWithoutDoubles) {
     ASSERT_EQ(onPanel({"read", "-o", file("read.zor")}).exitCode, 0);
     ASSERT_EQ(onPanel({"journal", "-o", file("j.zlg")}).exitCode, 0);
     ASSERT_EQ(Quorin({"book", "export", "1", "-o", file("out.zor")}).exitCode, 0);
-    const CliRun imported = Quorin({"book", "import", file("out.zor"), file("j.zlg")});
+    const CliRun imported =
+        Quorin({"book", "import", file("out.zor"), file("j.zlg"), "--panel", "356938035643809"});
     ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
     EXPECT_TRUE(imported.out.contains("0 of 3 events new")) << imported.out.toStdString();
     EXPECT_EQ(Json({"history", "356938035643809"}).size(), 2);
@@ -120,6 +125,57 @@ TEST_P(BookEndToEnd, ExportedSnapshotsAndJournalsImportAgainWithoutDoubles) {
         Quorin({"book", "export", "356938035643809", "--journal", "-o", file("back.zlg")});
     ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
     EXPECT_TRUE(QFile::exists(file("back.zlg")));
+}
+
+// A snapshot from the book has no secret; written back, the panel keeps every one of its own,
+// and what the installer changed beside them arrives.
+TEST_P(BookEndToEnd, ASnapshotWrittenBackLeavesThePanelsSecretsAsTheyWere) {
+    using quorin::config::ArrayId;
+    ASSERT_EQ(Quorin({"new", "-o", file("new.zor")}).exitCode, 0);
+    auto loaded = quorin::config::LoadConfigurationFile(file("new.zor").toStdString());
+    ASSERT_TRUE(loaded);
+    quorin::config::ConfigDocument doc = loaded->document;
+    const std::pair<const char*, const char*> secrets[] = {
+        {"EEADR_PASS_INST_1", "C4A9"},
+        {"EeAdr_PASS_DTMF", "D8F2"},
+        {"AdvEdit_SIM_PIN", "5E1C"},
+        {"EeAdr_APN_password_1", "ApnSecretOne"},
+        {"EeAdr_MQTT_Password", "MqttSecret9"},
+    };
+    for (const auto& [setting, value] : secrets)
+        ASSERT_TRUE(doc.SetText(setting, value));
+    const std::string user = "02000000000006090108020703000000";  // password 918273
+    doc.SetEntry(ArrayId::RAM_USERS, 0, user);
+    ASSERT_TRUE(quorin::config::SaveConfigurationFile(doc, file("secrets.zor").toStdString(),
+                                                      "13.12.2026", "10:00:00"));
+    const CliRun first = onPanel({"write", file("secrets.zor")});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+
+    // What the book shows and gives back holds none of them.
+    const CliRun show = Quorin({"book", "show", "1", "--json"});
+    ASSERT_EQ(show.exitCode, 0) << show.err.toStdString();
+    for (const char* value : {"C4A9", "D8F2", "5E1C", "ApnSecretOne", "MqttSecret9", "918273"})
+        EXPECT_FALSE(show.out.contains(QLatin1String(value))) << value;
+    ASSERT_EQ(Quorin({"book", "export", "1", "-o", file("back.zor")}).exitCode, 0);
+    auto back = quorin::config::LoadConfigurationFile(file("back.zor").toStdString());
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(quorin::config::HoldsSecrets(back->document));
+    // The installer changes a comment in it and writes it back.
+    back->document.SetText("EeAdr_ConfComent", "changed from the book");
+    ASSERT_TRUE(quorin::config::SaveConfigurationFile(
+        back->document, file("back.zor").toStdString(), "13.12.2026", "10:00:00"));
+    const CliRun again = onPanel({"write", file("back.zor"), "--keep-panel-secrets"});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+
+    ASSERT_EQ(onPanel({"read", "-o", file("after.zor")}).exitCode, 0);
+    const auto after = quorin::config::LoadConfigurationFile(file("after.zor").toStdString());
+    ASSERT_TRUE(after);
+    for (const auto& [setting, value] : secrets)
+        EXPECT_EQ(after->document.Text(setting).value_or(""), std::string(value)) << setting;
+    EXPECT_EQ(after->document.Entry(ArrayId::RAM_USERS, 0), user);
+    EXPECT_EQ(after->document.Text("EeAdr_PassInstalator"), doc.Text("EeAdr_PassInstalator"));
+    EXPECT_EQ(after->document.Text("EeAdr_ConfComent").value_or(""),
+              std::string("changed from the book"));
 }
 
 // Runs statements on the book through a connection of the test's own; empty, or why not.
@@ -207,6 +263,57 @@ INSTANTIATE_TEST_SUITE_P(Backends, BookEndToEnd,
                          [](const auto& param) {
                              return param.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
                          });
+
+// The book's server stops: the operations go on, their records wait in the outbox (listed by
+// `book outbox`), and the first use of the book after the restart writes each exactly once.
+TEST(BookFailure, RecordsMadeWhileTheServerIsDownAreWrittenOnceAfterIt) {
+    quorin::test::PostgresServer server;
+    if (!server.running())
+        GTEST_SKIP() << "PostgreSQL: " << server.reason().toStdString();
+    QTemporaryDir dir;
+    SimProcess panel;
+    ASSERT_TRUE(panel.startPty(QStringLiteral(QUORIN_SIM_PATH), dir.filePath("panel"),
+                               {QStringLiteral("--journal"), QStringLiteral("3")}));
+    const QString book = server.freshDatabase(QStringLiteral("down"));
+    const auto quorin = [&](const QStringList& args) {
+        return quorin::test::RunProgram(QStringLiteral(QUORIN_CLI_PATH),
+                                        QStringList{"--book", book} + args);
+    };
+    const auto onPanel = [&](const QStringList& args) {
+        return quorin(QStringList{"--port", panel.path(), "-y"} + args);
+    };
+    ASSERT_EQ(quorin({"book", "migrate"}).exitCode, 0);
+    ASSERT_EQ(onPanel({"read", "-o", dir.filePath("a.zor")}).exitCode, 0);
+    server.stop();
+    for (const QStringList& operation :
+         {QStringList{"journal"}, QStringList{"read", "-o", dir.filePath("b.zor")}}) {
+        const CliRun r = onPanel(operation);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("waits in")) << r.err.toStdString();
+    }
+    const CliRun waiting = quorin({"book", "outbox", "--json"});
+    ASSERT_EQ(waiting.exitCode, 0) << waiting.err.toStdString();
+    const QJsonArray records = QJsonDocument::fromJson(waiting.out.toUtf8()).array();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0]["operation"].toString(), QStringLiteral("journal"));
+    EXPECT_EQ(records[0]["events"].toInt(), 3);
+    EXPECT_TRUE(records[1]["snapshot"].toBool());
+
+    ASSERT_TRUE(server.startAgain());
+    for (int i = 0; i < 2; ++i) {
+        const CliRun listed = quorin({"book", "activity", "--json"});
+        ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+        QStringList seen;
+        for (const QJsonValue& a : QJsonDocument::fromJson(listed.out.toUtf8()).array())
+            seen << a["operation"].toString();
+        EXPECT_EQ(seen, (QStringList{"read", "journal", "read"}));
+    }
+    const CliRun history = quorin({"book", "history", "356938035643809", "--json"});
+    EXPECT_EQ(QJsonDocument::fromJson(history.out.toUtf8())["snapshots"].toArray().size(), 2);
+    EXPECT_EQ(
+        QJsonDocument::fromJson(quorin({"book", "outbox", "--json"}).out.toUtf8()).array().size(),
+        0);
+}
 
 TEST(BookFailure, ADamagedBookNeverFailsTheOperationAndSaysWhy) {
     QTemporaryDir dir;

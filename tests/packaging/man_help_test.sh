@@ -39,7 +39,7 @@ plain() {
 program_of_line() {
     local line=$1 own=$2
     local name
-    name=$(grep -o -E 'quorin(-panel-sim|-configurator|-bootloader)?( |$)' <<<"$line" | head -n 1)
+    name=$(grep -o -E 'quorin(-panel-sim|-configurator|-bootloader|-server)?( |$)' <<<"$line" | head -n 1)
     name=${name% }
     if [[ -n $name && -n ${help_of[$name]+x} ]]; then
         echo "$name"

@@ -22,14 +22,16 @@ inline CliRun RunProgram(const QString& program, const QStringList& args,
                          const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
                          int timeoutMs = kCliRunTimeoutMs) {
     QProcess p;
-    // The program records what it does to a panel into a site book: the tests' own, never the
-    // user's, unless the test names one.
+    // The program records what it does to a panel into a site book, and what the book cannot
+    // take into an outbox in the user's data folder: the tests' own, never the user's.
     QProcessEnvironment withBook = env;
+    static QTemporaryDir books;
     if (!withBook.contains(QStringLiteral("QUORIN_BOOK"))) {
-        static QTemporaryDir books;
         withBook.insert(QStringLiteral("QUORIN_BOOK"),
                         books.filePath(QStringLiteral("book.sqlite")));
     }
+    if (!withBook.contains(QStringLiteral("XDG_DATA_HOME")))
+        withBook.insert(QStringLiteral("XDG_DATA_HOME"), books.filePath(QStringLiteral("data")));
     p.setProcessEnvironment(withBook);
     p.start(program, args);
     p.closeWriteChannel();

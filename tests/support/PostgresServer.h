@@ -20,8 +20,24 @@ class PostgresServer {
 public:
     static constexpr int kStartTimeoutMs = 60000;
 
-    PostgresServer() { start(); }
+    // settings: "name=value" pairs for the server ("log_statement=all").
+    explicit PostgresServer(QStringList settings = {}) : settings_(std::move(settings)) { start(); }
     ~PostgresServer() { stop(); }
+
+    // The cluster's files and the server's log, for tests that look at what reached the disk.
+    QString dataDir() const { return dir_.filePath(QStringLiteral("data")); }
+    QString logFile() const { return dir_.filePath(QStringLiteral("log")); }
+    // The server stopped at once (as by a crash or a pulled cable) and started again.
+    void stop() {
+        if (!running_)
+            return;
+        run(binary(QStringLiteral("pg_ctl")),
+            {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")), QStringLiteral("-m"),
+             QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")},
+            true);
+        running_ = false;
+    }
+    bool startAgain() { return launch(); }
 
     bool running() const { return running_; }
     const QString& reason() const { return reason_; }
@@ -36,6 +52,13 @@ public:
         static int counter = 0;
         const QString name = prefix + QString::number(++counter);
         return createDatabase(name) ? url(name) : QString();
+    }
+
+    // Stops the server at once, as a crash or a power cut would, and starts it again on the same
+    // data; false when it did not come back.
+    bool restart() {
+        stop();
+        return launch();
     }
 
     bool createDatabase(const QString& name) {
@@ -106,27 +129,24 @@ private:
                   QStringLiteral("UTF8"), QStringLiteral("--no-sync")},
                  true))
             return;
+        launch();
+    }
+    bool launch() {
         // Only the socket in the folder: nothing listens on the network. fsync off: a test
         // cluster is thrown away.
-        const QString options = QStringLiteral("-k %1 -c listen_addresses= -F").arg(dir_.path());
+        QString options = QStringLiteral("-k %1 -c listen_addresses= -F").arg(dir_.path());
+        for (const QString& setting : settings_)
+            options += QStringLiteral(" -c ") + setting;
         if (!run(binary(QStringLiteral("pg_ctl")),
-                 {QStringLiteral("-D"), data, QStringLiteral("-o"), options, QStringLiteral("-l"),
-                  dir_.filePath(QStringLiteral("log")), QStringLiteral("-w"),
-                  QStringLiteral("start")},
+                 {QStringLiteral("-D"), dataDir(), QStringLiteral("-o"), options,
+                  QStringLiteral("-l"), logFile(), QStringLiteral("-w"), QStringLiteral("start")},
                  true))
-            return;
+            return false;
         running_ = true;
-    }
-    void stop() {
-        if (!running_)
-            return;
-        run(binary(QStringLiteral("pg_ctl")),
-            {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")), QStringLiteral("-m"),
-             QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")},
-            true);
-        running_ = false;
+        return true;
     }
 
+    QStringList settings_;
     QTemporaryDir dir_;
     QString bin_;
     bool running_ = false;

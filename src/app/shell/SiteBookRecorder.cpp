@@ -4,6 +4,7 @@
 
 #include "app/shell/MainWindow.h"
 #include "app/shell/StatusBar.h"
+#include "book/BookOutbox.h"
 #include "common/Cp1251.h"
 #include "config/DeviceIdentity.h"
 #include "link/LinkSession.h"
@@ -85,6 +86,9 @@ book::SiteBook* SiteBookRecorder::book() {
     if (!tried_) {
         tried_ = true;
         book_ = book::SiteBook::Open(location(), &reason_);
+        // What the book could not take before is written first, in order.
+        if (book_)
+            book::BookOutbox().Replay(*book_);
     }
     return book_.get();
 }
@@ -160,6 +164,7 @@ void SiteBookRecorder::recordJournal(const std::optional<book::PanelIdentity>& p
         for (const JournalRawRecord& r : result.records)
             raw.push_back({r.address, QString::fromStdString(r.hex)});
         record.events = book::EventsOfRead(result.grid, raw);
+        record.journalReadComplete = result.status == OperationStatus::Done;
         record.describe = [read = record.events->size(),
                            archive](const book::RecordedOperation& done) {
             return QStringLiteral("%1 events read, %2 new").arg(read).arg(done.eventsAdded) +
@@ -180,19 +185,20 @@ void SiteBookRecorder::recordActivity(book::Operation operation, OperationStatus
 void SiteBookRecorder::recordOperation(book::OperationRecord record, OperationStatus status) {
     if (!enabled() || status == OperationStatus::PortNotOpen)
         return;
-    book::SiteBook* b = book();
-    if (b == nullptr) {
-        notUpdated(reason_);
-        return;
-    }
     // Filed under the panel the operation learnt, or the one last read or written.
     record.panel = lastPanel_.value_or(book::PanelIdentity{});
     record.outcome = OutcomeOf(status);
-    if (!b->RecordOperation(record)) {
-        notUpdated(b->lastError());
+    record.key = book::NewOperationKey();
+    record.at = book::BookTimeNow();
+    book::SiteBook* b = book();
+    if (b != nullptr && b->RecordOperation(record)) {
+        emit recorded();
         return;
     }
-    emit recorded();
+    // Not lost: it waits in the outbox for the next time the book can be opened.
+    QString kept;
+    book::BookOutbox().Append(location(), record, &kept);
+    notUpdated(b != nullptr ? b->lastError() : reason_);
 }
 
 std::optional<book::PanelIdentity> SiteBookRecorder::ReadPanel(LinkSession& session,
