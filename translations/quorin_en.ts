@@ -522,6 +522,11 @@ program of the control panel. Do not interrupt the writing!</translation>
         <translation>About</translation>
     </message>
     <message>
+        <location filename="../src/app/shell/MainWindowMenus.cpp"/>
+        <source>Зупинити (Esc)</source>
+        <translation>Stop (Esc)</translation>
+    </message>
+    <message>
         <location filename="../src/app/shell/MainWindow.cpp" line="860"/>
         <source>Дійсно бажаєте вийти?</source>
         <translation>Are you sure?</translation>

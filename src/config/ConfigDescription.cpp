@@ -350,8 +350,11 @@ private:
                 break;
             case SettingKind::ItemIndex: {
                 const int index = doc_.Index(id);
-                value = index < 0 || info.list == nullptr ? std::to_string(index)
-                                                          : ItemText(*info.list, index, lang_);
+                if (const auto byte = doc_.PanelByte(id))
+                    value = OutsideListText(*byte, lang_);
+                else
+                    value = index < 0 || info.list == nullptr ? std::to_string(index)
+                                                              : ItemText(*info.list, index, lang_);
                 break;
             }
             case SettingKind::Checked:

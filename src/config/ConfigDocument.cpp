@@ -112,6 +112,23 @@ bool ConfigDocument::SetIndex(SettingId id, int index) {
     const SettingInfo& info = Setting(id);
     const int count = info.list ? ItemCount(*info.list) : 0;
     v->number = (index >= 0 && index < count) ? index : -1;
+    v->panelByte = -1;
+    return true;
+}
+
+std::optional<std::uint8_t> ConfigDocument::PanelByte(SettingId id) const {
+    const Value* v = Find(id, SettingKind::ItemIndex);
+    if (!v || v->panelByte < 0)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(v->panelByte);
+}
+
+bool ConfigDocument::SetPanelByte(SettingId id, std::uint8_t byte) {
+    Value* v = Find(id, SettingKind::ItemIndex);
+    if (!v)
+        return false;
+    v->number = -1;
+    v->panelByte = byte;
     return true;
 }
 

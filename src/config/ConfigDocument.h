@@ -5,6 +5,7 @@
 // A plain value: copying it is a snapshot that a device operation can work on.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -50,8 +51,15 @@ public:
 
     // False when the id is invalid or the setting is of another kind.
     bool SetText(SettingId id, std::string_view text);
-    // A position outside the setting's list leaves it with no selection (-1).
+    // A position outside the setting's list leaves it with no selection (-1). Either way the
+    // panel's byte below is dropped: the list now says what the setting holds.
     bool SetIndex(SettingId id, int index);
+    // The byte a read found for a list setting when it selects none of the list's items (erased
+    // or cleared memory, a value of a newer firmware): kept as the panel holds it, so the
+    // document says what the panel holds and a write sends the same byte back. Setting it leaves
+    // the list with no selection; nullopt while the list selects an item or nothing was read.
+    std::optional<std::uint8_t> PanelByte(SettingId id) const;
+    bool SetPanelByte(SettingId id, std::uint8_t byte);
     // Radio buttons of one choice: selecting one clears the others; clearing the selected one
     // selects the choice's default button, so that one is always selected.
     bool SetChecked(SettingId id, bool checked);
@@ -77,8 +85,9 @@ public:
 
 private:
     struct Value {
-        std::string text;  // Text, Caption
-        int number = 0;    // ItemIndex (-1 for none), Checked (0 or 1)
+        std::string text;    // Text, Caption
+        int number = 0;      // ItemIndex (-1 for none), Checked (0 or 1)
+        int panelByte = -1;  // ItemIndex: the panel's byte outside the list, -1 for none
         bool operator==(const Value&) const = default;
     };
 

@@ -51,6 +51,7 @@ std::string EventKey(int row) {
 // Provenance keys.
 constexpr std::string_view kSectionsKey = "Sections";
 constexpr std::string_view kDigestKey = "Digest";
+constexpr std::string_view kPartialKey = "Partial";
 constexpr std::string_view kStampKey = "Stamp";
 constexpr std::string_view kAuthorKey = "Author";
 constexpr std::size_t kProvenanceChunk = 64;
@@ -112,7 +113,6 @@ public:
         LoadSettings(2, std::numeric_limits<int>::max());
         LoadEventCodes();
         LoadStamps();
-        ApplyStandardCodesWhenEmpty(out_.document);
     }
 
 private:
@@ -226,6 +226,14 @@ private:
         if (*number != -1 && (*number < 0 || *number >= count))
             Warn(s.name, FileKey(s), LoadWarningKind::IndexOutsideList, count);
         Doc().SetIndex(id, (*number >= 0 && *number < count) ? static_cast<int>(*number) : -1);
+        // A panel's byte outside the list, kept beside a list with nothing selected.
+        if (Doc().Index(id) < 0) {
+            const auto byte = ini_.Find(s.name, kPanelByteKey);
+            if (byte && byte->size() == 2) {
+                if (const auto b = ParseHexByte(*byte))
+                    Doc().SetPanelByte(id, *b);
+            }
+        }
     }
 
     void LoadChecked(SettingId id, const SettingInfo& s, const std::optional<std::string>& value) {
@@ -238,9 +246,15 @@ private:
     }
 
     void LoadEventCodes() {
+        const bool hasTable = ini_.HasSection(kEventSection);
         for (int row = 1; row <= kEventCodeRows; ++row) {
             const std::string key = EventKey(row);
-            const std::string code = ini_.Get(kEventSection, key, kEmptyEventCode);
+            // A file without the table keeps every row at its default (the standard code); a
+            // row missing from a table is not reported ("0000").
+            const std::string code =
+                ini_.Get(kEventSection, key,
+                         hasTable ? kEmptyEventCode
+                                  : EventRows()[static_cast<std::size_t>(row - 1)].contactId);
             if (code.size() != static_cast<std::size_t>(kEventCodeDigits) || !IsHexText(code))
                 Warn(kEventSection, key, LoadWarningKind::EventCodeNotHex, kEventCodeDigits);
             Doc().SetEventCode(row, code);
@@ -341,6 +355,12 @@ void WriteSettings(IniFile& ini, const ConfigDocument& doc, int firstRow, int la
                 break;
             case SettingKind::ItemIndex:
                 value = std::to_string(doc.Index(id));
+                // The old format holds a list position only: a byte outside the list stays -1
+                // there (nothing selected, as other programs read it) and goes beside it.
+                if (const auto byte = doc.PanelByte(id))
+                    ini.Set(s.name, kPanelByteKey, HexByte(*byte));
+                else
+                    ini.RemoveKey(s.name, kPanelByteKey);
                 break;
             case SettingKind::Checked:
                 value = doc.Checked(id) ? "1" : "0";
@@ -371,6 +391,10 @@ void WriteProvenance(IniFile& ini, const PanelBaseline& provenance) {
     ini.Set(kProvenanceSection, kAuthorKey,
             IniFile::Protected(HeaderText(provenance.memory, "sLabel_C_NAME")));
     ini.Set(kProvenanceSection, kDigestKey, provenance.memory.Digest());
+    // A read that stopped: the blocks it did not receive are never sent by a write of the
+    // changes from this file.
+    if (provenance.partial)
+        ini.Set(kProvenanceSection, kPartialKey, "1");
     for (const PanelImage::Run& run : provenance.memory.Runs()) {
         for (std::size_t at = 0; at < run.bytes.size(); at += kProvenanceChunk) {
             ini.Set(kProvenanceSection, HexWord(static_cast<std::uint16_t>(run.address + at)),
@@ -392,6 +416,7 @@ std::optional<PanelBaseline> ReadProvenance(const IniFile& ini, std::string* pro
     if (!sections)
         return fail("the sections read are not named as the program names them");
     provenance.sections = *sections;
+    provenance.partial = ini.Get(kProvenanceSection, kPartialKey) == "1";
     for (const std::string& key : ini.Keys(kProvenanceSection)) {
         if (key.size() != 4 || !IsHexText(key))
             continue;

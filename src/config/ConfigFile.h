@@ -37,6 +37,11 @@ VersionStamp ProgramVersion();
 // The standard configuration that New and the start-up load open.
 inline constexpr std::string_view kStandardFileName = "1_Start.zor";
 
+// A list setting whose panel byte selects none of its items keeps ItemIndex=-1 (what other
+// readers take as "nothing selected") and, in the same section, the byte as two hex digits under
+// this key ("PanelByte=50"): the file holds what the panel held, and a write sends it back.
+inline constexpr std::string_view kPanelByteKey = "PanelByte";
+
 // ---- loading ----
 
 enum class LoadWarningKind {

@@ -637,7 +637,18 @@ private:
         out_.data += "00";
     }
 
+    // The panel's byte outside the list, when the list has no selection: sent back unchanged.
+    bool KeptByte() {
+        const auto byte = doc_.PanelByte(First(block_));
+        if (!byte || doc_.Index(First(block_)) >= 0)
+            return false;
+        out_.data = HexByte(*byte);
+        return true;
+    }
+
     void Selected(int offset, int largest) {
+        if (KeptByte())
+            return;
         const int index = doc_.Index(First(block_));
         if (index < 0) {
             Fault(FaultKind::NoSelection);
@@ -651,6 +662,8 @@ private:
     }
 
     void TwoDigit() {
+        if (KeptByte())
+            return;
         const int index = doc_.Index(First(block_));
         if (index < 0) {
             Fault(FaultKind::NoSelection);
@@ -833,28 +846,35 @@ bool DecodeBlock(ConfigDocument& doc, const MemoryBlock& block, std::string_view
             doc.SetEventCode(block.eventRow, Mid(dataHex, 1, 2L * block.readBytes));
             break;
         case BlockEncoding::InstallerPassword: {
-            // Data byte 2 counts the digits that follow from data byte 3 on. Cleared or erased
-            // memory holds no password the write could send back: the one shown stays.
+            // Data byte 2 counts the digits that follow from data byte 3 on. The password is
+            // taken as the panel holds it, also when it is short or not digits (the write then
+            // names it); cleared (count 0) or erased (count FF) memory holds none: empty.
             const auto n = DataByte(dataHex, 1);
-            const std::string_view digits = n ? Mid(dataHex, 5, *n) : std::string_view{};
-            if (n && digits.size() == *n && *n >= kMinInstallerPasswordLength && AllDecimal(digits))
-                doc.SetText(id, digits);
+            const bool held = n && *n != 0 && *n != 0xFF;
+            doc.SetText(id, held ? Mid(dataHex, 5, *n) : std::string_view{});
             break;
         }
-        // A byte that selects no item of the list (erased or cleared memory) leaves the
-        // selection as it was: a list without a selection could not be written back.
+        // A byte that selects no item of the list (erased or cleared memory, a newer firmware's
+        // value) is kept as the panel's byte: the document says what the panel holds, and a
+        // write sends that byte back until an item is picked.
         case BlockEncoding::Index:
             if (const auto b = DataByte(dataHex, 0); b && Selects(id, *b))
                 doc.SetIndex(id, *b);
+            else if (b)
+                doc.SetPanelByte(id, static_cast<std::uint8_t>(*b));
             break;
         case BlockEncoding::IndexPlus1:
             if (const auto b = DataByte(dataHex, 0); b && Selects(id, *b - 1))
                 doc.SetIndex(id, *b - 1);
+            else if (b)
+                doc.SetPanelByte(id, static_cast<std::uint8_t>(*b));
             break;
         case BlockEncoding::TwoDigit:
-            // Only "00" to "15" select; any other byte leaves the selection as it was.
+            // Only "00" to "15" select.
             if (const auto v = DecimalPair(Pair(dataHex, 0)); v && *v <= 15)
                 doc.SetIndex(id, *v);
+            else if (const auto b = DataByte(dataHex, 0))
+                doc.SetPanelByte(id, static_cast<std::uint8_t>(*b));
             break;
         case BlockEncoding::DecimalBytes:
             for (std::size_t k = 0; k < block.settings.size(); ++k) {
@@ -918,9 +938,7 @@ std::string EncodeAuthor(std::string_view author) {
 }
 
 bool FaultNamesNoField(const WriteFault& fault) {
-    return fault.kind == FaultKind::ZonesNotConsecutive ||
-           fault.kind == FaultKind::QuotesNotDouble ||
-           fault.kind == FaultKind::InstallerPasswordTooShort;
+    return fault.kind == FaultKind::ZonesNotConsecutive || fault.kind == FaultKind::QuotesNotDouble;
 }
 
 std::string FaultMessage(const WriteFault& fault, Language lang, std::string_view shownAs) {
@@ -932,7 +950,12 @@ std::string FaultMessage(const WriteFault& fault, Language lang, std::string_vie
         case FaultKind::QuotesNotDouble:
             return "Лапки повинні бути подвійні!";
         case FaultKind::InstallerPasswordTooShort:
-            return "Занадто маленький пароль установщика!";
+            // The panel's own words, then what to do and where: a read of a panel without a
+            // password leaves the field empty, and the installer has to set one.
+            return "Занадто маленький пароль установщика! " +
+                   (lang == Language::English
+                        ? "Set the installer password (at least " + n + " digits): " + f
+                        : "Задайте пароль інсталятора (не менше " + n + " цифр): " + f);
         case FaultKind::NotANumber:
             return lang == Language::English ? f + ": not a number (0-" + n + ")"
                                              : f + ": не число (0-" + n + ")";

@@ -119,7 +119,8 @@ struct WriteFault {
 // always made keep their Ukrainian texts in both languages. shownAs names the field as the
 // installer sees it (its page and label, UTF-8) in place of its component name.
 std::string FaultMessage(const WriteFault& fault, Language lang, std::string_view shownAs = {});
-// Whether the fault is one of those three, whose texts name no field.
+// Whether the fault's text names no field (the zone order and the quotes; the short installer
+// password names its field after the panel's words, so the installer knows where to set one).
 bool FaultNamesNoField(const WriteFault& fault);
 
 struct EncodedBlock {

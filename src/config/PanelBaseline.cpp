@@ -1,6 +1,8 @@
 #include "PanelBaseline.h"
 
+#include "ConfigDocument.h"
 #include "WritePlan.h"
+#include "common/HexText.h"
 
 namespace quorin::config {
 
@@ -17,15 +19,41 @@ std::size_t Count(const MemoryBlock& block) {
 
 }  // namespace
 
-PanelBaseline BaselineOf(const PanelImage& received, const Selection& selection) {
-    return PanelBaseline{received, selection};
+PanelBaseline BaselineOf(const PanelImage& received, const Selection& selection, bool partial) {
+    return PanelBaseline{received, selection, partial};
+}
+
+std::vector<const MemoryBlock*> BlocksNotReceived(const PanelImage& received,
+                                                  const Selection& selection) {
+    std::vector<const MemoryBlock*> blocks;
+    for (const MemoryBlock& block : AllBlocks()) {
+        if (block.readBytes == 0 || (block.group && !selection.Ticked(*block.group)))
+            continue;
+        if (!received.Known(block.address, Count(block)))
+            blocks.push_back(&block);
+    }
+    return blocks;
 }
 
 bool BaselineHolds(const PanelBaseline& baseline, const MemoryBlock& block,
                    std::string_view dataHex) {
     if (block.group && !baseline.sections.Ticked(*block.group))
         return false;
-    return baseline.memory.HoldsHex(block.address, dataHex);
+    if (baseline.memory.HoldsHex(block.address, dataHex))
+        return true;
+    if (block.readBytes == 0)
+        return false;
+    const auto bytes = baseline.memory.Bytes(block.address, Count(block));
+    if (!bytes)
+        return baseline.partial;
+    // The read takes every value as the panel holds it and fills nothing in, so a block the
+    // installer did not change encodes as the panel's own bytes, read again, do: such a block
+    // is the panel's (an erased text, a name's bytes after its NUL, the tail of a text longer
+    // than the read takes), and sending it would only put the document's form in its place.
+    ConfigDocument asRead;
+    DecodeBlock(asRead, block, BytesToHex(*bytes));
+    const EncodedBlock again = EncodeBlock(asRead, block);
+    return again.faults.empty() && again.data == dataHex;
 }
 
 std::vector<const MemoryBlock*> ProbeBlocks() {

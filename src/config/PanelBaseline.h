@@ -3,7 +3,9 @@
 // acknowledged, and the data groups those bytes cover. A write "of the changes only" sends the
 // head and every block whose write data is not known to be in the panel already, compared byte
 // for byte with the panel's own bytes, never with a document encoded again (a value the read
-// does not take, a text the read cuts, a table the read fills in would otherwise pass for held).
+// does not take, a text the read cuts would otherwise pass for held); a block whose value is the
+// one the panel's own bytes give is held too, so a value the document shows in its own form
+// (an erased text, a name after its NUL) is never sent back in that form.
 // Before it trusts the baseline the write reads the panel's identity and its last write's stamp
 // and author: another panel, or a write by anybody else since, refuses the write with nothing
 // sent.
@@ -26,15 +28,26 @@ struct PanelBaseline {
     // The groups whose blocks were read or written whole; the blocks of the other groups are
     // always sent, whatever bytes of them happen to be known.
     Selection sections = Selection::None();
+    // From a read that stopped or failed: a block of a covered group whose bytes did not arrive
+    // is not known to the document either, and a write of the changes leaves it out (the
+    // document holds no value of the panel's to send there).
+    bool partial = false;
     bool operator==(const PanelBaseline&) const = default;
 };
 
-// After a complete read of the selection: the bytes it received.
-PanelBaseline BaselineOf(const PanelImage& received, const Selection& selection);
+// After a read of the selection: the bytes it received; partial when it did not end.
+PanelBaseline BaselineOf(const PanelImage& received, const Selection& selection,
+                         bool partial = false);
+
+// The blocks of the selection a read did not receive (their field names), in transfer order.
+std::vector<const MemoryBlock*> BlocksNotReceived(const PanelImage& received,
+                                                  const Selection& selection);
 
 // Whether the panel already holds what a write of this block would send (dataHex, its data
-// bytes): every byte known and equal. Blocks of groups the baseline does not cover are never
-// held.
+// bytes): every byte known and equal, or the block's bytes as the panel holds them, decoded and
+// encoded again, give the same data (the installer left the value as the panel holds it). Blocks
+// of groups the baseline does not cover are never held; a partial baseline holds the blocks its
+// read did not receive.
 bool BaselineHolds(const PanelBaseline& baseline, const MemoryBlock& block,
                    std::string_view dataHex);
 

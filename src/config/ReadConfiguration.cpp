@@ -1,7 +1,6 @@
 #include "ReadConfiguration.h"
 
 #include "common/Cp1251.h"
-#include "config/EventCodes.h"
 #include "config/FireStandardCheck.h"
 #include "config/ReadPlan.h"
 #include "link/FrameCodec.h"
@@ -70,7 +69,6 @@ ReadResult ReadConfiguration(LinkSession& link, ConfigDocument snapshot, const S
     for (const std::string& warning : FireStandardWarnings(result.document, link.deviceCode())) {
         link.host().inform(MessageKind::Warning, QString::fromStdString(warning));
     }
-    ApplyStandardCodesWhenEmpty(result.document);
     ex.SetProgress(0);
     ex.EndOperation();
     link.host().inform(MessageKind::Information,

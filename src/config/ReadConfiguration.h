@@ -37,10 +37,11 @@ struct ReadResult {
 };
 
 // Logs in (mode 04), reads the header and the ticked sections block by block, warns about the
-// fire relays of a "41" panel, applies the standard event codes to an empty table and shows
-// "Прочитано успішно". The progress bar counts blocks (its maximum is the number of blocks the
-// selection reads), also when one read brings several of them. The reads are merged as the
-// link's timing asks (MergingFor).
+// fire relays of a "41" panel and shows "Прочитано успішно". The document holds the panel's
+// values as they are: nothing is filled in (the window proposes the standard event codes for an
+// empty table as an edit of its own). The progress bar counts blocks (its maximum is the number of
+// blocks the selection reads), also when one read brings several of them. The reads are merged as
+// the link's timing asks (MergingFor).
 ReadResult ReadConfiguration(LinkSession& link, ConfigDocument snapshot,
                              const Selection& selection);
 // The same with the merging given: both plans over one link, for comparison.

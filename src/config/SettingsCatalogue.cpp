@@ -455,6 +455,13 @@ int ItemCount(const ItemList& list) {
     return list.items.empty() ? list.count : static_cast<int>(list.items.size());
 }
 
+std::string OutsideListText(std::uint8_t byte, Language lang) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const std::string hex{kDigits[byte >> 4], kDigits[byte & 0x0F]};
+    return lang == Language::English ? "value 0x" + hex + " (not in the list)"
+                                     : "значення 0x" + hex + " (немає у списку)";
+}
+
 std::string ItemText(const ItemList& list, int index, Language lang) {
     if (index < 0 || index >= ItemCount(list))
         return {};

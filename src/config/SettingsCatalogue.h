@@ -47,6 +47,8 @@ struct ItemList {
 int ItemCount(const ItemList& list);
 // UTF-8 text of the item at position index; empty outside the list.
 std::string ItemText(const ItemList& list, int index, Language lang);
+// How a byte no item of a list stands for is shown: "value 0x50 (not in the list)".
+std::string OutsideListText(std::uint8_t byte, Language lang);
 
 // Absolute positions of the configuration tree's container nodes (the pages of single
 // settings), counted depth-first from 0.

@@ -60,10 +60,10 @@ QString IdentityChangedMessage(const std::vector<std::string>& fields, Language 
     for (const std::string& field : fields)
         names << IdentityFieldName(field, lang);
     return Pick(lang,
-                "Панель змінилася після останнього читання (%1): запишіть конфігурацію повністю "
-                "або прочитайте панель знову. Нічого не записано.",
-                "The panel has changed since it was last read (%1): write the whole "
-                "configuration or read the panel again. Nothing was written.")
+                "Панель змінилася після останнього читання (%1): прочитайте панель знову (або "
+                "запишіть конфігурацію повністю). Нічого не записано.",
+                "The panel has changed since it was last read (%1): read the panel again (or "
+                "write the whole configuration). Nothing was written.")
         .arg(names.join(QStringLiteral(", ")));
 }
 

@@ -47,9 +47,11 @@ public:
 
     void message(QWidget*, MessageKind kind, const QString& text) override {
         messages.push_back({kind, text});
+        order << QStringLiteral("message: ") + text;
     }
     bool question(QWidget*, const QString& text) override {
         questions << text;
+        order << QStringLiteral("question: ") + text;
         if (answers.empty())
             return defaultAnswer;
         const bool a = answers.front();
@@ -58,6 +60,7 @@ public:
     }
     SaveChoice askToSave(QWidget*, const SaveQuestion& question) override {
         saveQuestions.push_back(question);
+        order << QStringLiteral("save: ") + question.text;
         if (saveChoices.empty())
             return defaultSaveChoice;
         const SaveChoice c = saveChoices.front();
@@ -99,10 +102,13 @@ public:
         saveQuestions.clear();
         selectionCaptions.clear();
         fileRequests.clear();
+        order.clear();
     }
 
     std::vector<Message> messages;
     QStringList questions;
+    // Messages, questions and save questions as they came, each with its kind in front.
+    QStringList order;
     std::deque<bool> answers;
     bool defaultAnswer = true;
     std::vector<SaveQuestion> saveQuestions;

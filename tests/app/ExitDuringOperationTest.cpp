@@ -3,6 +3,8 @@
 // goes only once the operation has ended; answering no lets it finish.
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "AppTestSupport.h"
 #include "app/shell/ProgressReport.h"
@@ -77,6 +79,72 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"ReadStopped", "PNGButton_Read", "Читання конфігурації: 5 /", true,
                                "Триває обмін з панеллю", "Прочитано успішно"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Unsaved edits and a write running: the stop goes at once, the save question after it, so the
+// write never finishes while the installer reads the question and the messages tell one story.
+TEST_F(WindowTest, ExitStopsTheOperationBeforeItAsksAboutUnsavedEdits) {
+    WindowOptions o = options(true);
+    o.timing.profile = TimingProfile::Classic;
+    window = std::make_unique<MainWindow>(o);
+    window->show();
+    QCoreApplication::processEvents();
+    openDemoPort();
+    child<QLineEdit>("EeAdr_NomerObject")->setText(QStringLiteral("BEEF"));
+    prompter.clear();
+    prompter.answers = {true};
+    prompter.saveChoices = {SaveChoice::Discard};
+    bool asked = false;
+    QObject::connect(window->progressReport(), &ProgressReport::shown, window.get(),
+                     [&](const QString& words) {
+                         if (asked || !words.startsWith(U("Запис: 5 /")))
+                             return;
+                         asked = true;
+                         window->close();
+                     });
+    child<QPushButton>("ButtonWrite")->click();
+    ASSERT_TRUE(waitForIdle());
+    ASSERT_TRUE(asked);
+    const QString stopped = LinkMessage(LinkText::StoppedByUser, Language::Ukrainian);
+    ASSERT_GE(prompter.order.size(), 3) << prompter.order.join('|').toStdString();
+    EXPECT_TRUE(prompter.order[0].startsWith(U("question: Триває запис конфігурації")));
+    EXPECT_EQ(prompter.order[1], QStringLiteral("message: ") + stopped);
+    EXPECT_TRUE(prompter.order[2].startsWith(QStringLiteral("save: ")));
+    EXPECT_FALSE(prompter.shown(U("Записано успішно"))) << prompter.order.join('|').toStdString();
+    EXPECT_TRUE(waitFor([&] { return !window->isVisible(); }));
+}
+
+// A Stop beside the progress during every operation, the key named on it; Esc with nothing
+// running does nothing at all.
+TEST_F(WindowTest, StopSitsBesideTheProgressAndEscAloneSaysNothing) {
+    WindowOptions o = options(true);
+    o.timing.profile = TimingProfile::Classic;
+    window = std::make_unique<MainWindow>(o);
+    window->show();
+    QCoreApplication::processEvents();
+    openDemoPort();
+    prompter.clear();
+    auto* stop = child<QPushButton>("ButtonStop");
+    ASSERT_NE(stop, nullptr);
+    EXPECT_FALSE(stop->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.texts().join('|').toStdString();
+
+    bool shownDuring = false;
+    QObject::connect(window->progressReport(), &ProgressReport::shown, window.get(),
+                     [&](const QString& words) {
+                         if (shownDuring || !words.startsWith(U("Читання конфігурації: 5 /")))
+                             return;
+                         shownDuring = stop->isVisible() && stop->text().contains(U("Esc"));
+                         stop->click();
+                     });
+    child<QPushButton>("PNGButton_Read")->click();
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_TRUE(shownDuring);
+    EXPECT_TRUE(prompter.shown(LinkMessage(LinkText::StoppedByUser, Language::Ukrainian)));
+    EXPECT_FALSE(prompter.shown(U("Прочитано успішно")));
+    EXPECT_FALSE(stop->isVisible());
+}
 
 }  // namespace
 }  // namespace quorin::app::test

@@ -33,8 +33,7 @@ TEST_F(WindowTest, SwitchingToEnglishAndBackIsLive) {
     EXPECT_FALSE(child<QLabel>("Image_EN")->isEnabled());
     EXPECT_TRUE(child<QLabel>("Image_UA")->isEnabled());
     prompter.clear();
-    QTest::keyClick(window.get(), Qt::Key_Escape);
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Stopped by user")});
+    EXPECT_EQ(child<QPushButton>("ButtonStop")->text(), QStringLiteral("Stop (Esc)"));
     window->readConfiguration();  // port closed
     EXPECT_EQ(prompter.texts().last(), QStringLiteral("Open port!"));
 
@@ -47,8 +46,7 @@ TEST_F(WindowTest, SwitchingToEnglishAndBackIsLive) {
     EXPECT_EQ(window->pageControl()->tabText(0), U("Головна       "));
     EXPECT_EQ(child<QPushButton>("PNGButton_Read")->text(), U("Прочитати"));
     EXPECT_FALSE(child<QLabel>("Image_UA")->isEnabled());
-    QTest::keyClick(window.get(), Qt::Key_Escape);
-    EXPECT_EQ(prompter.texts(), QStringList{U("Зупинено користувачем!")});
+    EXPECT_EQ(child<QPushButton>("ButtonStop")->text(), U("Зупинити (Esc)"));
 }
 
 TEST_F(WindowTest, TheLanguageIsKeptForTheNextRun) {

@@ -98,20 +98,20 @@ TEST_F(WindowTest, TheRememberedLoginPasswordComesFromTheSecretStore) {
     EXPECT_EQ(child<QLineEdit>("EditPassComm")->text(), QStringLiteral("4321"));
 }
 
-TEST_F(WindowTest, EscOutsideAnOperationOnlySaysStopped) {
+// Esc with nothing running stops nothing and says nothing.
+TEST_F(WindowTest, EscOutsideAnOperationDoesNothing) {
     start();
     const QString title = window->windowTitle();
     const int page = window->pageControl()->currentIndex();
     QTest::keyClick(window.get(), Qt::Key_Escape);
-    ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].text, U("Зупинено користувачем!"));
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.texts().join('|').toStdString();
     EXPECT_TRUE(prompter.questions.isEmpty());
     EXPECT_EQ(window->windowTitle(), title);
     EXPECT_EQ(window->pageControl()->currentIndex(), page);
     EXPECT_EQ(window->progressBar()->value(), 0);
     // Held modifiers make no difference to Esc.
     QTest::keyClick(window.get(), Qt::Key_Escape, Qt::ShiftModifier | Qt::ControlModifier);
-    EXPECT_EQ(prompter.messages.size(), 2u);
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 struct ClearKey {

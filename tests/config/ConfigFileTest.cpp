@@ -483,7 +483,7 @@ TEST(ConfigFileLoad, ZonesMissingFromTheFileTakeTheDefaultRecord) {
     for (int zone = 10; zone < 64; ++zone)
         EXPECT_EQ(doc.Entry(ArrayId::RAM_ZONES, zone), "00000000001130313000000000000000") << zone;
     EXPECT_EQ(doc.EventCode(1), "1602");
-    EXPECT_EQ(doc.EventCode(3), "0000");  // the table is not empty: nothing filled in
+    EXPECT_EQ(doc.EventCode(3), "0000");  // a row missing from the table: not reported
     EXPECT_TRUE(loaded.warnings.empty());
 }
 
@@ -606,35 +606,56 @@ TEST(ConfigFileLoad, NameSlotsAreClearedThenTakeSixteenCharacters) {
     EXPECT_EQ(keys, (std::vector<std::string>{"RAM_ZONES_TEXT0", "RAM_ZONES_TEXT1"}));
 }
 
-TEST(ConfigFileLoad, WithoutEventCodesTheStandardCodesAreFilledIn) {
+// A file says what it holds and nothing is filled in: without the table each row is at its
+// default (the standard code), a row of "0000" stays, the zones and the entry code stay as the
+// file has them.
+TEST(ConfigFileLoad, WithoutEventCodesEachRowTakesItsDefault) {
     const ConfigDocument doc = LoadFixture("no-event-codes.zor").document;
     for (const EventRow& row : EventRows())
         EXPECT_EQ(doc.EventCode(row.row), row.contactId) << row.row;
-    EXPECT_EQ(doc.Entry(ArrayId::RAM_ZONES, 0), "01000000001130313000000000000000");
-    EXPECT_EQ(doc.Entry(ArrayId::RAM_ZONES, 7), "03000000001130313000000000000000");
+    EXPECT_EQ(doc.Entry(ArrayId::RAM_ZONES, 0), "01000000001110311000000000000000");
     EXPECT_EQ(doc.Entry(ArrayId::RAM_ZONES, 8), "01000000001110311000000000000000");
-    EXPECT_EQ(doc.Text("EeAdr_COD_VHOD"), "7819");
 }
 
-TEST(ConfigFileLoad, TheEmptyTableRuleLooksAtRowsOneAndTwo) {
+TEST(ConfigFileLoad, AnEmptyTableIsLoadedAsItStands) {
     struct Case {
         std::string_view name;
         std::string_view events;
-        bool filledIn;
+        std::string_view row3;
     };
     const Case cases[] = {
-        {"BothZero", "Text 1,1=0000\r\nText 1,2=0000\r\nText 1,3=ABCD", true},
-        {"FirstSet", "Text 1,1=1602\r\nText 1,2=0000", false},
-        {"SecondSet", "Text 1,1=0000\r\nText 1,2=1601", false},
+        {"BothZero", "Text 1,1=0000\r\nText 1,2=0000\r\nText 1,3=ABCD", "ABCD"},
+        {"FirstSet", "Text 1,1=1602\r\nText 1,2=0000", "0000"},
+        {"SecondSet", "Text 1,1=0000\r\nText 1,2=1601", "0000"},
     };
     for (const Case& c : cases) {
         const ConfigDocument doc =
             LoadConfigurationBytes("[EeAdr_COD_VHOD]\r\nText=1234\r\n[SG_Events]\r\n" +
                                    std::string(c.events) + "\r\n")
                 .document;
-        EXPECT_EQ(doc.EventCode(3), c.filledIn ? "3305" : "0000") << c.name;
-        EXPECT_EQ(doc.Text("EeAdr_COD_VHOD"), c.filledIn ? "7819" : "1234") << c.name;
+        EXPECT_EQ(doc.EventCode(1), c.name == "FirstSet" ? "1602" : "0000") << c.name;
+        EXPECT_EQ(doc.EventCode(3), c.row3) << c.name;
+        EXPECT_EQ(doc.Text("EeAdr_COD_VHOD"), "1234") << c.name;
     }
+}
+
+// A list byte outside the list is kept in the file beside ItemIndex=-1, and comes back.
+TEST(ConfigFileLoad, APanelByteOutsideTheListComesBack) {
+    ConfigDocument doc;
+    const SettingId id = *FindSetting("EeAdr_TypeWireless");
+    doc.SetPanelByte(id, 0x50);
+    const LoadedConfiguration loaded =
+        LoadConfigurationBytes(ConfigurationBytes(doc, kDate, kTime));
+    EXPECT_EQ(loaded.document.PanelByte(id), std::uint8_t{0x50});
+    EXPECT_EQ(loaded.document.Index(id), -1);
+    EXPECT_TRUE(loaded.warnings.empty());
+    const IniFile ini = IniFile::FromBytes(ConfigurationBytes(doc, kDate, kTime));
+    EXPECT_EQ(ini.Get("EeAdr_TypeWireless", "ItemIndex"), "-1");
+    EXPECT_EQ(ini.Get("EeAdr_TypeWireless", "PanelByte"), "50");
+    // Once an item is picked the byte leaves the file.
+    doc.SetIndex(id, 1);
+    EXPECT_FALSE(IniFile::FromBytes(ConfigurationBytes(doc, kDate, kTime))
+                     .Find("EeAdr_TypeWireless", "PanelByte"));
 }
 
 TEST(ConfigFileLoad, IndexesAndTicks) {

@@ -159,6 +159,8 @@ std::string Shown(const ConfigDocument& doc, std::string_view setting) {
     const SettingInfo& info = Setting(Id(setting));
     switch (info.kind) {
         case SettingKind::ItemIndex:
+            if (const auto byte = doc.PanelByte(Id(setting)))
+                return "byte " + HexByte(*byte);
             return std::to_string(*doc.Index(setting));
         case SettingKind::Checked:
             return *doc.Checked(setting) ? "1" : "0";
@@ -234,16 +236,19 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"PhoneEndsAtErasedMemory", "AdvEdit_IP_2", "0300FFFF", "AdvEdit_IP_2", "30"},
         DecodeCase{"MicrophoneTwelve", "EeAdr_MicrophoneLevel", "12", "EeAdr_MicrophoneLevel",
                    "12"},
-        DecodeCase{"MicrophoneHexTwelveIgnored", "EeAdr_MicrophoneLevel", "0C",
-                   "EeAdr_MicrophoneLevel", "10"},
-        DecodeCase{"MicrophoneSixteenIgnored", "EeAdr_MicrophoneLevel", "16",
-                   "EeAdr_MicrophoneLevel", "10"},
+        // A byte that selects no item is kept as the panel's byte, never the earlier selection.
+        DecodeCase{"MicrophoneHexTwelveKeptAsTheByte", "EeAdr_MicrophoneLevel", "0C",
+                   "EeAdr_MicrophoneLevel", "byte 0C"},
+        DecodeCase{"MicrophoneSixteenKeptAsTheByte", "EeAdr_MicrophoneLevel", "16",
+                   "EeAdr_MicrophoneLevel", "byte 16"},
+        DecodeCase{"MicrophoneErasedKeptAsTheByte", "EeAdr_MicrophoneLevel", "FF",
+                   "EeAdr_MicrophoneLevel", "byte FF"},
         DecodeCase{"BusAddressFirst", "EeAdr_RS485Adr", "01", "EeAdr_RS485Adr", "0"},
-        DecodeCase{"BusAddressZeroKeepsTheSelection", "EeAdr_RS485Adr", "00", "EeAdr_RS485Adr",
-                   "0"},
+        DecodeCase{"BusAddressZeroKeptAsTheByte", "EeAdr_RS485Adr", "00", "EeAdr_RS485Adr",
+                   "byte 00"},
         DecodeCase{"IndexByte", "EeAdr_PER_SCD_CAN", "FF", "EeAdr_PER_SCD_CAN", "255"},
-        DecodeCase{"IndexBeyondListKeepsTheSelection", "EeAdr_TypeWireless", "05",
-                   "EeAdr_TypeWireless", "0"},
+        DecodeCase{"IndexBeyondListKeptAsTheByte", "EeAdr_TypeWireless", "05", "EeAdr_TypeWireless",
+                   "byte 05"},
         DecodeCase{"PortLowByteFirst", "ETH_PORT_1", "4B1E", "ETH_PORT_1", "7755"},
         DecodeCase{"Octets", "EeAdr_IP_INT_p1", "C0A80108C0A80101FFFFFF00", "EeAdr_IP_MS_p3",
                    "255"},
@@ -258,10 +263,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "EeAdr_PassInstalator", "12345"},
         DecodeCase{"InstallerPasswordSix", "EeAdr_PassInstalator", "300670962100",
                    "EeAdr_PassInstalator", "709621"},
-        DecodeCase{"InstallerPasswordClearedKeepsTheShownOne", "EeAdr_PassInstalator",
-                   Repeat("00", 15), "EeAdr_PassInstalator", "70962"},
-        DecodeCase{"InstallerPasswordErasedKeepsTheShownOne", "EeAdr_PassInstalator",
-                   Repeat("FF", 15), "EeAdr_PassInstalator", "70962"},
+        // Cleared or erased memory holds no password: empty, never the one shown before.
+        DecodeCase{"InstallerPasswordClearedIsEmpty", "EeAdr_PassInstalator", Repeat("00", 15),
+                   "EeAdr_PassInstalator", ""},
+        DecodeCase{"InstallerPasswordErasedIsEmpty", "EeAdr_PassInstalator", Repeat("FF", 15),
+                   "EeAdr_PassInstalator", ""},
+        DecodeCase{"InstallerPasswordShortAsHeld", "EeAdr_PassInstalator",
+                   "300212" + Repeat("00", 12), "EeAdr_PassInstalator", "12"},
         DecodeCase{"DateStamp", "sLabel1_C_DT", "050325090702", "sLabel1_C_DT",
                    Cp("Дата/Час: 05.03.25 09:07:02")},
         DecodeCase{"Author", "sLabel_C_NAME", Hex("PC/admin") + "00" + Repeat("41", 23),
@@ -450,6 +458,37 @@ TEST(MemoryBlocksWrite, AuthorIsThirtyOneCharactersAndAClosingZero) {
     EXPECT_EQ(EncodeAuthor(Repeat("x", 40)), Repeat("78", 31) + "00");
     EXPECT_EQ(EncodeAuthor("PC-01/anna"), Hex("PC-01/anna") + Repeat("00", 21) + "00");
     EXPECT_EQ(EncodeAuthor(""), Repeat("00", 32));
+}
+
+// Every byte a list block can hold comes back from decode and encode unchanged: a byte no item
+// stands for is kept as the panel's byte, never replaced by the earlier selection.
+TEST(ListBlocks, EveryByteComesBackAsItWasRead) {
+    for (const MemoryBlock& block : AllBlocks()) {
+        if (block.encoding != BlockEncoding::Index && block.encoding != BlockEncoding::IndexPlus1 &&
+            block.encoding != BlockEncoding::TwoDigit)
+            continue;
+        if (block.writeBytes == 0 || block.settings.empty())
+            continue;
+        for (int byte = 0; byte < 256; ++byte) {
+            ConfigDocument doc;
+            const std::string hex = HexByte(static_cast<std::uint8_t>(byte));
+            DecodeBlock(doc, block, hex);
+            const EncodedBlock out = EncodeBlock(doc, block);
+            EXPECT_TRUE(out.faults.empty()) << block.label << " " << hex;
+            EXPECT_EQ(out.data, hex) << block.label;
+        }
+    }
+}
+
+TEST(ListBlocks, PickingAnItemDropsThePanelByte) {
+    ConfigDocument doc;
+    const SettingId id = Id("EeAdr_TypeWireless");
+    ASSERT_TRUE(doc.SetPanelByte(id, 0x50));
+    EXPECT_EQ(doc.Index(id), -1);
+    EXPECT_EQ(doc.PanelByte(id), std::uint8_t{0x50});
+    ASSERT_TRUE(doc.SetIndex(id, 1));
+    EXPECT_EQ(doc.PanelByte(id), std::nullopt);
+    EXPECT_EQ(EncodeBlock(doc, *BlockNamed("EeAdr_TypeWireless")).data, "01");
 }
 
 }  // namespace

@@ -60,28 +60,42 @@ const PanelCase kPanels[] = {
     {"in service", [] { return Written(SampleConfiguration(Standard())); }},
 };
 
+// What a read brings is what the panel holds, and it goes back unchanged. A panel without an
+// installer password (erased or cleared memory) reads with none: the write's rule then names
+// that field and nothing else, and once the installer has set one the rest goes back as read.
 TEST(ReadThenWrite, WhatAReadBringsIsWrittenBackWithoutARefusal) {
     for (const PanelCase& c : kPanels) {
         Bench bench{c.memory()};
         const ReadResult r = ReadConfiguration(bench.link, Standard(), Selection::All());
         ASSERT_EQ(r.status, OperationStatus::Done) << c.name;
+        ConfigDocument doc = r.document;
 
-        const WriteBuild build = BuildWriteFrames(r.document, Selection::All(), kHead);
+        const WriteBuild build = BuildWriteFrames(doc, Selection::All(), kHead);
         std::string faults;
-        for (const WriteFault& f : build.faults)
-            faults += FaultMessage(f, Language::English) + "\n";
-        EXPECT_TRUE(build.ok()) << c.name << ":\n" << faults;
+        for (const WriteFault& f : build.faults) {
+            if (f.kind != FaultKind::InstallerPasswordTooShort)
+                faults += FaultMessage(f, Language::English) + "\n";
+        }
+        EXPECT_TRUE(faults.empty()) << c.name << ":\n" << faults;
+        if (!build.ok()) {
+            ASSERT_EQ(build.faults.size(), 1U) << c.name;
+            EXPECT_EQ(build.faults.front().field, "EeAdr_PassInstalator") << c.name;
+            EXPECT_EQ(doc.Text("EeAdr_PassInstalator"), "") << c.name;
+            doc.SetText("EeAdr_PassInstalator", "2468");
+        }
 
         // Written back, the panel reads as it did.
-        const WriteResult w = WriteConfiguration(bench.link, r.document, Selection::All(), kHead);
+        const WriteResult w = WriteConfiguration(bench.link, doc, Selection::All(), kHead);
         EXPECT_EQ(w.status, OperationStatus::Done) << c.name;
         const ReadResult again = ReadConfiguration(bench.link, Standard(), Selection::All());
         ASSERT_EQ(again.status, OperationStatus::Done) << c.name;
         for (const SettingInfo& s : AllSettings()) {
             if (s.name == "sLabel1_C_DT" || s.name == "sLabel_C_NAME")
                 continue;  // the write's own stamp and author
-            EXPECT_EQ(again.document.Text(s.name), r.document.Text(s.name)) << c.name << s.name;
-            EXPECT_EQ(again.document.Index(s.name), r.document.Index(s.name)) << c.name << s.name;
+            EXPECT_EQ(again.document.Text(s.name), doc.Text(s.name)) << c.name << s.name;
+            EXPECT_EQ(again.document.Index(s.name), doc.Index(s.name)) << c.name << s.name;
+            const SettingId id = *FindSetting(s.name);
+            EXPECT_EQ(again.document.PanelByte(id), doc.PanelByte(id)) << c.name << s.name;
         }
     }
 }

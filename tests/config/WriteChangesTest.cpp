@@ -116,21 +116,31 @@ TEST(WriteChanges, OneRenamedZoneSendsTheHeadAndOneBlockAndLeavesThePanelAsAFull
     EXPECT_GT(w.blocksUnchanged, 700);
 }
 
-TEST(WriteChanges, StandardCodesAReadFilledInAreSentToAPanelWhoseTableIsEmpty) {
-    // The read shows the standard codes for an empty table; the panel does not hold them.
-    Panel delta;
-    Panel full;
-    for (Panel* panel : {&delta, &full}) {
-        ConfigDocument doc;
-        doc.SetText("EeAdr_PassInstalator", "123456");
-        for (int row = 1; row <= kEventCodeRows; ++row)
-            doc.SetEventCode(row, "0000");  // what an empty table reads as
-        ASSERT_EQ(WriteConfiguration(panel->link, doc, Selection::All(), kEarlierHead).status,
-                  OperationStatus::Done);
-    }
-    const WriteResult w = RenameAgainstATwin(delta, full);
+// The read keeps an empty table as the panel holds it: a rename sends the name only. The
+// standard codes the window offers are an edit, and then go.
+TEST(WriteChanges, AnEmptyTableStaysAndTheStandardCodesGoOnlyAsAnEdit) {
+    Panel panel;
+    ConfigDocument empty;
+    empty.SetText("EeAdr_PassInstalator", "123456");
+    for (int row = 1; row <= kEventCodeRows; ++row)
+        empty.SetEventCode(row, "0000");
+    ASSERT_EQ(WriteConfiguration(panel.link, empty, Selection::All(), kEarlierHead).status,
+              OperationStatus::Done);
+    auto [doc, baseline] = panel.read();
+    EXPECT_TRUE(EventTableEmpty(doc));
+    doc.SetEntry(ArrayId::RAM_ZONES_TEXT, 0, "Front door");
+    const WriteResult renamed = WriteConfiguration(panel.link, doc, Selection::All(), kHead,
+                                                   WriteOptions{.changesFrom = &baseline});
+    ASSERT_EQ(renamed.status, OperationStatus::Done);
+    EXPECT_EQ(renamed.framesAcknowledged, 5);  // opening, stamp, author, the name, closing
+
+    auto [again, next] = panel.read();
+    ASSERT_TRUE(ApplyStandardCodesWhenEmpty(again));
+    const WriteResult proposed = WriteConfiguration(panel.link, again, Selection::All(), kLaterHead,
+                                                    WriteOptions{.changesFrom = &next});
+    ASSERT_EQ(proposed.status, OperationStatus::Done);
     // Every row whose standard code is not 0000, which is what the empty panel holds.
-    EXPECT_GT(w.blocksAcknowledged, 5 + kEventCodeRows - 8);
+    EXPECT_GT(proposed.blocksAcknowledged, 5 + kEventCodeRows - 8);
 }
 
 TEST(WriteChanges, AfterAWriteTheBaselineIsWhatWasWrittenSoTheNextSendsOnlyTheHead) {
@@ -457,18 +467,23 @@ TEST(WriteChanges, AWriteRecordedOverItsBaseIsTheBaseOfTheNextWrite) {
               OperationStatus::Failed);
 }
 
-TEST(WriteChanges, AValueTheReadDoesNotTakeIsSentBecauseThePanelsBytesAreCompared) {
-    // The microphone byte 0C selects nothing: the document keeps its position 10, which a
-    // document encoded again would claim the panel holds.
+// A byte no list item stands for is kept as the panel's: a write of the changes leaves it where
+// it is, and a whole write sends it back unchanged.
+TEST(WriteChanges, AByteOutsideTheListIsThePanelsAndStaysAsItIs) {
     Panel panel;
     ASSERT_TRUE(panel.session.memory().write(0x00D3, std::string(1, '\x0C')));
     auto [doc, baseline] = panel.read();
-    const WriteBuild build = BuildWriteFrames(doc, Selection::All(), kHead, &baseline);
-    ASSERT_TRUE(build.ok());
-    const bool sent = std::any_of(
-        build.frames.begin(), build.frames.end(),
-        [](const WriteFrame& f) { return f.block != nullptr && f.block->address == 0x00D3; });
-    EXPECT_TRUE(sent);
+    EXPECT_EQ(doc.PanelByte(*FindSetting("EeAdr_MicrophoneLevel")), std::uint8_t{0x0C});
+    const WriteBuild changes = BuildWriteFrames(doc, Selection::All(), kHead, &baseline);
+    ASSERT_TRUE(changes.ok());
+    const auto carries = [](const WriteFrame& f) {
+        return f.block != nullptr && f.block->address == 0x00D3;
+    };
+    EXPECT_FALSE(std::any_of(changes.frames.begin(), changes.frames.end(), carries));
+    const WriteBuild whole = BuildWriteFrames(doc, Selection::All(), kHead);
+    const auto frame = std::find_if(whole.frames.begin(), whole.frames.end(), carries);
+    ASSERT_NE(frame, whole.frames.end());
+    EXPECT_NE(frame->frame.find("00D30C"), std::string::npos) << frame->frame;
 }
 
 }  // namespace

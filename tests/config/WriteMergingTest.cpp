@@ -115,11 +115,11 @@ TEST(WriteMerging, ChangesOnlyMergedLeavesThePanelAsAWholeWrite) {
         WriteOptions{
             .changesFrom = &baseline, .verify = true, .merging = WriteMerging::Contiguous});
     ASSERT_EQ(w.status, OperationStatus::Done) << delta.host.texts().join('\n').toStdString();
-    // Opening, stamp, author, the two names in one frame, the code, the network name (the read
-    // took 32 of its 56 bytes, so the panel is not known to hold it), closing.
-    EXPECT_EQ(w.framesAcknowledged, 7);
-    EXPECT_EQ(w.blocksAcknowledged, 8);
-    ASSERT_EQ(w.written.size(), 7u);
+    // Opening, stamp, author, the two names in one frame, the code, closing. The network name
+    // stays: the read took 32 of its 56 bytes, and those give back the name the document holds.
+    EXPECT_EQ(w.framesAcknowledged, 6);
+    EXPECT_EQ(w.blocksAcknowledged, 7);
+    ASSERT_EQ(w.written.size(), 6u);
     EXPECT_EQ(w.written[3].block->address, 0x1040);
     EXPECT_EQ(w.written[3].merged.size(), 2u);
     // Both look at the panel's last write first, so both move the stamp past the one they find.
@@ -127,7 +127,17 @@ TEST(WriteMerging, ChangesOnlyMergedLeavesThePanelAsAWholeWrite) {
                                  WriteOptions{.readIdentity = true, .merging = WriteMerging::None})
                   .status,
               OperationStatus::Done);
-    EXPECT_TRUE(delta.panel.memory() == whole.panel.memory());
+    // But for the network name's bytes past the 32 a read takes: the write of the changes
+    // leaves them as the panel holds them, the whole write closes the name the document holds.
+    const auto& a = delta.panel.memory().bytes();
+    const auto& b = whole.panel.memory().bytes();
+    constexpr std::size_t kNameTail = 0x0388 + 32;
+    constexpr std::size_t kNameEnd = 0x0388 + 56;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (i < kNameTail || i >= kNameEnd) {
+            EXPECT_EQ(a[i], b[i]) << std::hex << i;
+        }
+    }
 }
 
 // A write that looks at the panel first never leaves a stamp a base taken before it could

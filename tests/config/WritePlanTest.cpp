@@ -431,8 +431,10 @@ TEST(WritePlanValidation, Messages) {
          "Лапки повинні бути подвійні!",
          "Лапки повинні бути подвійні!"},
         {{FaultKind::InstallerPasswordTooShort, "EeAdr_PassInstalator", 84, 3},
-         "Занадто маленький пароль установщика!",
-         "Занадто маленький пароль установщика!"},
+         "Занадто маленький пароль установщика! Задайте пароль інсталятора (не менше 3 цифр): "
+         "EeAdr_PassInstalator",
+         "Занадто маленький пароль установщика! Set the installer password (at least 3 digits): "
+         "EeAdr_PassInstalator"},
         {{FaultKind::OutOfRange, "ETH_PORT_1", 161, 65535},
          "ETH_PORT_1: число більше за 65535",
          "ETH_PORT_1: the number is above 65535"},

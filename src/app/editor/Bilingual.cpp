@@ -95,6 +95,47 @@ void SetNumbers(QComboBox* list, int first, int count) {
     list->setCurrentIndex(-1);
 }
 
+namespace {
+// The byte of the extra item a list shows for a value none of its items stands for.
+constexpr int kOutsideByteRole = Qt::UserRole + 201;
+}  // namespace
+
+int ListedCount(const QComboBox* list) {
+    const int n = list->count();
+    return n > 0 && list->itemData(n - 1, kOutsideByteRole).isValid() ? n - 1 : n;
+}
+
+void ShowOutsideByte(QComboBox* list, std::uint8_t byte, Language lang) {
+    const int listed = ListedCount(list);
+    if (list->count() > listed)
+        list->removeItem(listed);
+    AddItem(list, Utf8(config::OutsideListText(byte, Language::Ukrainian)),
+            Utf8(config::OutsideListText(byte, Language::English)), lang);
+    list->setItemData(listed, byte, kOutsideByteRole);
+    list->setCurrentIndex(listed);
+}
+
+void ShowPosition(QComboBox* list, int position, Language lang) {
+    const int listed = ListedCount(list);
+    if (position < listed) {
+        list->setCurrentIndex(position >= 0 ? position : -1);
+        if (list->count() > listed)
+            list->removeItem(listed);
+        return;
+    }
+    ShowOutsideByte(list, static_cast<std::uint8_t>(position), lang);
+}
+
+std::optional<std::uint8_t> OutsideByteShown(const QComboBox* list) {
+    const int i = list->currentIndex();
+    if (i < 0)
+        return std::nullopt;
+    const QVariant byte = list->itemData(i, kOutsideByteRole);
+    if (!byte.isValid())
+        return std::nullopt;
+    return static_cast<std::uint8_t>(byte.toInt());
+}
+
 QString TextOf(const QWidget* control, Language lang) {
     return control->property(lang == Language::English ? kEn : kUk).toString();
 }

@@ -4,6 +4,8 @@
 // every control under a root, in either direction, and gives every editable control the
 // accessible name of what labels it: its buddy label, or the caption of its group box.
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -45,6 +47,17 @@ void SetItems(QComboBox* list, std::span<const config::ValueItem> items);
 void SetItems(QComboBox* list, const config::ItemList& items);
 // One more item with texts in both languages, showing lang's text until ApplyTexts says otherwise.
 void AddItem(QComboBox* list, const QString& uk, const QString& en, Language lang);
+// A byte no item of the list stands for, shown as one more item after the list's own, "value
+// 0x50 (not in the list)", and selected; it goes again once the list shows one of its own items
+// (ShowPosition), so it never changes what the list offers. lang as AddItem.
+void ShowOutsideByte(QComboBox* list, std::uint8_t byte, Language lang);
+// Selects position (-1 for none) among the list's own items, or shows a position past them as
+// the byte above.
+void ShowPosition(QComboBox* list, int position, Language lang);
+// The list's own items, without that extra one.
+int ListedCount(const QComboBox* list);
+// The byte the extra item stands for while it is selected.
+std::optional<std::uint8_t> OutsideByteShown(const QComboBox* list);
 // Numbers first, first + 1, ... (count items), the same in both languages.
 void SetNumbers(QComboBox* list, int first, int count);
 

@@ -1,8 +1,11 @@
 #include "ConfigEditor.h"
 
+#include <QLineEdit>
+
 #include "app/editor/Bilingual.h"
 #include "app/editor/ConfigTree.h"
 #include "app/editor/DetectorPage.h"
+#include "app/editor/DocumentBinding.h"
 #include "app/editor/EventCodesPanel.h"
 #include "app/editor/ExpanderPage.h"
 #include "app/editor/GprsTemplates.h"
@@ -61,7 +64,12 @@ void ConfigEditor::showNode(int position) {
 }
 
 void ConfigEditor::applyLanguage(Language lang) {
+    context_.binding.setLanguage(lang);
     ApplyTexts(&context_.pages, lang);
+    // A panel without an installer password reads as an empty field: it says so.
+    if (auto* password =
+            context_.pages.findChild<QLineEdit*>(QStringLiteral("EeAdr_PassInstalator")))
+        password->setPlaceholderText(Utf8(Pick(lang, "(не задано)", "(not set)")));
     overview_->retranslate();
     templates_->retranslate();
     eventCodes_->retranslate();

@@ -176,12 +176,17 @@ void ConfigTree::resetView() {
     setFocus();
 }
 
-void ConfigTree::refreshCaptions(const config::ConfigDocument& doc) {
+void ConfigTree::refreshCaptions(const config::ConfigDocument& doc,
+                                 const std::function<bool(int)>& notRead,
+                                 const QString& notReadText) {
     for (const NamedNodes& named : kNamedNodes) {
         for (int i = 0; i < named.count; ++i) {
+            const int node = named.first + i;
             const std::string name = config::NameTextUtf8(doc.Entry(named.names, i));
-            nodes_[static_cast<std::size_t>(named.first + i)]->setText(
-                0, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+            nodes_[static_cast<std::size_t>(node)]->setText(
+                0, notRead && notRead(node)
+                       ? notReadText
+                       : QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
         }
     }
 }

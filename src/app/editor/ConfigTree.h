@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The configuration tree (`sTreeView1`): a fixed set of 263 nodes, each known by its absolute
 // position (depth-first from 0). Container nodes carry translated captions; the nodes of zones,
 // groups, users, notification recipients, detectors and expanders show the entity's name.
@@ -34,7 +35,10 @@ public:
     // read or a file load starts from.
     void resetView();
     // RefreshTreeCaptions: every entity node takes its entity's name (up to its first NUL).
-    void refreshCaptions(const config::ConfigDocument& doc);
+    // Nodes a stopped read did not receive show notReadText instead of a name.
+    void refreshCaptions(const config::ConfigDocument& doc,
+                         const std::function<bool(int)>& notRead = {},
+                         const QString& notReadText = {});
 
 signals:
     // Show selected node: the page stack shows the page of this node.

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
+#include "app/editor/Bilingual.h"
 #include "common/Cp1251.h"
 #include "config/ConfigDocument.h"
 
@@ -91,9 +92,53 @@ bool DocumentBinding::bind(QWidget* w) {
     return true;
 }
 
+bool DocumentBinding::showNotRead(const Binding& b) {
+    static constexpr const char* kNotReadMark = "quorinNotRead";
+    static constexpr const char* kKeptTip = "quorinToolTipBeforeNotRead";
+    static constexpr const char* kKeptPlaceholder = "quorinPlaceholderBeforeNotRead";
+    QWidget* w = b.widget;
+    const bool notRead = notRead_ && notRead_(b.id);
+    if (!notRead) {
+        if (w->property(kNotReadMark).toBool()) {
+            w->setProperty(kNotReadMark, false);
+            w->setEnabled(true);
+            w->setToolTip(w->property(kKeptTip).toString());
+            if (auto* edit = qobject_cast<QLineEdit*>(w))
+                edit->setPlaceholderText(w->property(kKeptPlaceholder).toString());
+            else if (auto* combo = qobject_cast<QComboBox*>(w))
+                combo->setPlaceholderText({});
+        }
+        return false;
+    }
+    const QString text = language_ == Language::English ? QStringLiteral("not read")
+                                                        : QStringLiteral("не прочитано");
+    if (!w->property(kNotReadMark).toBool()) {
+        w->setProperty(kKeptTip, w->toolTip());
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            w->setProperty(kKeptPlaceholder, edit->placeholderText());
+    }
+    w->setProperty(kNotReadMark, true);
+    w->setEnabled(false);
+    w->setToolTip(text);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->clear();
+        edit->setPlaceholderText(text);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        plain->setPlainText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        combo->setCurrentIndex(-1);
+        combo->setPlaceholderText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        button->setChecked(false);
+    }
+    return true;
+}
+
 void DocumentBinding::fillOne(const Binding& b) {
     QWidget* w = b.widget;
-    if (w == nullptr)
+    if (w == nullptr || showNotRead(b))
         return;
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->setText(FromDocument(document_.Text(b.id)));
@@ -102,8 +147,12 @@ void DocumentBinding::fillOne(const Binding& b) {
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(FromDocument(document_.Text(b.id)));
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        const int index = document_.Index(b.id);
-        combo->setCurrentIndex(index < combo->count() ? index : -1);
+        if (const auto byte = document_.PanelByte(b.id)) {
+            editor::ShowOutsideByte(combo, *byte, language_);
+        } else {
+            const int index = document_.Index(b.id);
+            editor::ShowPosition(combo, index < editor::ListedCount(combo) ? index : -1, language_);
+        }
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setChecked(document_.Checked(b.id));
     }
@@ -129,7 +178,10 @@ void DocumentBinding::store(QWidget* w) {
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
         document_.SetText(b->id, ToDocument(label->text()));
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        document_.SetIndex(b->id, combo->currentIndex());
+        if (const auto byte = editor::OutsideByteShown(combo))
+            document_.SetPanelByte(b->id, *byte);
+        else
+            document_.SetIndex(b->id, combo->currentIndex());
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         document_.SetChecked(b->id, button->isChecked());
     }

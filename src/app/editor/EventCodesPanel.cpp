@@ -139,6 +139,16 @@ void EventCodesPanel::applyLun9T() {
                 config::kLun9TPresetDone, CodePresetStep("Лунь-9Т", "Lun-9T"));
 }
 
+void EventCodesPanel::offerStandardCodes() {
+    if (!config::EventTableEmpty(context_.configuration.document()))
+        return;
+    applyPreset([](config::ConfigDocument& doc) { config::ApplyStandardCodesWhenEmpty(doc); },
+                {"Таблиця кодів подій порожня (0000). Стандартні коди Contact ID змінять:",
+                 "The event code table is empty (0000). The standard Contact ID codes would "
+                 "change:"},
+                config::kContactIdPresetDone, CodePresetStep("Contact ID", "Contact ID"));
+}
+
 void EventCodesPanel::applyPreset(void (*preset)(config::ConfigDocument&), Bi heading,
                                   std::string_view done, StepName step) {
     // The codes reach the monitoring station: the installer sees what changes before it does.

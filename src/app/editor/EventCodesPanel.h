@@ -39,6 +39,10 @@ public:
     // "Встановити стандартні коди Contact ID" / "... Лунь-9Т".
     void applyContactId();
     void applyLun9T();
+    // After a read or an open whose table is empty (rows 1 and 2 "0000"): the standard Contact
+    // ID codes are offered in a question that lists them; Yes makes them one step of the history
+    // (the unsaved mark, undo, the compare), No keeps the table as the panel or file holds it.
+    void offerStandardCodes();
 
     // The event row (1-87) a write fault names ("SG_Events row 5"), if it names one.
     static std::optional<int> FaultRow(std::string_view field);

@@ -19,7 +19,41 @@ void OpenConfiguration::markUnchanged() {
     emit titleChanged();
 }
 
+void OpenConfiguration::setNotRead(std::vector<const config::MemoryBlock*> blocks) {
+    notRead_ = std::move(blocks);
+    emit titleChanged();
+}
+
+bool OpenConfiguration::settingNotRead(config::SettingId id) const {
+    for (const config::MemoryBlock* block : notRead_) {
+        for (config::SettingId carried : block->settings) {
+            if (carried == id)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool OpenConfiguration::entryNotRead(config::ArrayId array, int entry) const {
+    for (const config::MemoryBlock* block : notRead_) {
+        if ((block->encoding == config::BlockEncoding::Record ||
+             block->encoding == config::BlockEncoding::Name) &&
+            block->array == array && block->entry == entry)
+            return true;
+    }
+    return false;
+}
+
+bool OpenConfiguration::nodeNotRead(int node) const {
+    for (const config::MemoryBlock* block : notRead_) {
+        if (block->treeNode == node)
+            return true;
+    }
+    return false;
+}
+
 void OpenConfiguration::markOpened() {
+    notRead_.clear();
     marking_ = true;
     saved_ = document_;
     history_.restart();

@@ -6,12 +6,14 @@
 // work on this one object; none of them owns a copy.
 
 #include <optional>
+#include <vector>
 
 #include <QObject>
 #include <QString>
 
 #include "app/editor/EditHistory.h"
 #include "config/ConfigDocument.h"
+#include "config/MemoryBlocks.h"
 #include "config/PanelBaseline.h"
 
 namespace quorin::app {
@@ -49,6 +51,18 @@ public:
     // known of it is known no longer, and the next write sends everything.
     void forgetPanelBaseline() { baseline_.reset(); }
 
+    // ---- a read that did not end ----
+    // The blocks a stopped or failed read did not receive: the document holds no value of the
+    // panel's for them, and the window shows them as not read. Emptied by every open, read and
+    // new document (markOpened) and by a whole write.
+    const std::vector<const config::MemoryBlock*>& notRead() const { return notRead_; }
+    void setNotRead(std::vector<const config::MemoryBlock*> blocks);
+    bool partial() const { return !notRead_.empty(); }
+    bool settingNotRead(config::SettingId id) const;
+    bool entryNotRead(config::ArrayId array, int entry) const;
+    // Whether a field shown on the tree node (a zone, a user, ...) was not read.
+    bool nodeNotRead(int node) const;
+
     // ---- an operation holding the document ----
     // While held, nothing may change the document but the operation's own result.
     void hold(Operation operation);
@@ -77,6 +91,7 @@ private:
     editor::EditHistory history_{document_};
     QString title_;
     std::optional<config::PanelBaseline> baseline_;
+    std::vector<const config::MemoryBlock*> notRead_;
     Operation heldBy_ = Operation::Read;
     bool held_ = false;
     bool marking_ = false;

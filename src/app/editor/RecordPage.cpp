@@ -17,6 +17,7 @@
 #include "app/editor/StepNames.h"
 #include "common/Cp1251.h"
 #include "config/ConfigDocument.h"
+#include "config/RecordArrays.h"
 #include "config/records/NameSlot.h"
 
 namespace quorin::app::editor {
@@ -34,13 +35,20 @@ public:
 
 constexpr int kNameEditLength = 16;
 
-// The byte of the extra item a list shows for a value none of its items stands for.
-constexpr int kKeptValueRole = Qt::UserRole + 201;
-
-// The items a list offers, without the extra item of a kept value (always the last).
-int ListedCount(const QComboBox* list) {
-    const int n = list->count();
-    return n > 0 && list->itemData(n - 1, kKeptValueRole).isValid() ? n - 1 : n;
+// The record as it stood, with the bytes that differ between what the page stored before this
+// change (form) and what it stores now (stored) taken from the new record. Whole bytes (two hex
+// digits), so a byte is never half old and half new.
+std::string PatchRecord(const std::string& old, const std::string& form,
+                        const std::string& stored) {
+    std::string out = stored;
+    for (std::size_t at = 0; at + 1 < stored.size(); at += 2) {
+        const bool moved = at + 1 >= form.size() || form.compare(at, 2, stored, at, 2) != 0;
+        if (!moved && at + 1 < old.size())
+            out.replace(at, 2, old, at, 2);
+    }
+    if (old.size() > out.size())
+        out += old.substr(out.size());
+    return out;
 }
 
 }  // namespace
@@ -108,6 +116,20 @@ void RecordPage::fill(int index) {
     }
     const std::vector<config::RecordProblem> problems = fillFields(index);
     applyVisibility();
+    form_ = formOf(index);
+    // A record a stopped read did not receive holds no value of the panel's: it takes no input
+    // and says so until the panel is read again.
+    const bool notRead = context_.configuration.nodeNotRead(kind_.firstNode + index);
+    // (The controls themselves: the editor lock enables and disables the page content.)
+    for (QWidget* w : content()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->setEnabled(!notRead);
+    content()->setToolTip(notRead ? Utf8(Pick(language(), "не прочитано", "not read")) : QString());
+    if (notRead && name_ != nullptr) {
+        name_->clear();
+        name_->setPlaceholderText(Utf8(Pick(language(), "не прочитано", "not read")));
+    } else if (name_ != nullptr) {
+        name_->setPlaceholderText({});
+    }
     filling_ = false;
     clearDamaged(problems, index);
 }
@@ -117,10 +139,36 @@ void RecordPage::refill() {
         fill(shown_);
 }
 
+config::ConfigDocument RecordPage::formOf(int index) {
+    const config::ConfigDocument held = document();
+    storeFields(index, nullptr);
+    config::ConfigDocument form = document();
+    document() = held;
+    return form;
+}
+
 void RecordPage::store(QWidget* changed) {
-    if (filling_ || shown_ < 0)
+    // A store that sets other controls (an algorithm bringing its codes) runs no store of its
+    // own for them: it writes the final record itself.
+    if (filling_ || storing_ || shown_ < 0)
         return;
+    storing_ = true;
+    const config::ConfigDocument before = document();
     storeFields(shown_, changed);
+    storing_ = false;
+    // Only the bytes this change moved go into the record: the rest keeps what the panel or the
+    // file held (a channel 0, bytes no control shows), so one edit changes that edit's bytes.
+    for (const config::ArrayInfo& info : config::AllArrays()) {
+        for (int i = 0; i < info.entries; ++i) {
+            const std::string& now = document().Entry(info.id, i);
+            if (now == before.Entry(info.id, i))
+                continue;
+            const std::string stored = now;
+            document().SetEntry(
+                info.id, i, PatchRecord(before.Entry(info.id, i), form_.Entry(info.id, i), stored));
+            form_.SetEntry(info.id, i, stored);
+        }
+    }
     if (name_ != nullptr) {
         if (name_->text() != shownName_) {
             if (const auto slot = config::NameSlotFromEditorUtf8(name_->text().toStdString())) {
@@ -187,23 +235,7 @@ void RecordPage::clearDamaged(const std::vector<config::RecordProblem>& problems
 }
 
 void RecordPage::Show(QComboBox* list, int position) const {
-    const int listed = ListedCount(list);
-    if (position < listed) {
-        // The extra item goes once the list shows one of its own items, so it never changes what
-        // the list shows.
-        list->setCurrentIndex(position >= 0 ? position : -1);
-        if (list->count() > listed)
-            list->removeItem(listed);
-        return;
-    }
-    const QString hex = QStringLiteral("%1").arg(position, 2, 16, QLatin1Char('0')).toUpper();
-    const QString uk = QStringLiteral("значення 0x%1 (немає у списку)").arg(hex);
-    const QString en = QStringLiteral("value 0x%1 (not in the list)").arg(hex);
-    if (list->count() > listed)
-        list->removeItem(listed);
-    AddItem(list, uk, en, language());
-    list->setItemData(listed, position, kKeptValueRole);
-    list->setCurrentIndex(listed);
+    ShowPosition(list, position, language());
 }
 
 std::uint8_t RecordPage::Position(const QComboBox* list) {
@@ -211,11 +243,9 @@ std::uint8_t RecordPage::Position(const QComboBox* list) {
 }
 
 int RecordPage::Shown(const QComboBox* list) {
-    const int i = list->currentIndex();
-    if (i < 0)
-        return -1;
-    const QVariant kept = list->itemData(i, kKeptValueRole);
-    return kept.isValid() ? kept.toInt() : i;
+    if (const auto byte = OutsideByteShown(list))
+        return *byte;
+    return list->currentIndex();
 }
 
 void RecordPage::ShowBits(std::span<QAbstractButton* const> boxes, std::uint64_t mask) {

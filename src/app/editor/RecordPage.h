@@ -10,7 +10,9 @@
 // damaged file) is shown empty with a warning naming it; the rest fills and edits store normally.
 //
 // Store: the record of the entity the page was filled from, never another one: the editor fills
-// the page on every change of the tree's selection, whatever key or click made it.
+// the page on every change of the tree's selection, whatever key or click made it. Only the bytes
+// the change moved reach the record; bytes no control shows and values the page shows in its own
+// way (a channel 0 shown as the zone's number) stay as the panel or the file holds them.
 
 #include <optional>
 #include <span>
@@ -21,6 +23,7 @@
 #include "app/editor/Bilingual.h"
 #include "app/editor/EditorContext.h"
 #include "common/Language.h"
+#include "config/ConfigDocument.h"
 #include "config/RecordArrays.h"
 #include "config/records/RecordCodec.h"
 #include "link/OperationHost.h"
@@ -29,10 +32,6 @@ class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 class QWidget;
-
-namespace quorin::config {
-class ConfigDocument;
-}
 
 namespace quorin::app {
 class ConfigTree;
@@ -119,6 +118,8 @@ protected:
 
 private:
     void store(QWidget* changed);
+    // The document as the page would store the entity it shows, the document itself untouched.
+    config::ConfigDocument formOf(int index);
     // What the store changed, as a step of the history.
     void recordStep(QWidget* changed);
     void clearDamaged(const std::vector<config::RecordProblem>& problems, int index);
@@ -128,8 +129,12 @@ private:
     RecordKind kind_;
     QLineEdit* name_ = nullptr;
     QString shownName_;  // the name the slot showed at the fill, or as last stored
+    // What the page stores for its controls as they stand: a store takes into the record only
+    // the bytes that differ from it.
+    config::ConfigDocument form_;
     int shown_ = -1;
     bool filling_ = false;
+    bool storing_ = false;
 };
 
 }  // namespace quorin::app::editor

@@ -160,8 +160,8 @@ void ZonePage::storeFields(int index, QWidget* changed) {
     z.restoreCode = ToLatin(restore_->text());
     z.tourCheckInMinutes = Position(tourMinutes_);
     z.tourWarningSeconds = Position(tourSeconds_);
+    // The store keeps byte 15 (the panel's ADC value) and the label with it.
     document().SetEntry(ArrayId::RAM_ZONES, index, config::Encode(z));
-    adc_->setText(Utf8(config::AdcNormText(z.adcNorm)));  // the rebuilt record holds 0 there
     applyVisibility();
 }
 

@@ -148,6 +148,8 @@ MainWindow::MainWindow(WindowOptions options, QWidget* parent)
     connect(configuration_.get(), &OpenConfiguration::titleChanged, this,
             [this] { refreshTitle(); });
     binding_ = new DocumentBinding(configuration_->document(), this);
+    binding_->setNotRead(
+        [this](config::SettingId id) { return configuration_->settingNotRead(id); });
     connect(binding_, &DocumentBinding::stored, this, [this](const QString& setting) {
         recordSettingEdit(setting);
         refreshTitle();
@@ -295,7 +297,13 @@ void MainWindow::buildWindow() {
     rowLayout->setContentsMargins(4, 0, 4, 0);
     // The words take a fixed share of the row, so the bar keeps its length as they change.
     progressReport_ = new ProgressReport(linkRow);
+    // Every operation can be stopped from beside its progress, the key named on the button.
+    stopButton_ = new QPushButton(linkRow);
+    stopButton_->setObjectName(QStringLiteral("ButtonStop"));
+    stopButton_->setVisible(false);
+    connect(stopButton_, &QPushButton::clicked, this, &MainWindow::requestStop);
     rowLayout->addWidget(progress_, 3);
+    rowLayout->addWidget(stopButton_);
     rowLayout->addWidget(progressReport_, 2);
     rowLayout->addWidget(txLamp_);
     rowLayout->addWidget(rxLamp_);
@@ -344,6 +352,7 @@ void MainWindow::connectControls() {
 
     // Directly: whoever starts an operation names it just before the runner turns busy.
     connect(runner_.get(), &OperationRunner::busyChanged, this, [this](bool busy) {
+        stopButton_->setVisible(busy);
         if (busy) {
             progressReport_->begin();
             return;

@@ -27,6 +27,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QPushButton;
 class QTabWidget;
 
 namespace quorin {
@@ -112,7 +113,8 @@ public:
     // ---- the window's commands (buttons, menu items, keys) ----
     void newConfiguration();
     void openConfiguration();
-    // "Відкрити" without the dialog: a file named on the command line.
+    // "Відкрити" without the dialog: a file named on the command line or chosen in the site
+    // book. Unsaved edits are offered for saving first.
     void openConfigurationFile(const QString& file);
     // False when nothing was saved (the dialog cancelled, the file could not be written).
     bool saveConfiguration();
@@ -182,6 +184,14 @@ private:
     void recordSettingEdit(const QString& setting);
 
     void applyDocument(config::ConfigDocument document, bool refreshCaptions);
+    // A read that stopped: the blocks it did not receive are shown as not read, the title and a
+    // notice say so.
+    void markPartialRead(std::vector<const config::MemoryBlock*> notRead);
+    // A whole write after a partial read overwrites what was not read: only when the installer
+    // says so.
+    bool confirmOverwriteNotRead(const config::Selection& chosen);
+    // Opens the file, the question about unsaved edits already answered.
+    void loadConfigurationFile(const QString& file);
     // The caption: the open configuration's title, marked while it has unsaved changes.
     void refreshTitle();
     // The size that shows the main page whole, within the screen, when no size is remembered.
@@ -234,6 +244,7 @@ private:
     editor::ConfigEditor* editor_ = nullptr;
     StatusBar* status_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    QPushButton* stopButton_ = nullptr;
     ProgressReport* progressReport_ = nullptr;
     QLabel* txLamp_ = nullptr;
     QLabel* rxLamp_ = nullptr;

@@ -132,17 +132,30 @@ void MainWindow::readConfiguration() {
                 return;
             }
             SiteBookRecorder::Of(*this)->recordRead(result, chosen);
-            if (result.status == OperationStatus::Done)
-                configuration_->setPanelBaseline(config::BaselineOf(result.received, chosen));
+            const bool complete = result.status == OperationStatus::Done;
             // A refused login reads nothing but the comment the panel left, which stays an edit
             // of the document as it was.
             const bool read = result.documentChanged && !result.wrongPassword;
+            // What arrived is what the panel holds, also from a read that stopped: a write of
+            // the changes then sends what was read and edited, never what did not arrive.
+            if (read) {
+                configuration_->setPanelBaseline(
+                    config::BaselineOf(result.received, chosen, !complete));
+            }
             if (result.documentChanged)
                 applyDocument(std::move(result.document), result.refreshTreeCaptions);
             if (read) {
                 configuration_->markOpened();
-                configuration_->setTitle(Utf8(config::WindowTitle()) +
-                                         QStringLiteral(" - [*.zor]"));
+                if (complete) {
+                    configuration_->setTitle(Utf8(config::WindowTitle()) +
+                                             QStringLiteral(" - [*.zor]"));
+                } else {
+                    markPartialRead(config::BlocksNotReceived(result.received, chosen));
+                }
+                // A value the program proposes is an edit of its own, asked for and undoable.
+                if (complete)
+                    editor_->eventCodes().offerStandardCodes();
+                refreshTitle();
             } else {
                 // The comment the panel left is an edit like the installer's: one step.
                 configuration_->history().record({}, -1);
@@ -151,6 +164,54 @@ void MainWindow::readConfiguration() {
             if (result.wrongPassword)
                 focusLoginPassword();
         });
+}
+
+void MainWindow::markPartialRead(std::vector<const config::MemoryBlock*> notRead) {
+    const int missing = static_cast<int>(notRead.size());
+    configuration_->setNotRead(std::move(notRead));
+    configuration_->setTitle(Utf8(config::WindowTitle()) +
+                             text(" - [прочитано частково]", " - [read in part]"));
+    binding_->fill();
+    tree_->refreshCaptions(
+        configuration_->document(), [this](int node) { return configuration_->nodeNotRead(node); },
+        text("(не прочитано)", "(not read)"));
+    editor_->documentReplaced();
+    showMessage(MessageKind::Warning,
+                text("Конфігурацію прочитано частково: %1 блоків не прочитано, вони позначені "
+                     "«не прочитано». Прочитайте прилад знову. Запис лише змін надішле тільки "
+                     "прочитане і змінене.",
+                     "The configuration was read in part: %1 blocks were not read and are "
+                     "marked \"not read\". Read the panel again. A write of the changes only "
+                     "sends only what was read and edited.")
+                    .arg(missing));
+}
+
+bool MainWindow::confirmOverwriteNotRead(const config::Selection& chosen) {
+    // Blocks a stopped read did not receive hold the document's earlier values, not the
+    // panel's: a whole write would put those into the panel, so it goes only when asked for.
+    QStringList groups;
+    int blocks = 0;
+    for (const config::MemoryBlock* block : configuration_->notRead()) {
+        if (block->group && !chosen.Ticked(*block->group))
+            continue;
+        ++blocks;
+        const config::DataGroupInfo& info =
+            config::GroupInfo(block->group.value_or(config::DataGroup::Other));
+        const QString name = Utf8(language_ == Language::English ? info.captionEn : info.captionUk);
+        if (!groups.contains(name))
+            groups << name;
+    }
+    if (blocks == 0)
+        return true;
+    return askQuestion(
+        text("Конфігурацію прочитано частково. Повний запис перезапише в приладі %1 не "
+             "прочитаних блоків (%2) значеннями, яких прилад не тримав.\nКраще прочитайте прилад "
+             "знову або запишіть лише зміни.\nПерезаписати ці блоки?",
+             "The configuration was read in part. A whole write would overwrite %1 blocks that "
+             "were not read (%2) with values the panel did not hold.\nBetter read the panel "
+             "again or write the changes only.\nOverwrite these blocks?")
+            .arg(blocks)
+            .arg(groups.join(QStringLiteral(", "))));
 }
 
 void MainWindow::focusLoginPassword() {
@@ -208,6 +269,8 @@ void MainWindow::writeConfiguration() {
     const config::ConfigDocument snapshot = configuration_->document();
     const std::string password = loginPassword();
     const config::Selection chosen = *selection;
+    if (!selection_->onlyChanges() && !confirmOverwriteNotRead(chosen))
+        return;
     const config::WriteHead head{config::LocalDateTimeNow(), AuthorText()};
     // Everything the chosen groups would send, checked at once: nothing goes while any fault
     // stands, and the installer learns of them all, each where it is shown.
@@ -217,6 +280,8 @@ void MainWindow::writeConfiguration() {
     const std::optional<config::PanelBaseline> changesFrom =
         selection_->onlyChanges() ? configuration_->panelBaseline() : std::nullopt;
     const bool verify = selection_->verify();
+    // Everything sent: nothing of the panel is unknown to the document any more.
+    const bool whole = !changesFrom && chosen == config::Selection::All();
     progressReport_->expect(ProgressOperation::WriteConfiguration);
     configuration_->hold(OpenConfiguration::Operation::Write);
     runner_->run(
@@ -230,7 +295,7 @@ void MainWindow::writeConfiguration() {
             options.readIdentity = true;
             return config::WriteConfiguration(session, snapshot, chosen, head, options);
         },
-        [this, snapshot, chosen, head](config::WriteResult result) {
+        [this, snapshot, chosen, head, whole](config::WriteResult result) {
             if (result.status == OperationStatus::PortNotOpen) {
                 promptOpenPort();
                 return;
@@ -249,6 +314,8 @@ void MainWindow::writeConfiguration() {
             // The panel holds what was sent now, unless only part of it went or none: the
             // document as the write took it, with the comment the panel left.
             if (result.status == OperationStatus::Done) {
+                if (whole)
+                    configuration_->setNotRead({});
                 config::ConfigDocument sent = snapshot;
                 if (result.leftComment)
                     sent.SetText("EeAdr_ConfComent", *result.leftComment);

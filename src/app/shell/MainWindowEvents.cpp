@@ -277,13 +277,18 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         // Leaving in the middle of an exchange would leave the panel as far as it had got: the
         // installer decides, knowing what a stop leaves behind, and the window goes only once
         // the operation has ended.
-        if (!askQuestion(stopToExitQuestion()) ||
-            (hasUnsavedChanges() && !confirmUnsavedChanges())) {
+        // The stop goes at once, before anything else is asked: while the installer answered
+        // the save question the write would run on to its end.
+        if (!askQuestion(stopToExitQuestion())) {
+            event->ignore();
+            return;
+        }
+        requestStop();
+        if (hasUnsavedChanges() && !confirmUnsavedChanges()) {
             event->ignore();
             return;
         }
         closePending_ = true;
-        requestStop();
         event->ignore();
         closeWhenIdle();
         return;

@@ -116,10 +116,17 @@ void MainWindow::openConfiguration() {
     const QString file = prompter_->openFileName(this, request);
     if (file.isEmpty())
         return;
-    openConfigurationFile(file);
+    loadConfigurationFile(file);
 }
 
 void MainWindow::openConfigurationFile(const QString& file) {
+    // From the site book, the command line: edits are never replaced unasked.
+    if (runner_->busy() || !confirmUnsavedChanges())
+        return;
+    loadConfigurationFile(file);
+}
+
+void MainWindow::loadConfigurationFile(const QString& file) {
     if (runner_->busy())
         return;
     // The loader takes a missing file for an empty one (every value at its default); only the
@@ -141,6 +148,8 @@ void MainWindow::openConfigurationFile(const QString& file) {
     configuration_->setTitle(Utf8(config::WindowTitle(ToPath(file))));
     showMessage(MessageKind::Information, Utf8(config::OpenedMessage(language_, *loaded)));
     showLoadWarnings(loaded->warnings);
+    editor_->eventCodes().offerStandardCodes();
+    refreshTitle();
 }
 
 bool MainWindow::saveConfiguration() {

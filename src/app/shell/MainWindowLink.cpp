@@ -284,6 +284,9 @@ void MainWindow::copyImei() {
 }
 
 void MainWindow::requestStop() {
+    // Esc with nothing running stops nothing, and says nothing.
+    if (!runner_->busy())
+        return;
     if (!host_->requestStop()) {
         refuseStop();
         return;

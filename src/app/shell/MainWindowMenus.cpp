@@ -206,6 +206,7 @@ void MainWindow::retranslate() {
     pageHeadings_[1]->setText(tr("МОНІТОРИНГ"));
     pageHeadings_[2]->setText(tr("ОНОВЛЕННЯ ПРОГРАМНОГО ЗАБЕЗПЕЧЕННЯ"));
     pageHeadings_[3]->setText(QStringLiteral("TEST"));
+    stopButton_->setText(tr("Зупинити (Esc)"));
 
     menus_.file->setTitle(tr("Файл"));
     menus_.newFile->setText(tr("Новий"));

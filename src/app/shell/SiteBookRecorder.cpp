@@ -137,6 +137,12 @@ void SiteBookRecorder::recordWrite(const config::ConfigDocument& written,
         panel.objectNumber = book::IdentityOf(written).objectNumber;
         lastPanel_ = panel;
         record.snapshot = book::WriteSnapshot(panel, record.detail, written, head, result.written);
+    } else if (result.framesAcknowledged > 0) {
+        // Stopped or failed half-way: the panel holds part of it. Filed under that panel with
+        // what went, and no snapshot, which would claim the panel holds the whole document.
+        record.panel = lastPanel_.value_or(book::IdentityOf(written));
+        record.detail +=
+            QStringLiteral(" (%1 frames written before it ended)").arg(result.framesAcknowledged);
     }
     recordOperation(std::move(record), result.status);
 }

@@ -52,14 +52,14 @@ TEST_F(DetectorPageTest, OnlyTheBoxOfTheConfiguredSystemShows) {
     }
 }
 
-// Each system reads its own fields; a store keeps them and clears every byte the system leaves
-// out. Byte 0 is 0 where the page shows the detector's own number, and is stored as shown.
+// Each system reads its own fields. A rename stores the name only: the record keeps every byte
+// the panel holds, byte 0 as 0 where the page shows the detector's own number, and bytes the
+// system leaves out.
 struct SystemCase {
     int system;
     int index;
     std::string record;
     std::vector<std::pair<const char*, const char*>> shown;
-    std::string stored;
 };
 
 const SystemCase kSystemCases[] = {
@@ -71,10 +71,7 @@ const SystemCase kSystemCases[] = {
      {{"sComboBox_NomAjxForPzn", "1"},
       {"sComboBox_XrxTypeSens", "3 - Дим"},
       {"sComboBox_XRXNCS", "10"},
-      {"sEdit_XRX_ID", "0A1B2C3D4E5F"}},
-     "0103080A00"
-     "0A1B2C3D4E5F"
-     "0000000000"},
+      {"sEdit_XRX_ID", "0A1B2C3D4E5F"}}},
     {2,
      1,
      "050807090C"
@@ -83,10 +80,7 @@ const SystemCase kSystemCases[] = {
      {{"sComboBox_NomAjxForPzn", "5"},
       {"sComboBox_SensorAssot", "9"},
       {"sComboBox_SensorAssot_2", "12"},
-      {"sEdit_SENSOR_ID", "4F2A19"}},
-     "050807090C"
-     "4F2A19000000"
-     "0000000000"},
+      {"sEdit_SENSOR_ID", "4F2A19"}}},
     {3,
      2,
      "0007FF2A33"
@@ -94,10 +88,7 @@ const SystemCase kSystemCases[] = {
      "6666666666",
      {{"sComboBox_NomAjxForPzn", "3"},
       {"sComboBox_RL1NCS", "42"},
-      {"sEdit_RL1_ID", "ABCDEF012345"}},
-     "0300002A00"
-     "ABCDEF012345"
-     "0000000000"},
+      {"sEdit_RL1_ID", "ABCDEF012345"}}},
     {4,
      3,
      "1100002B00"
@@ -105,15 +96,8 @@ const SystemCase kSystemCases[] = {
      "999999",
      {{"sComboBox_NomAjxForPzn", "17"},
       {"sComboBox_aSKNCS", "43"},
-      {"sEdit_aSK_ID", "0123456789ABCDEF"}},
-     "1100002B00"
-     "0123456789ABCDEF"
-     "000000"},
-    {0,
-     4,
-     "00112233445566778899AABBCCDDEEFF",
-     {{"sComboBox_NomAjxForPzn", "5"}},
-     "05" + std::string(30, '0')},
+      {"sEdit_aSK_ID", "0123456789ABCDEF"}}},
+    {0, 4, "00112233445566778899AABBCCDDEEFF", {{"sComboBox_NomAjxForPzn", "5"}}},
 };
 
 TEST_F(DetectorPageTest, EachSystemShowsAndStoresItsOwnFields) {
@@ -125,7 +109,7 @@ TEST_F(DetectorPageTest, EachSystemShowsAndStoresItsOwnFields) {
         for (const auto& [name, want] : c.shown)
             EXPECT_EQ(text(name), U(want)) << "system " << c.system << ", " << name;
         child<QLineEdit>("sEdit_TextSensors")->setText(QStringLiteral("Hall"));
-        EXPECT_EQ(entry(ArrayId::RAM_WIRELESS, c.index), c.stored) << "system " << c.system;
+        EXPECT_EQ(entry(ArrayId::RAM_WIRELESS, c.index), c.record) << "system " << c.system;
     }
 }
 
@@ -142,9 +126,10 @@ TEST_F(DetectorPageTest, AjaxFlagsShowAndTheHiddenChannelOrUserBitsAreCarried) {
     EXPECT_FALSE(child<QRadioButton>("sRadioButton_SensCH1")->isChecked());
     EXPECT_TRUE(child<QRadioButton>("sRadioButton_SensCH2")->isChecked());
     EXPECT_FALSE(shows("ADS_ee_CH1_user"));
+    // The flag's byte only: byte 0 stays 0 (the detector's own number, shown as 1).
     child<QCheckBox>("ADS_ee_Not_jamming")->click();
     EXPECT_EQ(entry(ArrayId::RAM_WIRELESS, 0),
-              "0108030900"
+              "0008030900"
               "4F2A19000000"
               "0000000000");
 

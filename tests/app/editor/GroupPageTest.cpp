@@ -35,8 +35,9 @@ TEST_F(GroupPageTest, AFillShowsTheRecordAndAStoreRebuildsIt) {
     EXPECT_TRUE(child<QCheckBox>("sCheckBox_DEP_GR_1")->isChecked());
     EXPECT_TRUE(child<QCheckBox>("sCheckBox_DEP_GR_3")->isChecked());
 
+    // The box's bit only: bytes no control shows stay as the record held them.
     child<QCheckBox>("_ee_gr_DepAND")->click();
-    EXPECT_EQ(entry(ArrayId::RAM_GROUPES, 2), "1F1E0F05000000000000000000000000");
+    EXPECT_EQ(entry(ArrayId::RAM_GROUPES, 2), "1F1E0F05000000000000000000000099");
 }
 
 TEST_F(GroupPageTest, DependencyBoxesCarryTheGroupNamesAndLeaveOutTheGroupItself) {

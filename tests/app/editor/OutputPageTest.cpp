@@ -67,12 +67,12 @@ TEST_F(OutputPageTest, TheContactIdBoxShowsExactlyForType41OnFillAndOnChange) {
     EXPECT_EQ(entry(ArrayId::RAM_OUTPUTS, 5).substr(0, 2), "09");
 }
 
-TEST_F(OutputPageTest, AChangeRebuildsTheRecordFromThePage) {
+TEST_F(OutputPageTest, AChangeStoresItsOwnBytesAndKeepsTheRest) {
     doc().SetEntry(ArrayId::RAM_OUTPUTS, 0, "00000000FFFFFFFF0000000000000000");
     select(kOutput1);
     type()->setCurrentIndex(41);
-    // bytes 4-7 belong to no control: the rebuilt record clears them
-    EXPECT_EQ(entry(ArrayId::RAM_OUTPUTS, 0), "29000000000000000000000000000000");
+    // bytes 4-7 belong to no control: they stay as the record held them
+    EXPECT_EQ(entry(ArrayId::RAM_OUTPUTS, 0), "29000000FFFFFFFF0000000000000000");
     child<QCheckBox>("_ee_out_Invert")->click();
     child<QComboBox>("sComboBox_OUT_D1")->setCurrentIndex(255);
     child<QComboBox>("sComboBox_OUT_D2")->setCurrentIndex(16);
@@ -90,7 +90,7 @@ TEST_F(OutputPageTest, AChangeRebuildsTheRecordFromThePage) {
     }
     EXPECT_EQ(edit("sEdit_CID_ACT_EV")->text(), QStringLiteral("13a"));
     EXPECT_EQ(edit("sEdit_CID_ACT_GR")->text(), QStringLiteral("a"));
-    EXPECT_EQ(entry(ArrayId::RAM_OUTPUTS, 0), "2904FF100000000013A0A01234010000");
+    EXPECT_EQ(entry(ArrayId::RAM_OUTPUTS, 0), "2904FF10FFFFFFFF13A0A01234010000");
 }
 
 TEST_F(OutputPageTest, EventCodesChangeOnlyTheOutputsOwnFourCharacters) {

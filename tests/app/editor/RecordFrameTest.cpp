@@ -28,14 +28,14 @@ TEST_F(RecordFrameTest, AFillShowsTheRecordAndStoresNothing) {
     EXPECT_EQ(doc(), before);
 }
 
-TEST_F(RecordFrameTest, AChangeRebuildsTheRecordOfTheEntityShown) {
+TEST_F(RecordFrameTest, AChangeStoresIntoTheRecordOfTheEntityShown) {
     doc().SetEntry(ArrayId::RAM_SHEDULS, 0, "0000000014129999");
     select(kSchedule1);
     child<QCheckBox>("sCheckBox_SHED_1")->click();
-    // bytes 6-7 are not set by the page: the rebuilt record clears them
-    EXPECT_EQ(entry(ArrayId::RAM_SHEDULS, 0), "0002000014120000");
+    // bytes 6-7 are not set by the page: they stay as the record held them
+    EXPECT_EQ(entry(ArrayId::RAM_SHEDULS, 0), "0002000014129999");
     child<QLineEdit>("AdvEdit_SHE_HOU")->setText(QStringLiteral("23"));
-    EXPECT_EQ(entry(ArrayId::RAM_SHEDULS, 0), "0002170014120000");
+    EXPECT_EQ(entry(ArrayId::RAM_SHEDULS, 0), "0002170014129999");
 }
 
 TEST_F(RecordFrameTest, EveryWayOfMovingTheSelectionFillsThePageItStoresInto) {

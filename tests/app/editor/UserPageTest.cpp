@@ -134,8 +134,8 @@ TEST_F(UserPageTest, ThePasswordIsMaskedAndStoredAsDigitPairsWithItsLength) {
     auto* password = child<QLineEdit>("sEdit_UserPass");
     QTest::keyClicks(password, QStringLiteral("12x34567890"));  // a letter and a tenth digit
     EXPECT_EQ(password->text(), QStringLiteral("123456789"));
-    // type 2, number 4 (user 4's own), length 9, the digits as pairs
-    EXPECT_EQ(entry(ArrayId::RAM_USERS, 3), "02000000040009010203040506070809");
+    // type 2, number 0 (user 4's own, as the record held it), length 9, the digits as pairs
+    EXPECT_EQ(entry(ArrayId::RAM_USERS, 3), "02000000000009010203040506070809");
     EXPECT_EQ(password->displayText(), QStringLiteral("*********"));
 
     auto* show = child<QPushButton>("sBitBtn1");
@@ -149,21 +149,21 @@ TEST_F(UserPageTest, ThePasswordIsMaskedAndStoredAsDigitPairsWithItsLength) {
     EXPECT_EQ(password->displayText(), QStringLiteral("*********"));
 
     password->setText(QStringLiteral("4321"));
-    EXPECT_EQ(entry(ArrayId::RAM_USERS, 3), "02000000040004040302010000000000");
+    EXPECT_EQ(entry(ArrayId::RAM_USERS, 3), "02000000000004040302010000000000");
     select(kUser1);
     select(kUser1 + 3);
     EXPECT_EQ(password->text(), QStringLiteral("4321"));
     EXPECT_EQ(password->displayText(), QStringLiteral("****"));
 }
 
-TEST_F(UserPageTest, ANumberOfZeroShowsAndStoresTheUsersOwnNumber) {
+TEST_F(UserPageTest, ANumberOfZeroShowsTheUsersOwnNumberAndStaysZero) {
     doc().SetEntry(ArrayId::RAM_USERS, 9, Record(2, 1));
     select(kUser1 + 9);
     EXPECT_EQ(list("sComboBox_UserZonePzn")->currentText(), QStringLiteral("10"));
     child<QCheckBox>("_ee_us_event")->click();
     EXPECT_EQ(entry(ArrayId::RAM_USERS, 9),
               "02040100"
-              "0A" +
+              "00" +
                   std::string(22, '0'));
     list("sComboBox_UserZonePzn")->setCurrentIndex(77);
     EXPECT_EQ(entry(ArrayId::RAM_USERS, 9).substr(8, 2), "4D");
@@ -179,22 +179,22 @@ struct TypeDataCase {
 TEST_F(UserPageTest, EachTypeStoresItsOwnDataFromCharacter15) {
     const TypeDataCase cases[] = {
         {3, "sEdit_COD_US_KLUCH", "0A1B2C",
-         "03000000010000"
+         "03000000000000"
          "0A1B2C000000000000"},
         {7, "sEdit_COD_US_KLUCH", "0123456789ABCDEF01",
-         "07000000010000"
+         "07000000000000"
          "0123456789ABCDEF01"},
         {5, "sEdit_NOMER_SIM", "380506459564",
-         "05000000010000"
+         "05000000000000"
          "380506459564000000"},
         {4, "sComboBox_UNZ", "64",
-         "04000000010000"
+         "04000000000000"
          "400000000000000000"},
         {8, "sComboBox_UNZ", "12",
-         "08000000010000"
+         "08000000000000"
          "0C0000000000000000"},
         {6, "sComboBox_UZRSHE", "24",
-         "06000000010000"
+         "06000000000000"
          "180000000000000000"},
     };
     for (const TypeDataCase& c : cases) {

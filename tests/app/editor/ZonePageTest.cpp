@@ -51,10 +51,11 @@ TEST_F(ZonePageTest, AFillStoresNothingAndShowsChannelZeroAsTheZonesOwnNumber) {
     EXPECT_EQ(child<QLabel>("LblChAdc")->text(), QStringLiteral("ADC norm: 123"));
     EXPECT_TRUE(child<QLabel>("LblChAdc")->isHidden());
 
-    // Any change stores the channel as shown, and the rebuilt record clears the ADC byte.
+    // A change stores its own byte: the channel stays 0 (shown as the zone's number) and the
+    // ADC byte stays the panel's.
     child<QComboBox>("sComboBox_TY_SH")->setCurrentIndex(3);
-    EXPECT_EQ(zone(4), "03050701001130313000000000000000");
-    EXPECT_EQ(child<QLabel>("LblChAdc")->text(), QStringLiteral("ADC norm: 0"));
+    EXPECT_EQ(zone(4), "0300070100113031300000000000007B");
+    EXPECT_EQ(child<QLabel>("LblChAdc")->text(), QStringLiteral("ADC norm: 123"));
 }
 
 TEST_F(ZonePageTest, AnAlgorithmCodeWithoutAPositionIsReportedAndKeptByLaterStores) {
