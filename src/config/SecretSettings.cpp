@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/HexText.h"
 #include "config/ConfigDescription.h"
 #include "config/ConfigDocument.h"
 #include "config/MemoryBlocks.h"
@@ -53,20 +54,10 @@ std::vector<SecretRange> BuildRanges() {
     return ranges;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 std::optional<std::uint8_t> TypeOf(const std::string& record) {
-    if (record.size() < 2 || HexValue(record[0]) < 0 || HexValue(record[1]) < 0)
+    if (record.size() < 2 || HexDigitValue(record[0]) < 0 || HexDigitValue(record[1]) < 0)
         return std::nullopt;
-    return static_cast<std::uint8_t>(HexValue(record[0]) * 16 + HexValue(record[1]));
+    return static_cast<std::uint8_t>(HexDigitValue(record[0]) * 16 + HexDigitValue(record[1]));
 }
 
 // The record with its code bytes zero; the same text when its type carries no code.
@@ -194,7 +185,7 @@ std::string BlankSecretsInFrame(std::string_view frame) {
         return std::string(frame);
     int address = 0;
     for (char c : frame.substr(5, 4)) {
-        const int v = HexValue(c);
+        const int v = HexDigitValue(c);
         if (v < 0)
             return std::string(frame);
         address = address * 16 + v;
