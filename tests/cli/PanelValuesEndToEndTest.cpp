@@ -11,6 +11,7 @@
 #include "../config/PanelTable.h"
 #include "../support/CliProcess.h"
 #include "../support/SimProcess.h"
+#include "../support/WriteStamp.h"
 #include "config/ConfigFile.h"
 #include "config/MemoryBlocks.h"
 
@@ -19,9 +20,6 @@ namespace {
 using quorin::test::CliRun;
 using quorin::test::PanelRow;
 using quorin::test::SimProcess;
-
-// The date stamp and the author a write leaves.
-constexpr std::pair<int, int> kWriteHead[] = {{0x2000, 6}, {0x2010, 32}};
 
 CliRun Quorin(const QStringList& args) {
     return quorin::test::RunProgram(QStringLiteral(QUORIN_CLI_PATH), args);
@@ -37,12 +35,12 @@ bool WriteAll(const QString& path, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// In the date stamp's or the author's room, which every write fills anew.
 bool InHead(int address) {
-    for (const auto& [at, size] : kWriteHead) {
-        if (address >= at && address < at + size)
-            return true;
-    }
-    return false;
+    bool inside = false;
+    quorin::test::ForEachWriteStamp(
+        [&](int at, int size) { inside = inside || (address >= at && address < at + size); });
+    return inside;
 }
 
 // Addresses whose byte differs, the write's stamp and author aside.
