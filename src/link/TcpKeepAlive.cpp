@@ -30,9 +30,11 @@ std::optional<KeepAlive> ReadKeepAlive(qintptr) {
     return std::nullopt;
 }
 
-bool SetUserTimeout(qintptr socketDescriptor, std::chrono::seconds timeout) {
+bool SetUserTimeout(qintptr socketDescriptor, std::chrono::milliseconds timeout) {
 #if defined(TCP_MAXRT)
-    const DWORD seconds = static_cast<DWORD>(timeout.count());
+    // Whole seconds here: rounded up, so the bound is never shorter than asked.
+    const DWORD seconds =
+        static_cast<DWORD>(std::chrono::ceil<std::chrono::seconds>(timeout).count());
     return setsockopt(static_cast<SOCKET>(socketDescriptor), IPPROTO_TCP, TCP_MAXRT,
                       reinterpret_cast<const char*>(&seconds), sizeof seconds) == 0;
 #else
@@ -94,11 +96,10 @@ std::optional<KeepAlive> ReadKeepAlive(qintptr socketDescriptor) {
 #endif
 }
 
-bool SetUserTimeout(qintptr socketDescriptor, std::chrono::seconds timeout) {
+bool SetUserTimeout(qintptr socketDescriptor, std::chrono::milliseconds timeout) {
 #if defined(Q_OS_LINUX)
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(timeout);
     return SetInt(static_cast<int>(socketDescriptor), IPPROTO_TCP, TCP_USER_TIMEOUT,
-                  static_cast<int>(ms.count()));
+                  static_cast<int>(timeout.count()));
 #else
     Q_UNUSED(socketDescriptor);
     Q_UNUSED(timeout);

@@ -33,7 +33,7 @@ inline constexpr KeepAlive kPeerKeepAlive{std::chrono::seconds(10), std::chrono:
 inline constexpr std::chrono::seconds kPeerUserTimeout{30};
 
 // False when the system refused or offers no such setting.
-bool SetUserTimeout(qintptr socketDescriptor, std::chrono::seconds timeout);
+bool SetUserTimeout(qintptr socketDescriptor, std::chrono::milliseconds timeout);
 // The setting in force, where the system can tell it (Linux).
 std::optional<std::chrono::milliseconds> ReadUserTimeout(qintptr socketDescriptor);
 

@@ -5,25 +5,7 @@
 #include "link/FrameCodec.h"
 #include "link/TcpAcknowledge.h"
 
-#if defined(Q_OS_LINUX)
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#endif
-
 namespace quorin::server {
-
-bool SetUserTimeout(qintptr socketDescriptor, std::chrono::milliseconds timeout) {
-#if defined(Q_OS_LINUX) && defined(TCP_USER_TIMEOUT)
-    const unsigned int ms = static_cast<unsigned int>(timeout.count());
-    return setsockopt(static_cast<int>(socketDescriptor), IPPROTO_TCP, TCP_USER_TIMEOUT, &ms,
-                      sizeof ms) == 0;
-#else
-    Q_UNUSED(socketDescriptor);
-    Q_UNUSED(timeout);
-    return false;
-#endif
-}
 
 PeerTransport::PeerTransport(QTcpSocket& socket, Clock::time_point firstFrameDeadline)
     : socket_(socket), firstFrameDeadline_(firstFrameDeadline) {}

@@ -21,9 +21,6 @@ namespace quorin::server {
 inline constexpr std::size_t kPeerReceiveLimit = 64 * 1024;
 inline constexpr std::chrono::milliseconds kPeerWriteTimeout{10000};
 
-// Sets TCP_USER_TIMEOUT (Linux); false where the system has no such option.
-bool SetUserTimeout(qintptr socketDescriptor, std::chrono::milliseconds timeout);
-
 class PeerTransport final : public Transport {
 public:
     using Clock = std::chrono::steady_clock;
