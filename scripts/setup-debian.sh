@@ -5,6 +5,7 @@
 # build: MinGW-w64 with posix threads, GoogleTest's sources, Wine to run the results, NSIS and
 # icoutils for the installer, tcl for SQLite's amalgamation and the autotools for libsodium's
 # (scripts/windows-sdk.sh fetches the sources of Qt, SQLite and libsodium with apt-get source).
+# The office console: cpp-httplib, and Debian's Chromium driven by Selenium for its browser tests.
 # Safe to run again: apt-get skips what is already installed.
 set -euo pipefail
 
@@ -17,6 +18,7 @@ packages=(
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   dpkg-dev desktop-file-utils appstream libxml2-utils
   lintian poppler-utils
+  libcpp-httplib-dev chromium chromium-driver python3-selenium
   g++-mingw-w64-x86-64-posix googletest wine64 nsis icoutils tcl autoconf automake libtool
 )
 
