@@ -23,7 +23,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# One test run at a time in the prefix: the mapping and the server restart are shared.
+# One test run at a time in the prefix: the mapping and the server restart are shared. (Wine is
+# started with the lock's descriptor closed, or its lingering server would hold the lock.)
 mkdir -p "$(dirname "$prefix")"
 exec 9>"$prefix.ports.lock"
 flock -w 300 9
@@ -39,17 +40,17 @@ done
 # quiet COMMAND...: runs it with its output (and that of the Wine server it starts, which dumps
 # its objects when stopped) in a log, shown only when it fails.
 quiet() {
-  "$@" >"$work/wine.log" 2>&1 || { cat "$work/wine.log" >&2; return 1; }
+  "$@" >"$work/wine.log" 2>&1 9>&- || { cat "$work/wine.log" >&2; return 1; }
 }
 
 # The mapping is read when the server starts: write it, then start afresh.
 quiet timeout 300 "$wine_run" reg add 'HKLM\Software\Wine\Ports' /v COM10 /d "$(readlink -f "$work/a")" /f
 quiet timeout 60 "$wine_run" reg add 'HKLM\Software\Wine\Ports' /v COM9 /d "$(readlink -f "$work/b")" /f
-timeout 60 "$wineserver" -k >/dev/null 2>&1 || true
-timeout 60 "$wineserver" -w >/dev/null 2>&1 || true
+timeout 60 "$wineserver" -k >/dev/null 2>&1 9>&- || true
+timeout 60 "$wineserver" -w >/dev/null 2>&1 9>&- || true
 # The new server is started here with its output aside: it takes the pseudo-terminal it opens as
 # its controlling terminal, and when socat ends it hears the hang-up and dumps its objects.
 # (Nor does ctest then wait for it to linger on.)
-timeout 60 "$wineserver" -p3 >"$work/server.log" 2>&1
+timeout 60 "$wineserver" -p3 >"$work/server.log" 2>&1 9>&-
 
-QUORIN_TEST_COM_PAIR=COM10,COM9 timeout 240 "$wine_run" "$program"
+QUORIN_TEST_COM_PAIR=COM10,COM9 timeout 240 "$wine_run" "$program" 9>&-
