@@ -1,6 +1,7 @@
 // The Win32 serial port against real ports. Under Wine (com_port_pair_test.sh) the pair is two
 // pseudo-terminals joined by socat and mapped to COM ports; on Windows, a null-modem pair (two
 // adapters cabled together, or a virtual pair) named in QUORIN_TEST_COM_PAIR="COMa,COMb".
+// QUORIN_TEST_COM_HANGUP names a port whose far end goes away once it has received a byte.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -203,6 +205,29 @@ TEST_F(ComPortPair, TheListHoldsBothPortsInTheirNumbersOrder) {
     const auto number = [](const std::string& name) { return std::stoul(name.substr(3)); };
     EXPECT_EQ(positionA < positionB, number(nameA) < number(nameB))
         << testing::PrintToString(names);
+}
+
+// An adapter pulled out: the read that meets it fails, rather than reporting silence for ever,
+// and so does every write after it.
+TEST(ComPort, APortWhoseFarEndWentAwayFailsTheNextRead) {
+    const char* name = std::getenv("QUORIN_TEST_COM_HANGUP");
+    if (!name)
+        GTEST_SKIP() << "no QUORIN_TEST_COM_HANGUP (com_port_pair_test.sh sets it under Wine)";
+    ComPort port;
+    ASSERT_TRUE(port.open(name, kBaudRate)) << port.errorText() << " / " << port.systemError();
+    ASSERT_TRUE(port.write("x"));  // the far end takes it and hangs up
+    ComPort::ReadOutcome outcome = ComPort::ReadOutcome::Silence;
+    std::string out;
+    const auto deadline = Clock::now() + kDeliveryBound;
+    while (outcome != ComPort::ReadOutcome::Failed && Clock::now() < deadline)
+        outcome = port.readSome(out, 100ms);
+    ASSERT_EQ(outcome, ComPort::ReadOutcome::Failed);
+    EXPECT_FALSE(port.errorText().empty());
+    EXPECT_FALSE(port.systemError().empty());
+    std::printf("the read after the hang-up: %s (%s)\n", port.errorText().c_str(),
+                port.systemError().c_str());
+    EXPECT_FALSE(port.write("x"));
+    EXPECT_EQ(port.errorText(), "Помилка запису в порт");
 }
 
 }  // namespace
