@@ -2,6 +2,8 @@
 // roles and CSRF refused by the server, the lock-out, the journal's filters and paging, the
 // overdue mark from the expected interval, and an audit trail nobody can rewrite.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -247,6 +249,12 @@ TEST_P(ConsoleTest, TheJournalPageFiltersByDateAndAlarmsAndPages) {
                   QLatin1String(r.newest))
             << r.query;
     }
+    // The CSV holds every row of the filter, however the page is set, with its header.
+    httplib::Headers cookie{{"Cookie", vera->cookie}};
+    const auto csv = client_->Get(PanelPath("/journal?alarms=1&limit=2&format=csv"), cookie);
+    ASSERT_TRUE(csv);
+    EXPECT_EQ(csv->status, 200);
+    EXPECT_EQ(std::count(csv->body.begin(), csv->body.end(), '\n'), 1 + 15);
     for (const char* wrong : {"?from=2025-13-01", "?from=../../etc/passwd", "?limit=0",
                               "?limit=501", "?alarms=2", "?format=xml"}) {
         EXPECT_EQ(Call(&*vera, "GET", PanelPath("/journal") + wrong).first, 400) << wrong;
