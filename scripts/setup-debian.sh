@@ -5,7 +5,8 @@
 # build: MinGW-w64 with posix threads, GoogleTest's sources, Wine to run the results, NSIS and
 # icoutils for the installer, tcl for SQLite's amalgamation and the autotools for libsodium's
 # (scripts/windows-sdk.sh fetches the sources of Qt, SQLite and libsodium with apt-get source).
-# The office console: cpp-httplib, and Debian's Chromium driven by Selenium for its browser tests.
+# The office console: cpp-httplib, and Debian's Chromium driven by Selenium for its browser tests;
+# npm fetches their accessibility audit (scripts/console-test-deps.sh).
 # Safe to run again: apt-get skips what is already installed.
 set -euo pipefail
 
@@ -36,4 +37,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update
   "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
+fi
+
+# A Node.js that brings its own npm (NodeSource's) is kept; without one, Debian's.
+if ! command -v npm >/dev/null 2>&1; then
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends nodejs npm
 fi

@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/setup-debian.sh
 cmake --preset dev
 cmake --build --preset dev
+scripts/console-test-deps.sh  # axe-core for the office console's browser test (pinned by npm's lock)
 ctest --preset dev
 
 # The Qt-free core built for Windows with MinGW-w64, its tests run under Wine; then the Windows
