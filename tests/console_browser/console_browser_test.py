@@ -1,0 +1,397 @@
+"""The office console in a real browser: headless Chromium against a quorin-server over a real
+PostgreSQL site book, with virtual panels calling in. Run by ctest (console_browser_tests);
+QUORIN_CONSOLE_SCREENSHOTS=FOLDER also writes every page, in both languages, as
+console-<page>-<language>.png there."""
+
+import os
+import shutil
+import tempfile
+import time
+import unittest
+
+import world
+
+SERVER = os.environ.get("QUORIN_SERVER", "")
+CLI = os.environ.get("QUORIN_CLI", "")
+SIM = os.environ.get("QUORIN_SIM", "")
+SOURCE = os.environ.get("QUORIN_SOURCE_DIR",
+                        os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+AXE = os.path.join(os.environ.get("QUORIN_CONSOLE_TEST_DEPS",
+                                  os.path.join(SOURCE, "build", "console-test-deps")),
+                   "node_modules", "axe-core", "axe.min.js")
+SCREENSHOTS = os.environ.get("QUORIN_CONSOLE_SCREENSHOTS", "")
+
+ADMIN = ("admin", "correct horse 1")
+VIEWER = ("vera", "viewer password")
+ZONE_NAME = "<img src=x>"  # zone names hold 16 characters
+JOBS_BOUND = 90  # seconds for the panels' work; they call in every half second
+
+W = None  # the world every test shares (setUpModule)
+
+
+class World:
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="quorin-console-")
+        self.postgres = world.Postgres()
+        self.server = None
+        self.fleet = None
+        self.browser = None
+        self.panels = {}  # panel index -> book id
+
+    def start(self):
+        for name, path in (("QUORIN_SERVER", SERVER), ("QUORIN_CLI", CLI), ("QUORIN_SIM", SIM)):
+            if not path or not os.path.exists(path):
+                raise unittest.SkipTest(f"{name} does not name a program (run through ctest)")
+        from browser import missing
+        if missing():
+            raise unittest.SkipTest(missing())
+        if not self.postgres.start():
+            raise unittest.SkipTest(self.postgres.reason)
+        self.book = self.postgres.create("console")
+        assert self.book, self.postgres.reason
+        self.quorin(["book", "migrate"])
+        for (name, password), role in ((ADMIN, "administrator"), (VIEWER, "viewer")):
+            self.quorin(["user", "add", name, "--role", role], password + "\n")
+
+        self.server = world.Server(SERVER, self.book, self.dir, world.free_port())
+        assert world.wait_until(lambda: self.server.ready() or not self.server.alive(), 30) \
+            and self.server.alive(), self.server.log()
+        self.api = world.ApiClient(self.server.base)
+        assert self.api.login(*ADMIN) == 200
+
+        # Enrolment: each panel's first call adds it with a full read, its first snapshot.
+        self.start_fleet()
+        self.wait_jobs("done", 2)
+        for i in (0, 1):
+            status, answer = self.api.call("GET", f"panels?search={world.fleet_imei(i)}")
+            assert status == 200 and answer["total"] == 1, answer
+            self.panels[i] = answer["panels"][0]["id"]
+        # A write of zone 1 named as markup: the second snapshot, and a difference to show.
+        code, out, err = self.quorin(["job", "add", f"imei:{world.fleet_imei(0)}", "write",
+                                      self.configuration_with_zone_name(ZONE_NAME)])
+        self.wait_jobs("done", 3)
+        self.fleet.stop()
+        self.fleet = None
+        for i, (name, address) in enumerate((("Пекарня «Колосок»", "Київ, Хрещатик 1"),
+                                             ("Shop 7", "Lviv, Rynok 7"))):
+            status, _ = self.api.call("PATCH", f"panels/{self.panels[i]}",
+                                      {"name": name, "address": address,
+                                       "expectedInterval": 3600})
+            assert status == 200
+
+        from browser import Browser
+        self.browser = Browser(self.server.base)
+
+    def quorin(self, args, stdin=""):
+        code, out, err = world.cli(CLI, self.book, args, stdin)
+        assert code == 0, f"quorin {' '.join(args)}: {err}"
+        return code, out, err
+
+    def start_fleet(self):
+        self.fleet = world.Fleet(SIM, self.server.panel_endpoint, self.dir)
+
+    def wait_jobs(self, state, n):
+        def count():
+            status, answer = self.api.call("GET", f"jobs?state={state}")
+            return status == 200 and answer["total"] >= n
+        assert world.wait_until(count, JOBS_BOUND), self.server.log()[-4000:]
+
+    def configuration_with_zone_name(self, name):
+        """The standard configuration with zone 1 renamed: what a write job sends."""
+        with open(os.path.join(SOURCE, "resources", "1_Start.zor"), "rb") as f:
+            text = f.read()
+        changed = text.replace(b"RAM_ZONES_TEXT0=Zone 1\r\n",
+                               b"RAM_ZONES_TEXT0=" + name.encode("ascii") + b"\r\n")
+        assert changed != text
+        path = os.path.join(self.dir, "zone-name.zor")
+        with open(path, "wb") as f:
+            f.write(changed)
+        return path
+
+    def stop(self):
+        for part in (self.browser and self.browser.quit, self.fleet and self.fleet.stop,
+                     self.server and self.server.stop, self.postgres.stop):
+            if part:
+                try:
+                    part()
+                except Exception:  # noqa: BLE001 - the rest still has to stop
+                    pass
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def setUpModule():
+    global W
+    W = World()
+    try:
+        W.start()
+    except BaseException:
+        W.stop()
+        raise
+
+
+def tearDownModule():
+    if W:
+        W.stop()
+
+
+class ConsoleTest(unittest.TestCase):
+    def setUp(self):
+        self.b = W.browser
+        self.driver = self.b.driver
+        self.sign_out()
+
+    def sign_out(self):
+        """A fresh start: no session, the default language."""
+        self.driver.get(W.server.base + "/static/favicon.svg")
+        self.driver.delete_all_cookies()
+        self.driver.execute_script("window.localStorage.clear();")
+        self.b.problems()
+
+    def sign_in(self, user, password, keyboard=False):
+        from selenium.webdriver.common.keys import Keys
+        self.b.open("login")
+        name = self.b.find("input[name=user]")
+        if keyboard:
+            # Only the keyboard: the name, Tab to the password, Enter to send.
+            self.driver.switch_to.active_element.send_keys(Keys.TAB)
+            name.click()
+            name.send_keys(user, Keys.TAB)
+            self.driver.switch_to.active_element.send_keys(password, Keys.ENTER)
+        else:
+            name.send_keys(user)
+            self.b.find("input[name=password]").send_keys(password)
+            self.b.find("form.login button[type=submit]").click()
+        self.b.wait_page("panels")
+
+    def job_state(self, job):
+        from browser import By
+        cells = self.driver.find_elements(By.CSS_SELECTOR, f'tr[data-job="{job}"] [data-state]')
+        return cells[0].get_attribute("data-state") if cells else None
+
+    def tearDown(self):
+        problems = self.b.problems()
+        self.assertEqual(problems, [], "script errors or refused loads in the browser")
+
+
+class OfficeRound(ConsoleTest):
+    def test_find_compare_queue_watch_and_cancel(self):
+        from browser import By
+        from selenium.webdriver.support.ui import Select
+        self.sign_in(*ADMIN, keyboard=True)
+
+        # Find a panel by a piece of its address.
+        search = self.b.find("input[type=search]")
+        search.send_keys("Хрещатик")
+        self.b.find("form.search button[type=submit]").click()
+        self.b.wait_page("panels?search=%D0%A5%D1%80%D0%B5%D1%89%D0%B0%D1%82%D0%B8%D0%BA")
+        rows = self.driver.find_elements(By.CSS_SELECTOR, "main tbody tr")
+        self.assertEqual(len(rows), 1)
+        self.assertIn("Київ, Хрещатик 1", rows[0].text)
+        rows[0].find_element(By.TAG_NAME, "a").click()
+        panel = W.panels[0]
+        self.b.wait_page(f"panel/{panel}")
+        self.assertIn("Пекарня «Колосок»", self.b.heading())
+
+        # The difference of its two snapshots: the enrolment read and the write.
+        self.driver.find_element(By.CSS_SELECTOR, f'a[href="#/panel/{panel}/snapshots"]').click()
+        self.b.wait_page(f"panel/{panel}/snapshots")
+        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "main tbody tr")), 2)
+        self.b.find("#diff-heading + form button[type=submit]").click()
+        self.b.wait(lambda d: "a=" in d.find_element(By.ID, "main").get_attribute("data-shown"))
+        diff = self.driver.find_elements(By.CSS_SELECTOR, "main table")[-1]
+        self.assertIn(ZONE_NAME, diff.text)
+
+        # A read queued here runs when the panel calls in; the page follows it to "done".
+        self.b.go(f"panel/{panel}/jobs")
+        Select(self.b.find("select[name=kind]")).select_by_value("read")
+        self.b.find("form.queue button[type=submit]").click()
+        read = self.wait_new_job("read")
+        self.assertEqual(self.job_state(read), "queued")
+        # Another job whose time window is closed now stays queued: cancelled from the page.
+        Select(self.b.find("select[name=kind]")).select_by_value("clock")
+        closed = time.localtime(time.time() + 2 * 3600)
+        window = f"{closed.tm_hour:02d}:00-{(closed.tm_hour + 1) % 24:02d}:00"
+        self.b.find("input[name=window]").send_keys(window)
+        self.b.find("form.queue button[type=submit]").click()
+        clock = self.wait_new_job("clock")
+        W.start_fleet()
+        try:
+            self.b.wait(lambda d: self.job_state(read) == "done", JOBS_BOUND,
+                        "the read did not reach done on the page")
+            self.assertIn(str(read), self.b.status())  # announced in the live region
+            self.assertEqual(self.job_state(clock), "queued")
+            self.b.find(f'tr[data-job="{clock}"] button.cancel').click()
+            self.b.wait(lambda d: self.job_state(clock) == "cancelled", 10)
+        finally:
+            W.fleet.stop()
+            W.fleet = None
+        status, job = W.api.call("GET", f"jobs?state=cancelled")
+        self.assertIn(clock, [j["id"] for j in job["jobs"]])
+
+    def wait_new_job(self, kind):
+        """The number of the newest job of kind on the page, once it shows."""
+        def newest(d):
+            for row in d.find_elements("css selector", "tr[data-job]"):
+                if row.find_elements("css selector", "td")[0].text == \
+                        self.translate(f"kind.{kind}"):
+                    return int(row.get_attribute("data-job"))
+            return None
+        return self.b.wait(newest, message=f"no {kind} job on the page")
+
+    def translate(self, key):
+        return self.driver.execute_async_script(
+            "const done = arguments[1];"
+            "import('/static/texts.js').then((m) => done(m.t(arguments[0])));", key)
+
+
+class ServerRefusals(ConsoleTest):
+    def test_viewer_may_look_but_the_server_refuses_a_queue(self):
+        self.sign_in(*VIEWER)
+        panel = W.panels[1]
+        self.b.go(f"panel/{panel}/jobs")
+        self.assertEqual(self.driver.find_elements("css selector", "form.queue"), [])
+        me = self.b.fetch("GET", "me")
+        self.assertEqual(me["answer"]["role"], "viewer")
+        # The hidden form is not the control: the server itself refuses the viewer.
+        before = W.api.call("GET", f"panels/{panel}/jobs")[1]["total"]
+        answer = self.b.fetch("POST", f"panels/{panel}/jobs", {"kind": "read"},
+                              {"X-CSRF-Token": me["answer"]["csrf"]})
+        self.assertEqual((answer["status"], answer["answer"]["error"]), (403, "forbidden"))
+        self.assertEqual(W.api.call("GET", f"panels/{panel}/jobs")[1]["total"], before)
+
+    def test_a_change_without_the_csrf_token_is_refused(self):
+        self.sign_in(*ADMIN)
+        panel = W.panels[1]
+        token = self.b.fetch("GET", "me")["answer"]["csrf"]
+        for headers in ({}, {"X-CSRF-Token": "not-the-token"}):
+            answer = self.b.fetch("PATCH", f"panels/{panel}", {"name": "forged"}, headers)
+            self.assertEqual((answer["status"], answer["answer"]["error"]), (403, "csrf"),
+                             headers)
+            answer = self.b.fetch("POST", f"panels/{panel}/jobs", {"kind": "clock"}, headers)
+            self.assertEqual(answer["status"], 403, headers)
+        self.assertEqual(W.api.call("GET", f"panels/{panel}")[1]["name"], "Shop 7")
+        # The same change with the session's token goes through.
+        answer = self.b.fetch("PATCH", f"panels/{panel}", {"note": "checked"},
+                              {"X-CSRF-Token": token})
+        self.assertEqual(answer["status"], 200)
+
+
+class TextStaysText(ConsoleTest):
+    def test_markup_in_the_book_is_shown_as_text(self):
+        self.sign_in(*ADMIN)
+        panel = W.panels[0]
+        main = self.b.go(f"panel/{panel}/snapshots?{self.diff_query()}")
+        cells = [c.text for c in main.find_elements("css selector", "td")]
+        self.assertIn(ZONE_NAME, cells)
+        self.assertEqual(self.driver.execute_script(
+            "return document.querySelectorAll('main img, main script').length;"), 0)
+        # A panel named as a script shows its name, in the list and on its page.
+        name = "<script>x()</script>"
+        W.api.call("PATCH", f"panels/{W.panels[1]}", {"name": name})
+        try:
+            main = self.b.go("panels?search=Lviv")
+            self.assertIn(name, main.text)
+            main = self.b.go(f"panel/{W.panels[1]}")
+            self.assertIn(name, self.b.heading())
+            self.assertEqual(self.driver.execute_script(
+                "return document.querySelectorAll('main script').length;"), 0)
+        finally:
+            W.api.call("PATCH", f"panels/{W.panels[1]}", {"name": "Shop 7"})
+
+    @staticmethod
+    def diff_query():
+        status, answer = W.api.call("GET", f"panels/{W.panels[0]}/snapshots")
+        ids = sorted(s["id"] for s in answer["snapshots"])
+        return f"a={ids[0]}&b={ids[-1]}"
+
+
+class Languages(ConsoleTest):
+    def test_ukrainian_by_default_english_chosen_and_kept(self):
+        self.sign_in(*ADMIN)
+        html = lambda: self.driver.find_element("css selector", "html").get_attribute("lang")
+        nav = lambda: self.driver.find_element("id", "nav").text
+        self.assertEqual(html(), "uk")
+        self.assertIn("Прилади", nav())
+        from selenium.webdriver.support.ui import Select
+        try:
+            Select(self.b.find("#language")).select_by_value("en")
+            self.b.wait(lambda d: "Panels" in nav())
+            self.assertEqual(html(), "en")
+            self.assertEqual(self.b.heading(), "Panels")
+            # Kept by the server for this user: a new session in a clean browser is English.
+            self.sign_out()
+            self.sign_in(*ADMIN)
+            self.assertEqual(html(), "en")
+            self.assertIn("Jobs", nav())
+        finally:
+            self.b.fetch("PUT", "me/language", {"language": "uk"},
+                         {"X-CSRF-Token": self.b.fetch("GET", "me")["answer"]["csrf"]})
+        # Both tables hold the same texts.
+        missing = self.driver.execute_async_script("""
+            const done = arguments[0];
+            import('/static/texts.js').then((m) => {
+                const uk = m.keys('uk'), en = m.keys('en');
+                done(uk.filter((k) => !en.includes(k)).concat(en.filter((k) => !uk.includes(k))));
+            });""")
+        self.assertEqual(missing, [])
+
+
+def pages():
+    """Every page of the console as (name, route), for the audit and the screenshots."""
+    p = W.panels[0]
+    return [
+        ("panels", "panels"),
+        ("panel", f"panel/{p}"),
+        ("snapshots", f"panel/{p}/snapshots?{TextStaysText.diff_query()}"),
+        ("journal", f"panel/{p}/journal"),
+        ("panel-jobs", f"panel/{p}/jobs"),
+        ("activity", f"panel/{p}/activity"),
+        ("jobs", "jobs"),
+        ("users", "users"),
+    ]
+
+
+class Accessibility(ConsoleTest):
+    def test_no_serious_or_critical_violation_on_any_page(self):
+        if not os.path.exists(AXE):
+            self.skipTest(f"no {AXE}: run scripts/console-test-deps.sh")
+        with open(AXE, encoding="utf-8") as f:
+            axe = f.read()
+        found = {}
+        self.b.open("login")
+        found["login"] = self.b.audit(axe)
+        self.sign_in(*ADMIN)
+        for name, route in pages():
+            self.b.go(route)
+            found[name] = self.b.audit(axe)
+        self.assertEqual({k: v for k, v in found.items() if v}, {})
+
+
+class Screenshots(ConsoleTest):
+    def test_every_page_in_both_languages(self):
+        if not SCREENSHOTS:
+            self.skipTest("QUORIN_CONSOLE_SCREENSHOTS names no folder")
+        os.makedirs(SCREENSHOTS, exist_ok=True)
+        from selenium.webdriver.support.ui import Select
+        self.sign_in(*ADMIN)
+        try:
+            for language in ("uk", "en"):
+                Select(self.b.find("#language")).select_by_value(language)
+                self.b.wait(lambda d: d.find_element("css selector", "html")
+                            .get_attribute("lang") == language)
+                for name, route in pages():
+                    self.b.go(route)
+                    self.b.screenshot(os.path.join(SCREENSHOTS,
+                                                   f"console-{name}-{language}.png"))
+                self.b.fetch("POST", "logout", None,
+                             {"X-CSRF-Token": self.b.fetch("GET", "me")["answer"]["csrf"]})
+                self.b.open("login")
+                self.b.screenshot(os.path.join(SCREENSHOTS, f"console-login-{language}.png"))
+                self.sign_in(*ADMIN)
+        finally:
+            self.b.fetch("PUT", "me/language", {"language": "uk"},
+                         {"X-CSRF-Token": self.b.fetch("GET", "me")["answer"]["csrf"]})
+
+
+if __name__ == "__main__":
+    unittest.main()
