@@ -3,7 +3,7 @@
 
 import {api, setCsrf, ApiError} from './api.js';
 import {errorText} from './format.js';
-import {h, clear, announce} from './dom.js';
+import {h, announce, fill} from './dom.js';
 import {t, setLanguage, language, applyStaticTexts} from './texts.js';
 import * as login from './login.js';
 import * as panels from './panels.js';
@@ -44,7 +44,7 @@ function drawNav() {
     const {path} = currentRoute();
     const items = [['panels', t('nav.panels')], ['jobs', t('nav.jobs')]];
     if (session.role === 'administrator') items.push(['users', t('nav.users')]);
-    clear(nav).append(h('ul', {}, items.map(([target, label]) => {
+    fill(nav, h('ul', {}, items.map(([target, label]) => {
         const here = path === target || (target === 'panels' && (path === '' ||
             path.startsWith('panel/')));
         return h('li', {}, h('a', {href: `#/${target}`, 'aria-current': here ? 'page' : null},
@@ -58,10 +58,12 @@ async function render() {
     const {path, params} = currentRoute();
     const route = routes.find((r) => r.pattern.test(path));
     const main = document.getElementById('main');
+    main.setAttribute('aria-busy', 'true');
     drawNav();
     if (!route) {
-        clear(main).append(h('h1', {tabindex: '-1', id: 'page-heading'}, t('notFound')));
+        fill(main, h('h1', {tabindex: '-1', id: 'page-heading'}, t('notFound')));
         document.title = `${t('notFound')} — QUORIN`;
+        shown(main);
         focusHeading();
         return;
     }
@@ -80,15 +82,22 @@ async function render() {
     } catch (e) {
         if (mine !== renderCount) return;
         if (e instanceof ApiError && e.status === 401) return;
-        clear(view).append(h('h1', {tabindex: '-1', id: 'page-heading'}, t('error.title')),
+        fill(view, h('h1', {tabindex: '-1', id: 'page-heading'}, t('error.title')),
             h('p', {class: 'error', role: 'alert'}, errorText(e)));
     }
     // A later navigation won the race: its page is the one to show.
     if (mine !== renderCount) return;
-    clear(main).append(view);
+    fill(main, view);
     const heading = view.querySelector('h1');
     document.title = `${heading ? heading.textContent : ''} — QUORIN`;
+    shown(main);
     focusHeading();
+}
+
+// The page is complete: what it shows is in data-shown (the address it was drawn for).
+function shown(main) {
+    main.setAttribute('aria-busy', 'false');
+    main.setAttribute('data-shown', window.location.hash);
 }
 
 function focusHeading() {

@@ -16,16 +16,24 @@ export function h(tag, props, ...children) {
     return node;
 }
 
+// Appends children with the same rules as h(): text as text nodes, arrays flattened, nothing for
+// null, undefined or false.
+export function put(node, ...children) {
+    append(node, children);
+    return node;
+}
+
+// Replaces everything in node with children.
+export function fill(node, ...children) {
+    node.replaceChildren();
+    return put(node, ...children);
+}
+
 function append(node, children) {
-    for (const child of children.flat()) {
+    for (const child of children.flat(Infinity)) {
         if (child === undefined || child === null || child === false) continue;
         node.append(child instanceof Node ? child : document.createTextNode(String(child)));
     }
-}
-
-export function clear(node) {
-    node.replaceChildren();
-    return node;
 }
 
 let counter = 0;

@@ -3,7 +3,7 @@
 // few seconds while shown, and a job that changed state is announced in the status region.
 
 import {api, query} from './api.js';
-import {h, field, table, pageHeading, announce, clear} from './dom.js';
+import {h, field, table, pageHeading, announce, put, fill} from './dom.js';
 import {t} from './texts.js';
 import {when, state, kind, errorText} from './format.js';
 import {pager} from './pager.js';
@@ -54,9 +54,10 @@ function announceChanges(before, after) {
 function jobsTable(answer, {withPanel, mayCancel, caption, onCancelled}) {
     const headers = [t('job.id')];
     if (withPanel) headers.push(t('job.panel'));
-    headers.push(t('job.kind'), t('job.state'), t('job.queuedBy'), t('job.queuedAt'),
-        t('job.startedAt'), t('job.finishedAt'), t('job.attempts'), t('job.outcome'),
-        t('job.action'));
+    // Across panels the panel's column takes the place of the start time.
+    headers.push(t('job.kind'), t('job.state'), t('job.queuedBy'), t('job.queuedAt'));
+    if (!withPanel) headers.push(t('job.startedAt'));
+    headers.push(t('job.finishedAt'), t('job.attempts'), t('job.outcome'), t('job.action'));
     const rows = answer.jobs.map((j) => {
         const cells = [`#${j.id}`];
         if (withPanel) {
@@ -65,9 +66,10 @@ function jobsTable(answer, {withPanel, mayCancel, caption, onCancelled}) {
         }
         cells.push(kind(j.kind),
             h('span', {class: `state ${j.state}`, 'data-state': j.state}, state(j.state)),
-            j.queuedBy, when(j.queuedAt), when(j.startedAt), when(j.finishedAt),
-            `${j.attempts}/${j.maxAttempts}`,
-            [j.outcome, j.detail].filter(Boolean).join(': ') || '—',
+            j.queuedBy, when(j.queuedAt));
+        if (!withPanel) cells.push(when(j.startedAt));
+        cells.push(when(j.finishedAt), `${j.attempts}/${j.maxAttempts}`,
+            [j.outcome && state(j.outcome), j.detail].filter(Boolean).join(': ') || '—',
             j.state === 'queued' && mayCancel(j) ? h('button', {type: 'button', class: 'cancel',
                 'data-key': `cancel-${j.id}`,
                 'aria-label': t('job.cancelOne', j.id, kind(j.kind)),
@@ -94,7 +96,7 @@ export async function renderPanel(section, p, {params}) {
     const load = () => api('GET', `panels/${p.id}/jobs${query({offset, limit: kPageSize})}`);
     const holder = h('div', {});
     const draw = (answer) => {
-        clear(holder).append(
+        fill(holder, 
             jobsTable(answer, {withPanel: false, mayCancel: () => p.mayChange,
                 caption: (n) => t('job.panelCaption', n), onCancelled: reload}),
             pager(answer, (o) => {
@@ -104,7 +106,7 @@ export async function renderPanel(section, p, {params}) {
     const reload = async () => draw(await load());
     const first = await load();
     draw(first);
-    section.append(h('section', {'aria-labelledby': 'queue-heading'},
+    put(section, h('section', {'aria-labelledby': 'queue-heading'},
         h('h2', {id: 'queue-heading'}, t('job.queueTitle')),
         p.mayChange ? await queueForm(p, reload) : h('p', {class: 'note'}, t('job.viewOnly'))),
     h('section', {'aria-labelledby': 'jobs-heading'},
@@ -186,7 +188,7 @@ export async function render(view, {params, session}) {
     field(t('jobs.state'), stateSelect), h('button', {type: 'submit'}, t('jobs.show')));
     const jobsHolder = h('div', {});
     const drawJobs = (answer) => {
-        clear(jobsHolder).append(
+        fill(jobsHolder, 
             jobsTable(answer, {withPanel: true, mayCancel: () => session.role !== 'viewer',
                 caption: (n) => t('jobs.caption', n, chosen ? state(chosen) : t('state.all')),
                 onCancelled: async () => drawJobs(await loadJobs())}),
@@ -195,11 +197,11 @@ export async function render(view, {params, session}) {
             }));
     };
     const processesHolder = h('div', {});
-    const drawProcesses = (answer) => clear(processesHolder).append(processesTables(answer));
+    const drawProcesses = (answer) => fill(processesHolder, processesTables(answer));
     const [firstJobs, firstProcesses] = await Promise.all([loadJobs(), loadProcesses()]);
     drawJobs(firstJobs);
     drawProcesses(firstProcesses);
-    view.append(pageHeading(t('jobs.title')), form,
+    put(view, pageHeading(t('jobs.title')), form,
         h('section', {'aria-labelledby': 'queue-list-heading'},
             h('h2', {id: 'queue-list-heading'}, t('jobs.queue')), jobsHolder),
         h('section', {'aria-labelledby': 'processes-heading'},

@@ -102,7 +102,7 @@ const texts = {
         'snapshot.writeStamp': 'Позначка запису',
         'snapshot.sheetColumn': 'Аркуш конфігурації',
         'snapshot.sheet': 'PDF',
-        'snapshot.sheetOf': 'Аркуш конфігурації (PDF) знімка від {0}',
+        'snapshot.sheetOf': 'PDF: аркуш конфігурації знімка від {0}',
 
         'diff.title': 'Різниця двох знімків',
         'diff.first': 'Перший знімок',
@@ -371,7 +371,7 @@ const texts = {
         'snapshot.writeStamp': 'Write stamp',
         'snapshot.sheetColumn': 'Configuration sheet',
         'snapshot.sheet': 'PDF',
-        'snapshot.sheetOf': 'Configuration sheet (PDF) of the snapshot of {0}',
+        'snapshot.sheetOf': 'PDF: the configuration sheet of the snapshot of {0}',
 
         'diff.title': 'Difference of two snapshots',
         'diff.first': 'First snapshot',
