@@ -3,6 +3,7 @@ the console's pages need (every one bounded), the axe-core audit and full-page s
 
 import json
 import os
+import re
 import shutil
 import tempfile
 
@@ -101,9 +102,12 @@ class Browser:
 
     def problems(self):
         """Script errors and refused loads (a Content-Security-Policy violation among them)
-        the browser logged since the last call."""
+        the browser logged since the last call. An API answer of 4xx is not one: the pages ask
+        /api/v1/me before signing in, and the tests provoke refusals on purpose."""
         return [entry["message"] for entry in self.driver.get_log("browser")
-                if entry["level"] == "SEVERE"]
+                if entry["level"] == "SEVERE" and
+                not re.search(r"/api/v1/\S* - Failed to load resource: the server responded "
+                              r"with a status of 4\d\d", entry["message"])]
 
     def audit(self, axe_source):
         """axe-core run on the page as it is: the violations of serious or critical impact."""

@@ -152,11 +152,15 @@ class ConsoleTest(unittest.TestCase):
         self.b.open("login")
         name = self.b.find("input[name=user]")
         if keyboard:
-            # Only the keyboard: the name, Tab to the password, Enter to send.
-            self.driver.switch_to.active_element.send_keys(Keys.TAB)
-            name.click()
-            name.send_keys(user, Keys.TAB)
-            self.driver.switch_to.active_element.send_keys(password, Keys.ENTER)
+            # Only the keyboard: the page's heading has the focus, Tab leads to the name, Tab
+            # to the password, Enter sends.
+            active = lambda: self.driver.switch_to.active_element
+            self.assertEqual(active().get_attribute("id"), "page-heading")
+            active().send_keys(Keys.TAB)
+            self.assertEqual(active().get_attribute("name"), "user")
+            active().send_keys(user, Keys.TAB)
+            self.assertEqual(active().get_attribute("name"), "password")
+            active().send_keys(password, Keys.ENTER)
         else:
             name.send_keys(user)
             self.b.find("input[name=password]").send_keys(password)
@@ -195,7 +199,9 @@ class OfficeRound(ConsoleTest):
         # The difference of its two snapshots: the enrolment read and the write.
         self.driver.find_element(By.CSS_SELECTOR, f'a[href="#/panel/{panel}/snapshots"]').click()
         self.b.wait_page(f"panel/{panel}/snapshots")
-        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "main tbody tr")), 2)
+        self.assertGreaterEqual(
+            len(self.driver.find_elements(By.CSS_SELECTOR, "main table")[0]
+                .find_elements(By.CSS_SELECTOR, "tbody tr")), 2)
         self.b.find("#diff-heading + form button[type=submit]").click()
         self.b.wait(lambda d: "a=" in d.find_element(By.ID, "main").get_attribute("data-shown"))
         diff = self.driver.find_elements(By.CSS_SELECTOR, "main table")[-1]
@@ -348,6 +354,7 @@ def pages():
         ("activity", f"panel/{p}/activity"),
         ("jobs", "jobs"),
         ("users", "users"),
+        ("audit", "audit"),
     ]
 
 

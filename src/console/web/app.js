@@ -10,6 +10,7 @@ import * as panels from './panels.js';
 import * as panel from './panel.js';
 import * as jobs from './jobs.js';
 import * as users from './users.js';
+import * as audit from './audit.js';
 
 const session = {user: '', role: '', language: ''};
 
@@ -18,7 +19,8 @@ const routes = [
     {pattern: /^(?:panels)?$/, page: panels},
     {pattern: /^panel\/(\d+)(?:\/([a-z]+))?$/, page: panel},
     {pattern: /^jobs$/, page: jobs},
-    {pattern: /^users$/, page: users, role: 'administrator'},
+    {pattern: /^users$/, page: users},
+    {pattern: /^audit$/, page: audit},
 ];
 
 // "#/panel/3/journal?from=..." -> {path: 'panel/3/journal', params: URLSearchParams}
@@ -43,7 +45,9 @@ function drawNav() {
     nav.setAttribute('aria-label', t('nav.label'));
     const {path} = currentRoute();
     const items = [['panels', t('nav.panels')], ['jobs', t('nav.jobs')]];
-    if (session.role === 'administrator') items.push(['users', t('nav.users')]);
+    if (session.role === 'administrator') {
+        items.push(['users', t('nav.users')], ['audit', t('nav.audit')]);
+    }
     fill(nav, h('ul', {}, items.map(([target, label]) => {
         const here = path === target || (target === 'panels' && (path === '' ||
             path.startsWith('panel/')));
