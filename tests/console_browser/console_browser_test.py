@@ -231,7 +231,7 @@ class OfficeRound(ConsoleTest):
         finally:
             W.fleet.stop()
             W.fleet = None
-        status, job = W.api.call("GET", f"jobs?state=cancelled")
+        status, job = W.api.call("GET", "jobs?state=cancelled")
         self.assertIn(clock, [j["id"] for j in job["jobs"]])
 
     def wait_new_job(self, kind):
@@ -340,6 +340,37 @@ class Languages(ConsoleTest):
                 done(uk.filter((k) => !en.includes(k)).concat(en.filter((k) => !uk.includes(k))));
             });""")
         self.assertEqual(missing, [])
+
+
+class Journal(ConsoleTest):
+    def test_alarms_only_and_the_same_selection_as_csv(self):
+        from browser import By
+        self.sign_in(*ADMIN)
+        panel = W.panels[0]
+        self.b.go(f"panel/{panel}/journal")
+        every = W.api.call("GET", f"panels/{panel}/journal")[1]["total"]
+        self.assertGreater(every, 0)
+        self.b.find("#alarms-only").click()
+        self.b.find("#journal-heading ~ form button[type=submit]").click()
+        self.b.wait_page(f"panel/{panel}/journal?alarms=1")
+        alarms = W.api.call("GET", f"panels/{panel}/journal?alarms=1")[1]["total"]
+        self.assertLessEqual(alarms, every)
+        rows = self.driver.find_elements(By.CSS_SELECTOR, "main tbody tr")
+        if alarms:
+            self.assertTrue(all(r.find_elements(By.CSS_SELECTOR, ".mark.alarm") for r in rows))
+        # The download link carries the filter: the same rows as CSV.
+        link = self.b.find("a[download$='.csv']").get_attribute("href")
+        self.assertIn("alarms=1", link)
+        csv = self.driver.execute_async_script("""
+            const done = arguments[1];
+            fetch(arguments[0], {credentials: 'same-origin'})
+                .then(async (r) => done([r.status, r.headers.get('Content-Type'), await r.text()]))
+                .catch((e) => done([0, '', String(e)]));""", link)
+        self.assertEqual(csv[0], 200)
+        self.assertIn("text/csv", csv[1])
+        lines = csv[2].strip().splitlines()
+        self.assertTrue(lines[0].startswith("occurredAt,"), lines[0])
+        self.assertEqual(len(lines) - 1, alarms)
 
 
 def pages():
