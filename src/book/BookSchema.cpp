@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "book/BookScrub.h"
+#include "book/ConsoleSchema.h"
 #include "book/JobQueue.h"
 
 namespace quorin::book {
@@ -143,6 +144,7 @@ const std::vector<Migration>& Table() {
              "postgresql:CREATE TRIGGER activity_kept BEFORE UPDATE OR DELETE ON activity "
              "FOR EACH ROW EXECUTE FUNCTION activity_kept()",
          }},
+        ConsoleMigration(9),
     };
     return migrations;
 }

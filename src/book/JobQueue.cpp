@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include "book/BookSchema.h"
+#include "book/BookSql.h"
 #include "book/SiteBook.h"
 
 namespace quorin::book {
@@ -16,13 +17,6 @@ namespace quorin::book {
 namespace {
 
 constexpr int kLongestBackOffMs = 3600 * 1000;
-
-// The database's clock in milliseconds since the epoch, as an SQL expression.
-QString NowExpression(Dialect dialect) {
-    return dialect == Dialect::PostgreSQL
-               ? QStringLiteral("CAST(EXTRACT(EPOCH FROM clock_timestamp()) * 1000 AS BIGINT)")
-               : QStringLiteral("CAST((julianday('now') - 2440587.5) * 86400000 AS INTEGER)");
-}
 
 struct Names {
     JobKind kind;
@@ -42,78 +36,6 @@ constexpr StateNames kStates[] = {{JobState::Queued, "queued"},
                                   {JobState::Done, "done"},
                                   {JobState::Failed, "failed"},
                                   {JobState::Cancelled, "cancelled"}};
-
-QString Why(const QSqlError& error) {
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.driverText().trimmed();
-    return text.isEmpty() ? error.text() : text;
-}
-
-// One statement, its values bound in order; %NOW% stands for the database's clock.
-class Sql {
-public:
-    Sql(const QSqlDatabase& db, Dialect dialect, QString sql, const QVariantList& values = {})
-        : query_(db) {
-        query_.setForwardOnly(true);
-        sql.replace(QLatin1String("%NOW%"), NowExpression(dialect));
-        if (!query_.prepare(sql)) {
-            why_ = Why(query_.lastError());
-            return;
-        }
-        for (const QVariant& v : values) {
-            // A null QString would bind as SQL NULL; the queue's text columns hold empty text.
-            const bool nullText = v.typeId() == QMetaType::QString && v.toString().isNull();
-            query_.addBindValue(nullText ? QVariant(QStringLiteral("")) : v);
-        }
-        ok_ = query_.exec();
-        if (!ok_)
-            why_ = Why(query_.lastError());
-    }
-    bool ok() const { return ok_; }
-    const QString& why() const { return why_; }
-    QSqlQuery& query() { return query_; }
-    int affected() const { return query_.numRowsAffected(); }
-
-private:
-    QSqlQuery query_;
-    bool ok_ = false;
-    QString why_;
-};
-
-// One transaction; rolled back unless committed. SQLite takes its write lock at the start, so a
-// claim never fails half-way on a lock upgrade.
-class Transaction {
-public:
-    Transaction(QSqlDatabase db, Dialect dialect) : db_(std::move(db)) {
-        QSqlQuery q(db_);
-        ok_ = q.exec(dialect == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
-                                                : QStringLiteral("BEGIN"));
-        if (!ok_)
-            why_ = Why(q.lastError());
-    }
-    ~Transaction() {
-        if (ok_ && !done_)
-            QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
-    }
-    bool ok() const { return ok_; }
-    const QString& why() const { return why_; }
-    bool Commit() {
-        done_ = true;
-        QSqlQuery q(db_);
-        if (q.exec(QStringLiteral("COMMIT")))
-            return true;
-        why_ = Why(q.lastError());
-        QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
-        return false;
-    }
-
-private:
-    QSqlDatabase db_;
-    bool ok_ = false;
-    bool done_ = false;
-    QString why_;
-};
 
 const QString kJobColumns = QStringLiteral(
     "j.id, j.panel_id, p.panel_key, j.kind, j.state, j.attempts, j.max_attempts, j.not_before, "
@@ -225,6 +147,12 @@ QStringList QueueGrants(const QString& role, QueueRole who) {
             QStringLiteral("GRANT INSERT, UPDATE ON jobs, server_processes, fleet_panels, "
                            "fleet_keys TO %1"),
             QStringLiteral("GRANT INSERT, UPDATE, DELETE ON panel_leases TO %1"),
+            // The office console it serves: users, groups, sessions, failed logins; the audit
+            // trail only grows.
+            QStringLiteral("GRANT INSERT, UPDATE, DELETE ON console_users, console_groups, "
+                           "console_group_panels, console_user_groups, console_sessions, "
+                           "console_login_failures TO %1"),
+            QStringLiteral("GRANT INSERT ON console_audit TO %1"),
         };
     }
     for (QString& g : grants)

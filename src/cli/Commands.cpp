@@ -127,6 +127,13 @@ const Command kCommands[] = {
       .valued = "--panel --state --not-before --window --attempts",
       .minPositional = 1,
       .maxPositional = 4}},
+    {"user",
+     "add NAME --role administrator|installer|viewer [--language uk|en] | list [--json] | "
+     "passwd NAME | disable NAME",
+     "the office console's users in the site book; the password is read from standard input "
+     "(at least 10 characters); a new password or disabling ends the user's sessions",
+     RunUserCommand,
+     {.flags = "--json", .valued = "--role --language", .minPositional = 1, .maxPositional = 2}},
     {"server",
      "status [--json] | password PANEL | interval PANEL SECONDS",
      "the fleet servers: their processes and sessions, the queue's depth and the panels overdue "

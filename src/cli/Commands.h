@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 
 #include <QString>
 #include <QStringList>
@@ -70,6 +71,9 @@ int RunZoneResistance(CliContext& ctx);
 int RunDetector(CliContext& ctx);
 int RunModule(CliContext& ctx);
 int RunJobCommand(CliContext& ctx);
+int RunUserCommand(CliContext& ctx);
+// One line of standard input, not echoed when typed at a terminal (prompt shown there).
+bool ReadSecretLine(std::string& line, const char* prompt);
 int RunServerCommand(CliContext& ctx);
 
 // Ends an operation that reached its end: Done, or the failure as the link saw it.

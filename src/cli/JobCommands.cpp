@@ -26,6 +26,7 @@
 #include "config/WritePlan.h"
 #include "firmware/HexImage.h"
 #include "server/SealedBox.h"
+#include "server/WritePayload.h"
 
 namespace quorin::cli {
 
@@ -110,37 +111,12 @@ std::optional<qint64> JobId(JobCall& c) {
     return id;
 }
 
-// A configuration taken from the book holds every secret blank; the server gives each one the
-// panel's own value before it writes, so a secret left blank is no fault here.
-bool LeftToThePanel(const config::WriteFault& fault, const config::ConfigDocument& doc) {
-    const std::string field = fault.kind == config::FaultKind::InstallerPasswordTooShort
-                                  ? std::string("EeAdr_PassInstalator")
-                                  : fault.field;
-    const auto text = doc.Text(field);
-    return config::IsSecretSetting(field) && text && text->empty();
-}
-
-// A configuration to write: checked as a write would check it, then sealed to the server's key,
-// since a configuration carries passwords and codes the book must not keep in the clear.
+// A configuration to write, checked and sealed to the server's key.
 std::optional<QByteArray> WritePayload(JobCall& c, const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return c.Refuse(file + QStringLiteral(": ") + f.errorString()), std::nullopt;
     const QByteArray bytes = f.readAll();
-    const config::LoadedConfiguration loaded = config::LoadConfigurationBytes(bytes.toStdString());
-    const config::WriteHead head{config::LocalDateTimeNow(), "quorin-server"};
-    config::WriteBuild build =
-        config::BuildWriteFrames(loaded.document, config::Selection::All(), head, nullptr);
-    std::erase_if(build.faults, [&loaded](const config::WriteFault& fault) {
-        return LeftToThePanel(fault, loaded.document);
-    });
-    if (!build.ok()) {
-        for (const config::WriteFault& fault : build.faults) {
-            c.ctx.host.inform(MessageKind::Error, QString::fromStdString(config::FaultMessage(
-                                                      fault, c.ctx.options.language)));
-        }
-        return std::nullopt;
-    }
     const auto key = c.queue.ServerKey();
     if (!key) {
         c.Refuse(c.queue.lastError().isEmpty()
@@ -150,11 +126,12 @@ std::optional<QByteArray> WritePayload(JobCall& c, const QString& file) {
                      : c.queue.lastError());
         return std::nullopt;
     }
-    QByteArray sealed = server::SealSecret(
-        *key, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (sealed.isEmpty())
-        return c.Refuse(QStringLiteral("the configuration could not be sealed")), std::nullopt;
-    return sealed;
+    const server::SealedWrite write = server::SealWritePayload(bytes, *key, c.ctx.options.language);
+    for (const std::string& fault : write.faults)
+        c.ctx.host.inform(MessageKind::Error, QString::fromStdString(fault));
+    if (write.sealed.isEmpty())
+        return std::nullopt;
+    return write.sealed;
 }
 
 std::optional<QByteArray> FlashPayload(JobCall& c, const QString& file) {
@@ -357,31 +334,6 @@ int Status(JobCall& c) {
     return kExitDone;
 }
 
-// One line of standard input. Typed at a terminal it is not echoed, so the password stays off
-// the screen and its scroll-back, and the terminal is put back as it was; a script's pipe is
-// read as it is.
-bool ReadSecretLine(std::string& line) {
-#if __has_include(<termios.h>)
-    termios before{};
-    const bool terminal = ::isatty(STDIN_FILENO) != 0 && ::tcgetattr(STDIN_FILENO, &before) == 0;
-    if (terminal) {
-        termios quiet = before;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        quiet.c_lflag |= ECHONL;  // the Enter still ends the line on the screen
-        if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0)
-            return false;  // never read a password that would be echoed
-        std::fputs("Panel password: ", stderr);
-        std::fflush(stderr);
-    }
-    const bool read = static_cast<bool>(std::getline(std::cin, line));
-    if (terminal)
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &before);
-    return read;
-#else
-    return static_cast<bool>(std::getline(std::cin, line));
-#endif
-}
-
 // The panel's installer password, read from standard input and sealed to the server's key.
 int Password(JobCall& c) {
     const auto panel = Panel(c, c.args.value(0));
@@ -393,7 +345,7 @@ int Password(JobCall& c) {
             QStringLiteral("no quorin-server has opened this site book yet: start it "
                            "once, so that its key is known"));
     std::string password;
-    if (!ReadSecretLine(password) || password.empty() || password.size() > 8 ||
+    if (!ReadSecretLine(password, "Panel password: ") || password.empty() || password.size() > 8 ||
         password.find_first_not_of("0123456789") != std::string::npos)
         return c.Refuse(
             QStringLiteral("the password (up to 8 digits) is read from standard input"));
@@ -443,6 +395,31 @@ int RunSub(CliContext& ctx, const SubCommand (&table)[N]) {
 }
 
 }  // namespace
+
+// One line of standard input. Typed at a terminal it is not echoed, so the password stays off
+// the screen and its scroll-back, and the terminal is put back as it was; a script's pipe is
+// read as it is.
+bool ReadSecretLine(std::string& line, const char* prompt) {
+#if __has_include(<termios.h>)
+    termios before{};
+    const bool terminal = ::isatty(STDIN_FILENO) != 0 && ::tcgetattr(STDIN_FILENO, &before) == 0;
+    if (terminal) {
+        termios quiet = before;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        quiet.c_lflag |= ECHONL;  // the Enter still ends the line on the screen
+        if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0)
+            return false;  // never read a password that would be echoed
+        std::fputs(prompt, stderr);
+        std::fflush(stderr);
+    }
+    const bool read = static_cast<bool>(std::getline(std::cin, line));
+    if (terminal)
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &before);
+    return read;
+#else
+    return static_cast<bool>(std::getline(std::cin, line));
+#endif
+}
 
 int RunJobCommand(CliContext& ctx) {
     return RunSub(ctx, kJobCommands);

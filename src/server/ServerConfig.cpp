@@ -63,6 +63,25 @@ std::optional<QString> Listen(ServerConfig& c, const QString& v) {
     return std::nullopt;
 }
 
+// The console's address: a loopback one unless a proxy stands in front (checked once all
+// settings are read).
+std::optional<QString> Http(ServerConfig& c, const QString& v) {
+    const int colon = v.lastIndexOf(QLatin1Char(':'));
+    QString host = colon < 0 ? v : v.left(colon);
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+        host = host.mid(1, host.size() - 2);
+    int port = console::kDefaultHttpPort;
+    if (colon >= 0 && Number(v.mid(colon + 1), 1, 65535, &port))
+        return QStringLiteral("ADDRESS:PORT expected: ") + v;
+    if (host != QLatin1String("localhost") && QHostAddress(host).isNull())
+        return QStringLiteral("not an IP address: ") + host;
+    console::HttpOptions options = c.http.value_or(console::HttpOptions{});
+    options.address = host;
+    options.port = static_cast<quint16>(port);
+    c.http = options;
+    return std::nullopt;
+}
+
 std::optional<QString> Switch(bool* field, const QString& v) {
     const QString t = v.trimmed().toLower();
     if (t == QLatin1String("yes") || t == QLatin1String("true") || t == QLatin1String("1") ||
@@ -93,6 +112,17 @@ const std::vector<Setting>& Settings() {
         {"reuse-port", nullptr,
          "share the port with other quorin-server processes on this machine (SO_REUSEPORT)",
          [](ServerConfig& c, const QString& v) { return Switch(&c.reusePort, v); }},
+        {"http", "ADDR:PORT",
+         "serve the office console there (off unless given; 127.0.0.1:8480 is the usual one)",
+         Http},
+        {"http-behind-proxy", nullptr,
+         "the console sits behind a reverse proxy holding TLS: it may listen on any address, its "
+         "cookie is Secure and the client's address comes from X-Real-IP",
+         [](ServerConfig& c, const QString& v) { return Switch(&c.httpBehindProxy, v); }},
+        {"http-max-connections", "N", "console connections served at once; more are refused",
+         [](ServerConfig& c, const QString& v) {
+             return Number(v, 1, 1000, &c.httpMaxConnections);
+         }},
         {"key", "FILE", "the server's secret key (mode 0600; made when missing)",
          [](ServerConfig& c, const QString& v) -> std::optional<QString> {
              c.keyFile = v;
@@ -224,6 +254,16 @@ ServerCommandLine ParseServerCommandLine(const QStringList& arguments) {
     }
     if (result.config.book.isEmpty())
         return error(QStringLiteral("no site book: give --book or book = in the settings file"));
+    if (result.config.http) {
+        console::HttpOptions& http = *result.config.http;
+        http.behindProxy = result.config.httpBehindProxy;
+        http.maxConnections = result.config.httpMaxConnections;
+        if (!http.behindProxy && !console::IsLoopback(http.address))
+            return error(QStringLiteral("--http %1: not a loopback address; the console serves "
+                                        "other machines only behind a reverse proxy holding TLS "
+                                        "(--http-behind-proxy)")
+                             .arg(http.address));
+    }
     result.outcome = ServerCommandLine::Outcome::Run;
     return result;
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "console/HttpOptions.h"
+
 namespace quorin::server {
 
 inline constexpr char kDefaultConfigFile[] = "/etc/quorin/server.conf";
@@ -39,6 +41,10 @@ struct ServerConfig {
     std::chrono::milliseconds stopGrace{20000};
     // The installer password an enrolled panel is given until the office sets its own.
     QString enrolPassword = QStringLiteral("580417");
+    // The office console; off unless asked for.
+    std::optional<console::HttpOptions> http;
+    bool httpBehindProxy = false;
+    int httpMaxConnections = 64;
 };
 
 struct ServerCommandLine {

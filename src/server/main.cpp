@@ -12,6 +12,7 @@
 
 #include "QuorinVersion.h"
 #include "book/BookLocation.h"
+#include "console/Console.h"
 #include "server/FleetServer.h"
 #include "server/SealedBox.h"
 #include "server/ServerConfig.h"
@@ -95,6 +96,19 @@ int main(int argc, char* argv[]) {
     if (!server.Start(&error)) {
         LogEvent(QStringLiteral("quorin-server: ") + error);
         return kExitCannotStart;
+    }
+    // The office console, on threads of its own over the same book; it stops when the event
+    // loop has ended.
+    std::unique_ptr<quorin::console::Console> console;
+    if (config.http) {
+        console = std::make_unique<quorin::console::Console>(*location, *config.http);
+        if (!console->Start(&error)) {
+            LogEvent(QStringLiteral("quorin-server: ") + error);
+            return kExitCannotStart;
+        }
+        LogEvent(QStringLiteral("console on http://%1:%2/")
+                     .arg(config.http->address)
+                     .arg(console->port()));
     }
     return app.exec();
 }
