@@ -66,10 +66,12 @@ class World:
             status, answer = self.api.call("GET", f"panels?search={world.fleet_imei(i)}")
             assert status == 200 and answer["total"] == 1, answer
             self.panels[i] = answer["panels"][0]["id"]
-        # A write of zone 1 named as markup: the second snapshot, and a difference to show.
-        code, out, err = self.quorin(["job", "add", f"imei:{world.fleet_imei(0)}", "write",
-                                      self.configuration_with_zone_name(ZONE_NAME)])
-        self.wait_jobs("done", 3)
+        # The journal archive, and a write of zone 1 named as markup: the second snapshot, and
+        # a difference to show.
+        self.quorin(["job", "add", f"imei:{world.fleet_imei(0)}", "journal"])
+        self.quorin(["job", "add", f"imei:{world.fleet_imei(0)}", "write",
+                     self.configuration_with_zone_name(ZONE_NAME)])
+        self.wait_jobs("done", 4)
         self.fleet.stop()
         self.fleet = None
         for i, (name, address) in enumerate((("Пекарня «Колосок»", "Київ, Хрещатик 1"),
@@ -180,7 +182,6 @@ class ConsoleTest(unittest.TestCase):
 class OfficeRound(ConsoleTest):
     def test_find_compare_queue_watch_and_cancel(self):
         from browser import By
-        from selenium.webdriver.support.ui import Select
         self.sign_in(*ADMIN, keyboard=True)
 
         # Find a panel by a piece of its address.
@@ -209,22 +210,18 @@ class OfficeRound(ConsoleTest):
 
         # A read queued here runs when the panel calls in; the page follows it to "done".
         self.b.go(f"panel/{panel}/jobs")
-        Select(self.b.find("select[name=kind]")).select_by_value("read")
-        self.b.find("form.queue button[type=submit]").click()
-        read = self.wait_new_job("read")
+        read = self.queue("read")
         self.assertEqual(self.job_state(read), "queued")
         # Another job whose time window is closed now stays queued: cancelled from the page.
-        Select(self.b.find("select[name=kind]")).select_by_value("clock")
         closed = time.localtime(time.time() + 2 * 3600)
-        window = f"{closed.tm_hour:02d}:00-{(closed.tm_hour + 1) % 24:02d}:00"
-        self.b.find("input[name=window]").send_keys(window)
-        self.b.find("form.queue button[type=submit]").click()
-        clock = self.wait_new_job("clock")
+        clock = self.queue("clock", f"{closed.tm_hour:02d}:00-{(closed.tm_hour + 1) % 24:02d}:00")
         W.start_fleet()
         try:
             self.b.wait(lambda d: self.job_state(read) == "done", JOBS_BOUND,
                         "the read did not reach done on the page")
-            self.assertIn(str(read), self.b.status())  # announced in the live region
+            # Announced in the live region: "Job N (read): done."
+            self.b.wait(lambda d: f" {read} " in self.b.status(), 10,
+                        "the read's end was not announced")
             self.assertEqual(self.job_state(clock), "queued")
             self.b.find(f'tr[data-job="{clock}"] button.cancel').click()
             self.b.wait(lambda d: self.job_state(clock) == "cancelled", 10)
@@ -234,20 +231,21 @@ class OfficeRound(ConsoleTest):
         status, job = W.api.call("GET", "jobs?state=cancelled")
         self.assertIn(clock, [j["id"] for j in job["jobs"]])
 
-    def wait_new_job(self, kind):
-        """The number of the newest job of kind on the page, once it shows."""
-        def newest(d):
-            for row in d.find_elements("css selector", "tr[data-job]"):
-                if row.find_elements("css selector", "td")[0].text == \
-                        self.translate(f"kind.{kind}"):
-                    return int(row.get_attribute("data-job"))
-            return None
-        return self.b.wait(newest, message=f"no {kind} job on the page")
+    def job_ids(self):
+        return {int(row.get_attribute("data-job"))
+                for row in self.driver.find_elements("css selector", "tr[data-job]")}
 
-    def translate(self, key):
-        return self.driver.execute_async_script(
-            "const done = arguments[1];"
-            "import('/static/texts.js').then((m) => done(m.t(arguments[0])));", key)
+    def queue(self, kind, window=""):
+        """Queues a job of kind with the page's form; its number once the list shows it."""
+        from selenium.webdriver.support.ui import Select
+        before = self.job_ids()
+        Select(self.b.find("select[name=kind]")).select_by_value(kind)
+        if window:
+            self.b.find("input[name=window]").send_keys(window)
+        self.b.find("form.queue button[type=submit]").click()
+        new = self.b.wait(lambda d: self.job_ids() - before, message=f"no new {kind} job")
+        self.assertEqual(len(new), 1)
+        return new.pop()
 
 
 class ServerRefusals(ConsoleTest):
@@ -321,9 +319,9 @@ class Languages(ConsoleTest):
         from selenium.webdriver.support.ui import Select
         try:
             Select(self.b.find("#language")).select_by_value("en")
-            self.b.wait(lambda d: "Panels" in nav())
+            self.b.wait(lambda d: self.b.heading() == "Panels")
             self.assertEqual(html(), "en")
-            self.assertEqual(self.b.heading(), "Panels")
+            self.assertIn("Panels", nav())
             # Kept by the server for this user: a new session in a clean browser is English.
             self.sign_out()
             self.sign_in(*ADMIN)

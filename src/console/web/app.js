@@ -3,7 +3,7 @@
 
 import {api, setCsrf, ApiError} from './api.js';
 import {errorText} from './format.js';
-import {h, announce, fill} from './dom.js';
+import {h, announce, fill, markScrollable} from './dom.js';
 import {t, setLanguage, language, applyStaticTexts} from './texts.js';
 import * as login from './login.js';
 import * as panels from './panels.js';
@@ -100,6 +100,7 @@ async function render() {
 
 // The page is complete: what it shows is in data-shown (the address it was drawn for).
 function shown(main) {
+    markScrollable(main);
     main.setAttribute('aria-busy', 'false');
     main.setAttribute('data-shown', window.location.hash);
 }
@@ -168,6 +169,7 @@ async function start() {
         (heading || document.getElementById('main')).focus();
     });
     window.addEventListener('hashchange', render);
+    window.addEventListener('resize', () => markScrollable(document.getElementById('main')));
     window.addEventListener('console-signed-out', () => {
         if (session.user) announce(t('error.unauthorized'), 'error');
         signedOut();

@@ -86,3 +86,20 @@ export function announce(text, kind = 'info') {
 export function pageHeading(text) {
     return h('h1', {tabindex: '-1', id: 'page-heading'}, text);
 }
+
+// A table wider than the page scrolls inside its frame: then the frame takes the keyboard's focus
+// (so arrow keys scroll it) and is a region named by the table's caption.
+export function markScrollable(root) {
+    for (const wrap of root.querySelectorAll('.table-wrap')) {
+        if (wrap.scrollWidth > wrap.clientWidth) {
+            const caption = wrap.querySelector('caption');
+            wrap.setAttribute('tabindex', '0');
+            wrap.setAttribute('role', 'region');
+            wrap.setAttribute('aria-label', caption ? caption.textContent : '');
+        } else {
+            wrap.removeAttribute('tabindex');
+            wrap.removeAttribute('role');
+            wrap.removeAttribute('aria-label');
+        }
+    }
+}

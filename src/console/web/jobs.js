@@ -3,7 +3,7 @@
 // few seconds while shown, and a job that changed state is announced in the status region.
 
 import {api, query} from './api.js';
-import {h, field, table, pageHeading, announce, put, fill} from './dom.js';
+import {h, field, table, pageHeading, announce, put, fill, markScrollable} from './dom.js';
 import {t} from './texts.js';
 import {when, state, kind, errorText} from './format.js';
 import {pager} from './pager.js';
@@ -13,32 +13,36 @@ const kRefreshMs = 2000;
 const kStates = ['queued', 'running', 'done', 'failed', 'cancelled'];
 const kKinds = ['read', 'journal', 'clock', 'write-snapshot', 'write-file'];
 
-// Calls load() every kRefreshMs while holder is on the page, and draw(answer) when the answer
-// changed. The control that had the focus keeps it across the redraw (found again by its
-// data-key), so a keyboard user is not thrown back to the top of the page.
+// Keeps holder's list fresh: load() again every kRefreshMs while holder is on the page (and at
+// once when the returned function is called, after a queue or a cancel), draw(answer) when the
+// answer changed, a job whose state changed announced. The control that had the focus keeps it
+// across the redraw (found again by its data-key), so a keyboard user is not thrown back to the
+// top of the page.
 function keepFresh(holder, load, draw, first) {
     let last = JSON.stringify(first);
+    const refresh = async () => {
+        const answer = await load();
+        const text = JSON.stringify(answer);
+        if (text === last) return;
+        announceChanges(JSON.parse(last), answer);
+        last = text;
+        const focused = holder.contains(document.activeElement) ?
+            document.activeElement.getAttribute('data-key') : null;
+        draw(answer);
+        const again = focused && holder.querySelector(`[data-key="${focused}"]`);
+        if (again) again.focus();
+    };
     const tick = async () => {
         if (!holder.isConnected) return;
         try {
-            const answer = await load();
-            const text = JSON.stringify(answer);
-            if (!holder.isConnected) return;
-            if (text !== last) {
-                announceChanges(JSON.parse(last), answer);
-                last = text;
-                const focused = holder.contains(document.activeElement) ?
-                    document.activeElement.getAttribute('data-key') : null;
-                draw(answer);
-                const again = focused && holder.querySelector(`[data-key="${focused}"]`);
-                if (again) again.focus();
-            }
+            await refresh();
         } catch (e) {
             // A missed refresh is tried again at the next tick; a lost session leaves the page.
         }
         window.setTimeout(tick, kRefreshMs);
     };
     window.setTimeout(tick, kRefreshMs);
+    return refresh;
 }
 
 function announceChanges(before, after) {
@@ -77,8 +81,7 @@ function jobsTable(answer, {withPanel, mayCancel, caption, onCancelled}) {
                     event.target.disabled = true;
                     try {
                         await api('DELETE', `jobs/${j.id}`);
-                        announce(t('job.cancelled', j.id), 'ok');
-                        onCancelled();
+                        await onCancelled();
                     } catch (e) {
                         event.target.disabled = false;
                         announce(errorText(e), 'error');
@@ -95,23 +98,24 @@ export async function renderPanel(section, p, {params}) {
     const offset = Math.max(0, Number.parseInt(params.get('offset') || '0', 10) || 0);
     const load = () => api('GET', `panels/${p.id}/jobs${query({offset, limit: kPageSize})}`);
     const holder = h('div', {});
+    let refresh = null;
     const draw = (answer) => {
-        fill(holder, 
+        fill(holder,
             jobsTable(answer, {withPanel: false, mayCancel: () => p.mayChange,
-                caption: (n) => t('job.panelCaption', n), onCancelled: reload}),
+                caption: (n) => t('job.panelCaption', n), onCancelled: () => refresh()}),
             pager(answer, (o) => {
                 window.location.hash = `#/panel/${p.id}/jobs${query({offset: o})}`;
             }));
+        markScrollable(holder);
     };
-    const reload = async () => draw(await load());
     const first = await load();
     draw(first);
+    refresh = keepFresh(holder, load, draw, first);
     put(section, h('section', {'aria-labelledby': 'queue-heading'},
         h('h2', {id: 'queue-heading'}, t('job.queueTitle')),
-        p.mayChange ? await queueForm(p, reload) : h('p', {class: 'note'}, t('job.viewOnly'))),
+        p.mayChange ? await queueForm(p, refresh) : h('p', {class: 'note'}, t('job.viewOnly'))),
     h('section', {'aria-labelledby': 'jobs-heading'},
         h('h2', {id: 'jobs-heading'}, t('tab.jobs')), holder));
-    keepFresh(holder, load, draw, first);
 }
 
 // Read, journal, clock, write one of its snapshots or an uploaded .zor file.
@@ -176,6 +180,7 @@ export async function render(view, {params, session}) {
     const chosen = kStates.includes(params.get('state')) ? params.get('state') : '';
     const offset = Math.max(0, Number.parseInt(params.get('offset') || '0', 10) || 0);
     const loadJobs = () => api('GET', `jobs${query({state: chosen, offset, limit: kPageSize})}`);
+    let refreshJobs = null;
     const loadProcesses = () => api('GET', 'processes');
     const stateSelect = h('select', {name: 'state'},
         h('option', {value: ''}, t('state.all')),
@@ -191,13 +196,15 @@ export async function render(view, {params, session}) {
         fill(jobsHolder, 
             jobsTable(answer, {withPanel: true, mayCancel: () => session.role !== 'viewer',
                 caption: (n) => t('jobs.caption', n, chosen ? state(chosen) : t('state.all')),
-                onCancelled: async () => drawJobs(await loadJobs())}),
+                onCancelled: () => refreshJobs()}),
             pager(answer, (o) => {
                 window.location.hash = `#/jobs${query({state: chosen, offset: o})}`;
             }));
+        markScrollable(jobsHolder);
     };
     const processesHolder = h('div', {});
-    const drawProcesses = (answer) => fill(processesHolder, processesTables(answer));
+    const drawProcesses = (answer) => markScrollable(fill(processesHolder,
+        processesTables(answer)));
     const [firstJobs, firstProcesses] = await Promise.all([loadJobs(), loadProcesses()]);
     drawJobs(firstJobs);
     drawProcesses(firstProcesses);
@@ -206,7 +213,7 @@ export async function render(view, {params, session}) {
             h('h2', {id: 'queue-list-heading'}, t('jobs.queue')), jobsHolder),
         h('section', {'aria-labelledby': 'processes-heading'},
             h('h2', {id: 'processes-heading'}, t('process.title')), processesHolder));
-    keepFresh(jobsHolder, loadJobs, drawJobs, firstJobs);
+    refreshJobs = keepFresh(jobsHolder, loadJobs, drawJobs, firstJobs);
     keepFresh(processesHolder, loadProcesses, drawProcesses, firstProcesses);
 }
 

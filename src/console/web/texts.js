@@ -163,7 +163,6 @@ const texts = {
         'job.action': 'Дія',
         'job.cancel': 'Скасувати',
         'job.cancelOne': 'Скасувати завдання {0} ({1})',
-        'job.cancelled': 'Завдання {0} скасовано.',
         'job.changed': 'Завдання {0} ({1}): {2}.',
 
         'queue.kind': 'Що зробити',
@@ -452,7 +451,6 @@ const texts = {
         'job.action': 'Action',
         'job.cancel': 'Cancel',
         'job.cancelOne': 'Cancel job {0} ({1})',
-        'job.cancelled': 'Job {0} was cancelled.',
         'job.changed': 'Job {0} ({1}): {2}.',
 
         'queue.kind': 'What to do',
