@@ -66,12 +66,15 @@ class World:
             status, answer = self.api.call("GET", f"panels?search={world.fleet_imei(i)}")
             assert status == 200 and answer["total"] == 1, answer
             self.panels[i] = answer["panels"][0]["id"]
-        # The journal archive, and a write of zone 1 named as markup: the second snapshot, and
-        # a difference to show.
-        self.quorin(["job", "add", f"imei:{world.fleet_imei(0)}", "journal"])
-        self.quorin(["job", "add", f"imei:{world.fleet_imei(0)}", "write",
-                     self.configuration_with_zone_name(ZONE_NAME)])
+        # The journal archive; the standard configuration written, then the same with zone 1
+        # named as markup: the newest two snapshots differ in that name.
+        imei = f"imei:{world.fleet_imei(0)}"
+        self.quorin(["job", "add", imei, "journal"])
+        self.quorin(["job", "add", imei, "write",
+                     os.path.join(SOURCE, "resources", "1_Start.zor")])
         self.wait_jobs("done", 4)
+        self.quorin(["job", "add", imei, "write", self.configuration_with_zone_name(ZONE_NAME)])
+        self.wait_jobs("done", 5)
         self.fleet.stop()
         self.fleet = None
         for i, (name, address) in enumerate((("Пекарня «Колосок»", "Київ, Хрещатик 1"),
@@ -80,6 +83,8 @@ class World:
                                       {"name": name, "address": address,
                                        "expectedInterval": 3600})
             assert status == 200
+        status, answer = self.api.call("GET", f"panels/{self.panels[0]}/snapshots")
+        self.diff_pair = sorted(s["id"] for s in answer["snapshots"])[-2:]
 
         from browser import Browser
         self.browser = Browser(self.server.base)
@@ -144,7 +149,8 @@ class ConsoleTest(unittest.TestCase):
 
     def sign_out(self):
         """A fresh start: no session, the default language."""
-        self.driver.get(W.server.base + "/static/favicon.svg")
+        self.driver.get(W.server.base + "/")
+        self.b.wait_page()
         self.driver.delete_all_cookies()
         self.driver.execute_script("window.localStorage.clear();")
         self.b.problems()
@@ -169,10 +175,11 @@ class ConsoleTest(unittest.TestCase):
             self.b.find("form.login button[type=submit]").click()
         self.b.wait_page("panels")
 
+    # Read in one script: the list redraws itself while the test looks at it.
     def job_state(self, job):
-        from browser import By
-        cells = self.driver.find_elements(By.CSS_SELECTOR, f'tr[data-job="{job}"] [data-state]')
-        return cells[0].get_attribute("data-state") if cells else None
+        return self.driver.execute_script(
+            "const cell = document.querySelector(`tr[data-job=\"${arguments[0]}\"] [data-state]`);"
+            "return cell ? cell.getAttribute('data-state') : null;", job)
 
     def tearDown(self):
         problems = self.b.problems()
@@ -197,7 +204,7 @@ class OfficeRound(ConsoleTest):
         self.b.wait_page(f"panel/{panel}")
         self.assertIn("Пекарня «Колосок»", self.b.heading())
 
-        # The difference of its two snapshots: the enrolment read and the write.
+        # The difference of its newest two snapshots (offered first): the two writes.
         self.driver.find_element(By.CSS_SELECTOR, f'a[href="#/panel/{panel}/snapshots"]').click()
         self.b.wait_page(f"panel/{panel}/snapshots")
         self.assertGreaterEqual(
@@ -206,7 +213,10 @@ class OfficeRound(ConsoleTest):
         self.b.find("#diff-heading + form button[type=submit]").click()
         self.b.wait(lambda d: "a=" in d.find_element(By.ID, "main").get_attribute("data-shown"))
         diff = self.driver.find_elements(By.CSS_SELECTOR, "main table")[-1]
-        self.assertIn(ZONE_NAME, diff.text)
+        names = [row for row in diff.find_elements(By.CSS_SELECTOR, "tbody tr")
+                 if ZONE_NAME in row.text]
+        self.assertTrue(names, diff.text)
+        self.assertIn("Zone 1", names[0].text)  # before
 
         # A read queued here runs when the panel calls in; the page follows it to "done".
         self.b.go(f"panel/{panel}/jobs")
@@ -232,8 +242,8 @@ class OfficeRound(ConsoleTest):
         self.assertIn(clock, [j["id"] for j in job["jobs"]])
 
     def job_ids(self):
-        return {int(row.get_attribute("data-job"))
-                for row in self.driver.find_elements("css selector", "tr[data-job]")}
+        return set(self.driver.execute_script(
+            "return [...document.querySelectorAll('tr[data-job]')].map((r) => +r.dataset.job);"))
 
     def queue(self, kind, window=""):
         """Queues a job of kind with the page's form; its number once the list shows it."""
@@ -304,9 +314,7 @@ class TextStaysText(ConsoleTest):
 
     @staticmethod
     def diff_query():
-        status, answer = W.api.call("GET", f"panels/{W.panels[0]}/snapshots")
-        ids = sorted(s["id"] for s in answer["snapshots"])
-        return f"a={ids[0]}&b={ids[-1]}"
+        return f"a={W.diff_pair[0]}&b={W.diff_pair[1]}"
 
 
 class Languages(ConsoleTest):

@@ -152,6 +152,7 @@ async function start() {
     changeLanguage(stored || 'uk', false);
     document.getElementById('language').addEventListener('change', (event) => {
         changeLanguage(event.target.value, true);
+        document.getElementById('status').textContent = '';
         render();
     });
     document.getElementById('logout').addEventListener('click', async () => {

@@ -73,7 +73,8 @@ function jobsTable(answer, {withPanel, mayCancel, caption, onCancelled}) {
             j.queuedBy, when(j.queuedAt));
         if (!withPanel) cells.push(when(j.startedAt));
         cells.push(when(j.finishedAt), `${j.attempts}/${j.maxAttempts}`,
-            [j.outcome && state(j.outcome), j.detail].filter(Boolean).join(': ') || '—',
+            h('span', {class: 'value'},
+                [j.outcome && state(j.outcome), j.detail].filter(Boolean).join(': ') || '—'),
             j.state === 'queued' && mayCancel(j) ? h('button', {type: 'button', class: 'cancel',
                 'data-key': `cancel-${j.id}`,
                 'aria-label': t('job.cancelOne', j.id, kind(j.kind)),

@@ -58,6 +58,10 @@ function sheetAddress(panel, snapshot) {
         query({language: language()})}`;
 }
 
+function shownValue(value) {
+    return value === null || value === undefined ? '—' : h('span', {class: 'value'}, String(value));
+}
+
 async function difference(panel, a, b) {
     const answer = await api('GET', `panels/${panel}/diff${query({a, b, language: language()})}`);
     const rows = answer.differences.map((d) => [
@@ -65,8 +69,8 @@ async function difference(panel, a, b) {
         d.box || d.entity || '—',
         d.label || d.field || '—',
         h('span', {class: `change ${d.change}`}, t(`diff.${d.change}`)),
-        d.before === null || d.before === undefined ? '—' : String(d.before),
-        d.after === null || d.after === undefined ? '—' : String(d.after),
+        shownValue(d.before),
+        shownValue(d.after),
     ]);
     return table(t('diff.caption', `#${answer.a}`, `#${answer.b}`, answer.differences.length),
         [t('diff.page'), t('diff.box'), t('diff.label'), t('diff.change'), t('diff.before'),
