@@ -13,6 +13,7 @@
 #include "config/ConfigFile.h"
 #include "config/SecretSettings.h"
 #include "console/Routes.h"
+#include "console/SheetPdf.h"
 #include "journal/EventDescriptions.h"
 
 namespace quorin::console {
@@ -421,7 +422,21 @@ void Activity(ApiCall& c) {
 }
 
 void Sheet(ApiCall& c) {
-    c.Error(501, "not_built", QStringLiteral("the sheet as PDF is not served yet"));
+    const auto id = c.Id(0);
+    const auto snapshotId = id ? c.Id(1) : std::nullopt;
+    if (!snapshotId)
+        return;
+    const auto s = c.book.book->Snapshot(*snapshotId);
+    if (!s || s->panelId != *id)
+        return c.Error(404, "not_found", QStringLiteral("no such snapshot of this panel"));
+    QString why;
+    const auto pdf = SheetPdf(s->zor, LanguageOf(c), c.caller->user.name, &why);
+    if (!pdf)
+        return c.Error(503, "busy", QStringLiteral("the sheet could not be made: ") + why);
+    c.res.set_header("Content-Disposition",
+                     "attachment; filename=\"sheet-" + std::to_string(*snapshotId) + ".pdf\"");
+    c.res.set_header("Cache-Control", "no-store");
+    c.res.set_content(pdf->toStdString(), "application/pdf");
 }
 
 constexpr Route kRoutes[] = {

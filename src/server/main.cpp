@@ -1,13 +1,16 @@
 // quorin-server: serves QUORIN-64 panels calling in over GPRS and runs the jobs the office
-// queued for them in the site book. Headless: QtCore, QtNetwork and QtSql only.
+// queued for them in the site book. Headless: QtCore, QtNetwork and QtSql; with the office
+// console (--http) also QtGui on the offscreen platform, for the configuration sheets.
 
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 
 #include "QuorinVersion.h"
@@ -53,9 +56,19 @@ void LogQtMessage(QtMsgType, const QMessageLogContext&, const QString& message) 
 
 int main(int argc, char* argv[]) {
     using namespace quorin::server;
-    QCoreApplication app(argc, argv);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const ServerCommandLine command = ParseServerCommandLine(arguments);
+    // The console lays out configuration sheets, which takes Qt's text engine and with it the
+    // GUI application, offscreen; without the console the server stays QtCore only.
+    const bool console = command.outcome == ServerCommandLine::Outcome::Run && command.config.http;
+    if (console)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        console ? std::make_unique<QGuiApplication>(argc, argv)
+                : std::make_unique<QCoreApplication>(argc, argv);
     qInstallMessageHandler(LogQtMessage);
-    const ServerCommandLine command = ParseServerCommandLine(app.arguments());
     switch (command.outcome) {
         case ServerCommandLine::Outcome::Help:
             std::fputs(command.message.toUtf8().constData(), stdout);
@@ -99,16 +112,16 @@ int main(int argc, char* argv[]) {
     }
     // The office console, on threads of its own over the same book; it stops when the event
     // loop has ended.
-    std::unique_ptr<quorin::console::Console> console;
+    std::unique_ptr<quorin::console::Console> office;
     if (config.http) {
-        console = std::make_unique<quorin::console::Console>(*location, *config.http);
-        if (!console->Start(&error)) {
+        office = std::make_unique<quorin::console::Console>(*location, *config.http);
+        if (!office->Start(&error)) {
             LogEvent(QStringLiteral("quorin-server: ") + error);
             return kExitCannotStart;
         }
         LogEvent(QStringLiteral("console on http://%1:%2/")
                      .arg(config.http->address)
-                     .arg(console->port()));
+                     .arg(office->port()));
     }
-    return app.exec();
+    return app->exec();
 }
