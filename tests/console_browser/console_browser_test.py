@@ -361,9 +361,15 @@ class Journal(ConsoleTest):
         self.b.wait_page(f"panel/{panel}/journal?alarms=1")
         alarms = W.api.call("GET", f"panels/{panel}/journal?alarms=1")[1]["total"]
         self.assertLessEqual(alarms, every)
+        self.assertGreater(alarms, 0)
+        # Every row an alarm: marked so, its event number (after the Contact ID qualifier) of
+        # category 1.
         rows = self.driver.find_elements(By.CSS_SELECTOR, "main tbody tr")
-        if alarms:
-            self.assertTrue(all(r.find_elements(By.CSS_SELECTOR, ".mark.alarm") for r in rows))
+        self.assertEqual(len(rows), min(alarms, 50))
+        for row in rows:
+            self.assertTrue(row.find_elements(By.CSS_SELECTOR, ".mark.alarm"), row.text)
+            code = row.find_elements(By.TAG_NAME, "td")[1].text
+            self.assertEqual(code[1], "1", row.text)
         # The download link carries the filter: the same rows as CSV.
         link = self.b.find("a[download$='.csv']").get_attribute("href")
         self.assertIn("alarms=1", link)
