@@ -23,6 +23,7 @@ SCREENSHOTS = os.environ.get("QUORIN_CONSOLE_SCREENSHOTS", "")
 
 ADMIN = ("admin", "correct horse 1")
 VIEWER = ("vera", "viewer password")
+INSTALLER = ("inna", "installer pass")  # group "north": panel 0
 ZONE_NAME = "<img src=x>"  # zone names hold 16 characters
 JOBS_BOUND = 90  # seconds for the panels' work; they call in every half second
 
@@ -50,7 +51,8 @@ class World:
         self.book = self.postgres.create("console")
         assert self.book, self.postgres.reason
         self.quorin(["book", "migrate"])
-        for (name, password), role in ((ADMIN, "administrator"), (VIEWER, "viewer")):
+        for (name, password), role in ((ADMIN, "administrator"), (VIEWER, "viewer"),
+                                       (INSTALLER, "installer")):
             self.quorin(["user", "add", name, "--role", role], password + "\n")
 
         self.server = world.Server(SERVER, self.book, self.dir, world.free_port())
@@ -83,6 +85,8 @@ class World:
                                       {"name": name, "address": address,
                                        "expectedInterval": 3600})
             assert status == 200
+        for path in (f"panels/{self.panels[0]}", f"users/{INSTALLER[0]}"):
+            assert self.api.call("PATCH", path, {"groups": ["north"]})[0] == 200
         status, answer = self.api.call("GET", f"panels/{self.panels[0]}/snapshots")
         self.diff_pair = sorted(s["id"] for s in answer["snapshots"])[-2:]
 
@@ -273,6 +277,17 @@ class ServerRefusals(ConsoleTest):
         self.assertEqual((answer["status"], answer["answer"]["error"]), (403, "forbidden"))
         self.assertEqual(W.api.call("GET", f"panels/{panel}/jobs")[1]["total"], before)
 
+    def test_an_installer_queues_for_the_panels_of_their_groups_only(self):
+        self.sign_in(*INSTALLER)
+        token = self.b.fetch("GET", "me")["answer"]["csrf"]
+        self.b.go(f"panel/{W.panels[0]}/jobs")
+        self.assertTrue(self.driver.find_elements("css selector", "form.queue"))
+        self.b.go(f"panel/{W.panels[1]}/jobs")
+        self.assertEqual(self.driver.find_elements("css selector", "form.queue"), [])
+        answer = self.b.fetch("POST", f"panels/{W.panels[1]}/jobs", {"kind": "clock"},
+                              {"X-CSRF-Token": token})
+        self.assertEqual((answer["status"], answer["answer"]["error"]), (403, "forbidden"))
+
     def test_a_change_without_the_csrf_token_is_refused(self):
         self.sign_in(*ADMIN)
         panel = W.panels[1]
@@ -423,6 +438,12 @@ class Screenshots(ConsoleTest):
             self.skipTest("QUORIN_CONSOLE_SCREENSHOTS names no folder")
         os.makedirs(SCREENSHOTS, exist_ok=True)
         from selenium.webdriver.support.ui import Select
+        # A job waiting for its window, so the lists show one with its cancel button.
+        closed = time.localtime(time.time() + 2 * 3600)
+        status, waiting = W.api.call("POST", f"panels/{W.panels[1]}/jobs", {
+            "kind": "journal",
+            "window": f"{closed.tm_hour:02d}:00-{(closed.tm_hour + 1) % 24:02d}:00"})
+        self.assertEqual(status, 201)
         self.sign_in(*ADMIN)
         try:
             for language in ("uk", "en"):
@@ -441,6 +462,7 @@ class Screenshots(ConsoleTest):
         finally:
             self.b.fetch("PUT", "me/language", {"language": "uk"},
                          {"X-CSRF-Token": self.b.fetch("GET", "me")["answer"]["csrf"]})
+            W.api.call("DELETE", f"jobs/{waiting['id']}")
 
 
 if __name__ == "__main__":
