@@ -160,13 +160,13 @@ void Console::Handle(const httplib::Request& req, httplib::Response& res) {
     }
     QString why;
     ConsoleBook* book = ThreadBook(book_, &why);
-    ApiCall call{req, res, *book, options_, {}, std::nullopt, {}};
     if (book == nullptr) {
         server::LogEvent(QStringLiteral("console: ") + why);
         res.status = 500;
         res.set_content(R"({"error":"book","message":"the site book failed"})", "application/json");
         return NoteRequest(nullptr, res.status, 0);
     }
+    ApiCall call{req, res, *book, options_, {}, std::nullopt, {}};
     if (req.method == "GET" && path == QLatin1String("/metrics")) {
         const QString text = MetricsText(*book, kIdleMs);
         if (text.isEmpty())

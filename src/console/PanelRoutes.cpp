@@ -339,13 +339,15 @@ void Journal(ApiCall& c) {
             return c.BookFailed(s.why());
         total = s.query().value(0).toLongLong();
     }
+    // The CSV is every row of the filter; a page is one page of them.
     QVariantList values = where;
-    values << (csv ? -1 : page->limit) << (csv ? 0 : page->offset);
+    if (!csv)
+        values << page->limit << page->offset;
     CONSOLE_SQL(s,
                 QStringLiteral("SELECT id, shown_time, occurred_at, object_number, code, grp, "
                                "zone, first_read_at") +
-                    whereSql +
-                    QStringLiteral("ORDER BY occurred_at DESC, id DESC LIMIT ? OFFSET ?"),
+                    whereSql + QStringLiteral("ORDER BY occurred_at DESC, id DESC") +
+                    (csv ? QString() : QStringLiteral(" LIMIT ? OFFSET ?")),
                 values);
     if (!s.ok())
         return c.BookFailed(s.why());

@@ -2,6 +2,10 @@
 
 #include <sodium.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include <QByteArray>
 
 namespace quorin::console {
@@ -17,7 +21,32 @@ QString Base64(const unsigned char* bytes, std::size_t size) {
     return QString::fromStdString(out);
 }
 
+constexpr int kPasswordSlots = 2;
+constexpr auto kPasswordSlotWait = std::chrono::seconds(10);
+
+std::mutex gSlotMutex;
+std::condition_variable gSlotFreed;
+int gSlotsTaken = 0;
+
 }  // namespace
+
+PasswordSlot::PasswordSlot() {
+    std::unique_lock lock(gSlotMutex);
+    held_ =
+        gSlotFreed.wait_for(lock, kPasswordSlotWait, [] { return gSlotsTaken < kPasswordSlots; });
+    if (held_)
+        ++gSlotsTaken;
+}
+
+PasswordSlot::~PasswordSlot() {
+    if (!held_)
+        return;
+    {
+        std::lock_guard lock(gSlotMutex);
+        --gSlotsTaken;
+    }
+    gSlotFreed.notify_one();
+}
 
 bool SecretsReady() {
     return sodium_init() >= 0;

@@ -14,6 +14,21 @@ namespace quorin::console {
 // Initialises libsodium; false when it cannot (no random source).
 bool SecretsReady();
 
+// A password hash takes 64 MiB for a moment: only this many are worked out at once, whoever
+// asks (a burst of logins must not exhaust the memory). A slot is waited for at most 10 s;
+// false (answered as busy) when none came free.
+class PasswordSlot {
+public:
+    PasswordSlot();
+    ~PasswordSlot();
+    PasswordSlot(const PasswordSlot&) = delete;
+    PasswordSlot& operator=(const PasswordSlot&) = delete;
+    explicit operator bool() const { return held_; }
+
+private:
+    bool held_ = false;
+};
+
 // Empty when hashing failed (out of memory).
 std::string HashPassword(const std::string& password);
 bool PasswordMatches(const std::string& hash, const std::string& password);

@@ -48,6 +48,10 @@ void Login(ApiCall& c) {
         c.book.users.Audit(name, c.address, QStringLiteral("login_locked"), name);
         return c.Error(429, "locked_out", QStringLiteral("too many failed logins; try later"));
     }
+    const PasswordSlot slot;
+    if (!slot)
+        return c.Error(503, "busy", QStringLiteral("too many logins at once; try again"));
+    c.book.users.Prune(*now - kLockWindowMs);
     std::string hash;
     const auto user = c.book.users.FindUser(name, &hash);
     if (!user && !c.book.users.lastError().isEmpty())

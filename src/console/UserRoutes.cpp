@@ -90,7 +90,8 @@ std::optional<QStringList> Apply(ApiCall& c, const ConsoleUser& user, const User
         changed << QStringLiteral("role=") + RoleName(*f.role);
     }
     if (f.password) {
-        const std::string hash = HashPassword(*f.password);
+        const PasswordSlot slot;
+        const std::string hash = slot ? HashPassword(*f.password) : std::string();
         ok = ok && !hash.empty() && c.book.users.SetPassword(user.id, hash);
         changed << QStringLiteral("password");
     }
@@ -124,6 +125,9 @@ void AddUser(ApiCall& c) {
     const auto existing = c.book.users.FindUser(name);
     if (existing)
         return c.Error(409, "conflict", QStringLiteral("the name is taken"));
+    const PasswordSlot slot;
+    if (!slot)
+        return c.Error(503, "busy", QStringLiteral("too many password changes at once"));
     const std::string hash = HashPassword(*f.password);
     if (hash.empty())
         return c.BookFailed(QStringLiteral("password hash failed"));

@@ -403,6 +403,15 @@ bool UserStore::ClearFailures(const QString& user) {
     return s.ok() || Fail(QStringLiteral("login"), s.why());
 }
 
+bool UserStore::Prune(qint64 sinceMs) {
+    QUORIN_SQL(f, QStringLiteral("DELETE FROM console_login_failures WHERE at < ?"), {sinceMs});
+    if (!f.ok())
+        return Fail(QStringLiteral("login"), f.why());
+    QUORIN_SQL(s, QStringLiteral("DELETE FROM console_sessions WHERE kind = 'session' AND "
+                                 "expires_at <= %NOW%"));
+    return s.ok() || Fail(QStringLiteral("sessions"), s.why());
+}
+
 bool UserStore::Audit(const QString& user, const QString& address, const QString& action,
                       const QString& target, const QString& detail) {
     QUORIN_SQL(s,

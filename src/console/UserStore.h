@@ -101,6 +101,9 @@ public:
     // The newest failure of the user name or from the address since sinceMs (0: none).
     std::optional<qint64> LastFailure(const QString& user, const QString& address, qint64 sinceMs);
     bool ClearFailures(const QString& user);
+    // Forgets the failures older than sinceMs and the sessions that ended (expired or idle
+    // beyond their life); tokens stay.
+    bool Prune(qint64 sinceMs);
 
     // ---- audit ----
     bool Audit(const QString& user, const QString& address, const QString& action,

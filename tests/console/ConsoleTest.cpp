@@ -2,6 +2,8 @@
 // roles and CSRF refused by the server, the lock-out, the journal's filters and paging, the
 // overdue mark from the expected interval, and an audit trail nobody can rewrite.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -172,6 +174,14 @@ TEST_P(ConsoleTest, TheServerChecksEveryRoleAndEveryChangesToken) {
     const Row rows[] = {
         {nullptr, "GET", "/api/v1/panels", "", true, 401},
         {&*vera, "GET", PanelPath(), "", true, 200},
+        {&*vera, "GET", "/api/v1/panels?search=0417&limit=5", "", true, 200},
+        {&*vera, "GET", PanelPath("/snapshots"), "", true, 200},
+        {&*vera, "GET", PanelPath("/activity"), "", true, 200},
+        {&*vera, "GET", PanelPath("/jobs"), "", true, 200},
+        {&*vera, "GET", "/api/v1/jobs?state=queued", "", true, 200},
+        {&*vera, "GET", "/api/v1/processes", "", true, 200},
+        {&*vera, "GET", "/api/v1/groups", "", true, 200},
+        {nullptr, "GET", "/metrics", "", true, 200},
         {&*vera, "POST", PanelPath("/jobs"), R"({"kind":"read"})", true, 403},
         {&*vera, "PATCH", PanelPath(), R"({"name":"x"})", true, 403},
         {&*vera, "GET", "/api/v1/audit", "", true, 403},
@@ -247,6 +257,12 @@ TEST_P(ConsoleTest, TheJournalPageFiltersByDateAndAlarmsAndPages) {
                   QLatin1String(r.newest))
             << r.query;
     }
+    // The CSV holds every row of the filter, however the page is set, with its header.
+    httplib::Headers cookie{{"Cookie", vera->cookie}};
+    const auto csv = client_->Get(PanelPath("/journal?alarms=1&limit=2&format=csv"), cookie);
+    ASSERT_TRUE(csv);
+    EXPECT_EQ(csv->status, 200);
+    EXPECT_EQ(std::count(csv->body.begin(), csv->body.end(), '\n'), 1 + 15);
     for (const char* wrong : {"?from=2025-13-01", "?from=../../etc/passwd", "?limit=0",
                               "?limit=501", "?alarms=2", "?format=xml"}) {
         EXPECT_EQ(Call(&*vera, "GET", PanelPath("/journal") + wrong).first, 400) << wrong;

@@ -27,7 +27,7 @@ class ConsoleServer:
     def __enter__(self):
         self.dir = tempfile.TemporaryDirectory()
         self.work = self.dir.name
-        book = os.path.join(self.work, "book.db")
+        self.book = book = os.path.join(self.work, "book.db")
         for user, role, password in USERS:
             subprocess.run([self.quorin, "--book", book, "user", "add", user, "--role", role],
                            input=password + "\n", text=True, check=True, timeout=TIMEOUT,
@@ -51,6 +51,12 @@ class ConsoleServer:
                     self.__exit__(None, None, None)
                     raise RuntimeError("the server did not start")
                 time.sleep(0.2)
+
+    def user_command(self, *args, password=None):
+        """quorin user ARGS on the server's book; the password on standard input."""
+        return subprocess.run([self.quorin, "--book", self.book, "user", *args],
+                              input=(password + "\n") if password else "", text=True,
+                              capture_output=True, timeout=TIMEOUT)
 
     def server_log(self):
         with open(self.log.name) as f:

@@ -140,12 +140,30 @@ def main():
         time.sleep(6)  # the held workers give up on their silent clients
         check("served again below the cap", admin.call("GET", "/api/v1/panels")[0] == 200)
 
+        # quorin user, for scripts: list, passwd (the old password dead at once), disable.
+        listed = json.loads(world.user_command("list", "--json").stdout)
+        check("user list", sorted(u["name"] for u in listed) == ["admin", "inna", "vera"])
+        inna2 = Client(world.port)
+        check("installer logs in", inna2.login("inna", "installer pass") == 200)
+        check("user passwd", world.user_command("passwd", "inna",
+                                                password="a new password").returncode == 0)
+        check("passwd ends the sessions", inna2.call("GET", "/api/v1/me")[0] == 401)
+        check("old password refused", Client(world.port).login("inna", "installer pass") == 401)
+        check("new password taken", Client(world.port).login("inna", "a new password") == 200)
+        check("short password refused", world.user_command("passwd", "inna",
+                                                           password="short").returncode != 0)
+        check("user disable", world.user_command("disable", "vera").returncode == 0)
+        check("disabled user refused", Client(world.port).login("vera", "viewer password") == 401)
+        check("unknown role refused",
+              world.user_command("add", "x", "--role", "root", password="0123456789abc")
+              .returncode != 0)
+
         # Brute force meets the lock-out, even with the right password then.
         brute = Client(world.port)
         statuses = [brute.login("inna", f"guess {i}") for i in range(7)]
         check("brute force locked out", statuses[:5] == [401] * 5 and statuses[5:] == [429, 429],
               str(statuses))
-        check("locked even with the password", brute.login("inna", "installer pass") == 429)
+        check("locked even with the password", brute.login("inna", "a new password") == 429)
 
         # The audit trail holds the logins, failures and changes, and no password.
         status, _, data = admin.call("GET", "/api/v1/audit?limit=500")
@@ -154,8 +172,9 @@ def main():
         for action in ["login", "login_failed", "login_locked", "logout", "panel_edit",
                        "job_queue", "user_change"]:
             check(f"audit has {action}", action in actions)
-        check("no password in the audit", b"installer pass" not in data and b"guess" not in data)
-        check("no password in the log", "installer pass" not in world.server_log())
+        for secret in ["installer pass", "a new password", "guess"]:
+            check(f"no password in the audit ({secret})", secret.encode() not in data)
+            check(f"no password in the log ({secret})", secret not in world.server_log())
     sys.exit(1 if failures else 0)
 
 
