@@ -78,13 +78,15 @@ class Browser:
         return self.wait_page(route)
 
     def heading(self):
-        return self.driver.find_element(By.CSS_SELECTOR, "main h1").text
+        """The page's <h1> text, read in one script (a redraw may replace it at any moment)."""
+        return self.driver.execute_script(
+            "const h = document.querySelector('main h1'); return h ? h.textContent : null;")
 
     def find(self, css):
         return self.wait(lambda d: d.find_element(By.CSS_SELECTOR, css), message=css)
 
     def status(self):
-        return self.driver.find_element(By.ID, "status").text
+        return self.driver.execute_script("return document.getElementById('status').textContent;")
 
     def fetch(self, method, path, body=None, headers=None):
         """A request made by the page's own JavaScript (same origin, its cookie):
