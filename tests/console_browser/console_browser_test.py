@@ -179,6 +179,21 @@ class ConsoleTest(unittest.TestCase):
             self.b.find("form.login button[type=submit]").click()
         self.b.wait_page("panels")
 
+    def choose_language(self, language):
+        """Picks the language in the page's own selector and waits until the page speaks it."""
+        from selenium.webdriver.support.ui import Select
+        Select(self.b.find("#language")).select_by_value(language)
+        self.b.wait(lambda d: d.execute_script(
+            "const m = document.getElementById('main');"
+            "return m.getAttribute('aria-busy') === 'false' &&"
+            "    m.getAttribute('data-language') === arguments[0] &&"
+            "    document.documentElement.lang === arguments[0];", language))
+
+    def keep_ukrainian(self):
+        """The signed-in user's language back to the default, for the tests after this one."""
+        self.b.fetch("PUT", "me/language", {"language": "uk"},
+                     {"X-CSRF-Token": self.b.fetch("GET", "me")["answer"]["csrf"]})
+
     # Read in one script: the list redraws itself while the test looks at it.
     def job_state(self, job):
         return self.driver.execute_script(
@@ -339,10 +354,9 @@ class Languages(ConsoleTest):
         nav = lambda: self.driver.find_element("id", "nav").text
         self.assertEqual(html(), "uk")
         self.assertIn("Прилади", nav())
-        from selenium.webdriver.support.ui import Select
         try:
-            Select(self.b.find("#language")).select_by_value("en")
-            self.b.wait(lambda d: self.b.heading() == "Panels")
+            self.choose_language("en")
+            self.assertEqual(self.b.heading(), "Panels")
             self.assertEqual(html(), "en")
             self.assertIn("Panels", nav())
             # Kept by the server for this user: a new session in a clean browser is English.
@@ -351,8 +365,7 @@ class Languages(ConsoleTest):
             self.assertEqual(html(), "en")
             self.assertIn("Jobs", nav())
         finally:
-            self.b.fetch("PUT", "me/language", {"language": "uk"},
-                         {"X-CSRF-Token": self.b.fetch("GET", "me")["answer"]["csrf"]})
+            self.keep_ukrainian()
         # Both tables hold the same texts.
         missing = self.driver.execute_async_script("""
             const done = arguments[0];
@@ -426,10 +439,27 @@ class Accessibility(ConsoleTest):
         self.b.open("login")
         found["login"] = self.b.audit(axe)
         self.sign_in(*ADMIN)
-        for name, route in pages():
-            self.b.go(route)
-            found[name] = self.b.audit(axe)
+        try:
+            for language in ("uk", "en"):
+                self.choose_language(language)
+                for name, route in pages():
+                    self.b.go(route)
+                    found[f"{name}-{language}"] = self.b.audit(axe)
+        finally:
+            self.keep_ukrainian()
         self.assertEqual({k: v for k, v in found.items() if v}, {})
+
+    def test_keyboard_focus_is_drawn(self):
+        from selenium.webdriver.common.keys import Keys
+        self.sign_in(*ADMIN)
+        self.b.go("panels")
+        # From the page's heading, Tab reaches the search field, and its focus ring shows.
+        self.driver.switch_to.active_element.send_keys(Keys.TAB)
+        ring = self.driver.execute_script(
+            "const e = document.activeElement, s = getComputedStyle(e);"
+            "return [e.name, s.outlineStyle, parseFloat(s.outlineWidth)];")
+        self.assertEqual(ring[:2], ["search", "solid"])
+        self.assertGreaterEqual(ring[2], 2)
 
 
 class Screenshots(ConsoleTest):
@@ -437,7 +467,6 @@ class Screenshots(ConsoleTest):
         if not SCREENSHOTS:
             self.skipTest("QUORIN_CONSOLE_SCREENSHOTS names no folder")
         os.makedirs(SCREENSHOTS, exist_ok=True)
-        from selenium.webdriver.support.ui import Select
         # A job waiting for its window, so the lists show one with its cancel button.
         closed = time.localtime(time.time() + 2 * 3600)
         status, waiting = W.api.call("POST", f"panels/{W.panels[1]}/jobs", {
@@ -447,9 +476,7 @@ class Screenshots(ConsoleTest):
         self.sign_in(*ADMIN)
         try:
             for language in ("uk", "en"):
-                Select(self.b.find("#language")).select_by_value(language)
-                self.b.wait(lambda d: d.find_element("css selector", "html")
-                            .get_attribute("lang") == language)
+                self.choose_language(language)
                 for name, route in pages():
                     self.b.go(route)
                     self.b.screenshot(os.path.join(SCREENSHOTS,
@@ -460,8 +487,7 @@ class Screenshots(ConsoleTest):
                 self.b.screenshot(os.path.join(SCREENSHOTS, f"console-login-{language}.png"))
                 self.sign_in(*ADMIN)
         finally:
-            self.b.fetch("PUT", "me/language", {"language": "uk"},
-                         {"X-CSRF-Token": self.b.fetch("GET", "me")["answer"]["csrf"]})
+            self.keep_ukrainian()
             W.api.call("DELETE", f"jobs/{waiting['id']}")
 
 

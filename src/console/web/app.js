@@ -98,11 +98,13 @@ async function render() {
     focusHeading();
 }
 
-// The page is complete: what it shows is in data-shown (the address it was drawn for).
+// The page is complete: data-shown holds the address and data-language the language it was
+// drawn for.
 function shown(main) {
     markScrollable(main);
     main.setAttribute('aria-busy', 'false');
     main.setAttribute('data-shown', window.location.hash);
+    main.setAttribute('data-language', language());
 }
 
 function focusHeading() {
