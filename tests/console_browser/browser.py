@@ -97,7 +97,8 @@ class Browser:
                 headers || {}), credentials: 'same-origin'};
             if (body !== null) init.body = JSON.stringify(body);
             fetch('/api/v1/' + path, init)
-                .then(async (r) => done({status: r.status, answer: await r.json().catch(() => null)}))
+                .then(async (r) => done({status: r.status,
+                                         answer: await r.json().catch(() => null)}))
                 .catch((e) => done({status: 0, answer: String(e)}));
         """
         return self.driver.execute_async_script(script, method, path, body, headers or {})

@@ -30,6 +30,12 @@ JOBS_BOUND = 90  # seconds for the panels' work; they call in every half second
 W = None  # the world every test shares (setUpModule)
 
 
+def closed_window():
+    """A time window of the server's clock (this computer's) that opens in two hours."""
+    start = time.localtime(time.time() + 2 * 3600).tm_hour
+    return f"{start:02d}:00-{(start + 1) % 24:02d}:00"
+
+
 class World:
     def __init__(self):
         self.dir = tempfile.mkdtemp(prefix="quorin-console-")
@@ -114,7 +120,8 @@ class World:
         changed = text.replace(b"RAM_ZONES_TEXT0=Zone 1\r\n",
                                b"RAM_ZONES_TEXT0=" + name.encode("ascii") + b"\r\n")
         assert changed != text
-        path = os.path.join(self.dir, "zone-name.zor")
+        path = os.path.join(self.dir, "zone-%s.zor" % "".join(c if c.isalnum() else "_"
+                                                             for c in name))
         with open(path, "wb") as f:
             f.write(changed)
         return path
@@ -241,9 +248,10 @@ class OfficeRound(ConsoleTest):
         self.b.go(f"panel/{panel}/jobs")
         read = self.queue("read")
         self.assertEqual(self.job_state(read), "queued")
-        # Another job whose time window is closed now stays queued: cancelled from the page.
-        closed = time.localtime(time.time() + 2 * 3600)
-        clock = self.queue("clock", f"{closed.tm_hour:02d}:00-{(closed.tm_hour + 1) % 24:02d}:00")
+        # A .zor file uploaded for a write in a time window that is closed now: it stays queued,
+        # and is cancelled from the page.
+        write = self.queue("write-file", closed_window(),
+                           W.configuration_with_zone_name("Zone 1 again"))
         W.start_fleet()
         try:
             self.b.wait(lambda d: self.job_state(read) == "done", JOBS_BOUND,
@@ -251,24 +259,31 @@ class OfficeRound(ConsoleTest):
             # Announced in the live region: "Job N (read): done."
             self.b.wait(lambda d: f" {read} " in self.b.status(), 10,
                         "the read's end was not announced")
-            self.assertEqual(self.job_state(clock), "queued")
-            self.b.find(f'tr[data-job="{clock}"] button.cancel').click()
-            self.b.wait(lambda d: self.job_state(clock) == "cancelled", 10)
+            self.assertEqual(self.job_state(write), "queued")
+            self.b.find(f'tr[data-job="{write}"] button.cancel').click()
+            self.b.wait(lambda d: self.job_state(write) == "cancelled", 10)
         finally:
             W.fleet.stop()
             W.fleet = None
-        status, job = W.api.call("GET", "jobs?state=cancelled")
-        self.assertIn(clock, [j["id"] for j in job["jobs"]])
+        status, answer = W.api.call("GET", "jobs?state=cancelled")
+        cancelled = {j["id"]: j for j in answer["jobs"]}
+        self.assertIn(write, cancelled)
+        self.assertEqual(cancelled[write]["kind"], "write")
+        self.assertEqual(cancelled[write]["attempts"], 0)
+        self.assertGreater(cancelled[write]["payloadSize"], 0)
 
     def job_ids(self):
         return set(self.driver.execute_script(
             "return [...document.querySelectorAll('tr[data-job]')].map((r) => +r.dataset.job);"))
 
-    def queue(self, kind, window=""):
-        """Queues a job of kind with the page's form; its number once the list shows it."""
+    def queue(self, kind, window="", upload=""):
+        """Queues a job of kind with the page's form (upload: the .zor file to send); its number
+        once the list shows it."""
         from selenium.webdriver.support.ui import Select
         before = self.job_ids()
         Select(self.b.find("select[name=kind]")).select_by_value(kind)
+        if upload:
+            self.b.find("input[name=zor]").send_keys(upload)
         if window:
             self.b.find("input[name=window]").send_keys(window)
         self.b.find("form.queue button[type=submit]").click()
@@ -468,10 +483,8 @@ class Screenshots(ConsoleTest):
             self.skipTest("QUORIN_CONSOLE_SCREENSHOTS names no folder")
         os.makedirs(SCREENSHOTS, exist_ok=True)
         # A job waiting for its window, so the lists show one with its cancel button.
-        closed = time.localtime(time.time() + 2 * 3600)
-        status, waiting = W.api.call("POST", f"panels/{W.panels[1]}/jobs", {
-            "kind": "journal",
-            "window": f"{closed.tm_hour:02d}:00-{(closed.tm_hour + 1) % 24:02d}:00"})
+        status, waiting = W.api.call("POST", f"panels/{W.panels[1]}/jobs",
+                                     {"kind": "journal", "window": closed_window()})
         self.assertEqual(status, 201)
         self.sign_in(*ADMIN)
         try:
