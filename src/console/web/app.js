@@ -12,7 +12,7 @@ import * as jobs from './jobs.js';
 import * as users from './users.js';
 import * as audit from './audit.js';
 
-const session = {user: '', role: '', language: ''};
+const session = {user: '', role: ''};
 
 const routes = [
     {pattern: /^login$/, page: login, open: true},
@@ -27,7 +27,13 @@ const routes = [
 function currentRoute() {
     const hash = window.location.hash.replace(/^#\/?/, '');
     const [path, search] = hash.split('?');
-    return {path: decodeURIComponent(path || ''), params: new URLSearchParams(search || '')};
+    let decoded = '';
+    try {
+        decoded = decodeURIComponent(path || '');
+    } catch (e) {
+        decoded = '\u0000';  // a malformed address: no route matches it
+    }
+    return {path: decoded, params: new URLSearchParams(search || '')};
 }
 
 export function go(path) {
