@@ -1,7 +1,7 @@
 // A panel's activity: every operation the book recorded for it, newest first.
 
 import {api, query} from './api.js';
-import {h, table} from './dom.js';
+import {h, table, put} from './dom.js';
 import {t} from './texts.js';
 import {when, operation, state} from './format.js';
 import {pager} from './pager.js';
@@ -15,7 +15,7 @@ export async function render(section, p, {params}) {
         when(a.at), operation(a.operation), state(a.outcome), a.computer || '—', a.user || '—',
         a.detail || '',
     ]);
-    section.append(h('section', {'aria-labelledby': 'activity-heading'},
+    put(section, h('section', {'aria-labelledby': 'activity-heading'},
         h('h2', {id: 'activity-heading'}, t('tab.activity')),
         table(t('activity.caption', answer.total),
             [t('activity.at'), t('activity.operation'), t('activity.outcome'),

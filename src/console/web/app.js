@@ -3,29 +3,37 @@
 
 import {api, setCsrf, ApiError} from './api.js';
 import {errorText} from './format.js';
-import {h, clear, announce} from './dom.js';
+import {h, announce, fill, markScrollable} from './dom.js';
 import {t, setLanguage, language, applyStaticTexts} from './texts.js';
 import * as login from './login.js';
 import * as panels from './panels.js';
 import * as panel from './panel.js';
 import * as jobs from './jobs.js';
 import * as users from './users.js';
+import * as audit from './audit.js';
 
-const session = {user: '', role: '', language: ''};
+const session = {user: '', role: ''};
 
 const routes = [
     {pattern: /^login$/, page: login, open: true},
     {pattern: /^(?:panels)?$/, page: panels},
     {pattern: /^panel\/(\d+)(?:\/([a-z]+))?$/, page: panel},
     {pattern: /^jobs$/, page: jobs},
-    {pattern: /^users$/, page: users, role: 'administrator'},
+    {pattern: /^users$/, page: users},
+    {pattern: /^audit$/, page: audit},
 ];
 
 // "#/panel/3/journal?from=..." -> {path: 'panel/3/journal', params: URLSearchParams}
 function currentRoute() {
     const hash = window.location.hash.replace(/^#\/?/, '');
     const [path, search] = hash.split('?');
-    return {path: decodeURIComponent(path || ''), params: new URLSearchParams(search || '')};
+    let decoded = '';
+    try {
+        decoded = decodeURIComponent(path || '');
+    } catch (e) {
+        decoded = '\u0000';  // a malformed address: no route matches it
+    }
+    return {path: decoded, params: new URLSearchParams(search || '')};
 }
 
 export function go(path) {
@@ -43,8 +51,10 @@ function drawNav() {
     nav.setAttribute('aria-label', t('nav.label'));
     const {path} = currentRoute();
     const items = [['panels', t('nav.panels')], ['jobs', t('nav.jobs')]];
-    if (session.role === 'administrator') items.push(['users', t('nav.users')]);
-    clear(nav).append(h('ul', {}, items.map(([target, label]) => {
+    if (session.role === 'administrator') {
+        items.push(['users', t('nav.users')], ['audit', t('nav.audit')]);
+    }
+    fill(nav, h('ul', {}, items.map(([target, label]) => {
         const here = path === target || (target === 'panels' && (path === '' ||
             path.startsWith('panel/')));
         return h('li', {}, h('a', {href: `#/${target}`, 'aria-current': here ? 'page' : null},
@@ -58,10 +68,12 @@ async function render() {
     const {path, params} = currentRoute();
     const route = routes.find((r) => r.pattern.test(path));
     const main = document.getElementById('main');
+    main.setAttribute('aria-busy', 'true');
     drawNav();
     if (!route) {
-        clear(main).append(h('h1', {tabindex: '-1', id: 'page-heading'}, t('notFound')));
+        fill(main, h('h1', {tabindex: '-1', id: 'page-heading'}, t('notFound')));
         document.title = `${t('notFound')} — QUORIN`;
+        shown(main);
         focusHeading();
         return;
     }
@@ -80,15 +92,25 @@ async function render() {
     } catch (e) {
         if (mine !== renderCount) return;
         if (e instanceof ApiError && e.status === 401) return;
-        clear(view).append(h('h1', {tabindex: '-1', id: 'page-heading'}, t('error.title')),
+        fill(view, h('h1', {tabindex: '-1', id: 'page-heading'}, t('error.title')),
             h('p', {class: 'error', role: 'alert'}, errorText(e)));
     }
     // A later navigation won the race: its page is the one to show.
     if (mine !== renderCount) return;
-    clear(main).append(view);
+    fill(main, view);
     const heading = view.querySelector('h1');
     document.title = `${heading ? heading.textContent : ''} — QUORIN`;
+    shown(main);
     focusHeading();
+}
+
+// The page is complete: data-shown holds the address and data-language the language it was
+// drawn for.
+function shown(main) {
+    markScrollable(main);
+    main.setAttribute('aria-busy', 'false');
+    main.setAttribute('data-shown', window.location.hash);
+    main.setAttribute('data-language', language());
 }
 
 function focusHeading() {
@@ -138,6 +160,7 @@ async function start() {
     changeLanguage(stored || 'uk', false);
     document.getElementById('language').addEventListener('change', (event) => {
         changeLanguage(event.target.value, true);
+        document.getElementById('status').textContent = '';
         render();
     });
     document.getElementById('logout').addEventListener('click', async () => {
@@ -155,6 +178,7 @@ async function start() {
         (heading || document.getElementById('main')).focus();
     });
     window.addEventListener('hashchange', render);
+    window.addEventListener('resize', () => markScrollable(document.getElementById('main')));
     window.addEventListener('console-signed-out', () => {
         if (session.user) announce(t('error.unauthorized'), 'error');
         signedOut();

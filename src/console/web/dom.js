@@ -16,16 +16,24 @@ export function h(tag, props, ...children) {
     return node;
 }
 
+// Appends children with the same rules as h(): text as text nodes, arrays flattened, nothing for
+// null, undefined or false.
+export function put(node, ...children) {
+    append(node, children);
+    return node;
+}
+
+// Replaces everything in node with children.
+export function fill(node, ...children) {
+    node.replaceChildren();
+    return put(node, ...children);
+}
+
 function append(node, children) {
-    for (const child of children.flat()) {
+    for (const child of children.flat(Infinity)) {
         if (child === undefined || child === null || child === false) continue;
         node.append(child instanceof Node ? child : document.createTextNode(String(child)));
     }
-}
-
-export function clear(node) {
-    node.replaceChildren();
-    return node;
 }
 
 let counter = 0;
@@ -77,4 +85,21 @@ export function announce(text, kind = 'info') {
 // A page's heading, focused on arrival so a screen reader starts reading there.
 export function pageHeading(text) {
     return h('h1', {tabindex: '-1', id: 'page-heading'}, text);
+}
+
+// A table wider than the page scrolls inside its frame: then the frame takes the keyboard's focus
+// (so arrow keys scroll it) and is a region named by the table's caption.
+export function markScrollable(root) {
+    for (const wrap of root.querySelectorAll('.table-wrap')) {
+        if (wrap.scrollWidth > wrap.clientWidth) {
+            const caption = wrap.querySelector('caption');
+            wrap.setAttribute('tabindex', '0');
+            wrap.setAttribute('role', 'region');
+            wrap.setAttribute('aria-label', caption ? caption.textContent : '');
+        } else {
+            wrap.removeAttribute('tabindex');
+            wrap.removeAttribute('role');
+            wrap.removeAttribute('aria-label');
+        }
+    }
 }

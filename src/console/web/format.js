@@ -12,8 +12,8 @@ export function when(iso) {
     if (!iso) return '—';
     const date = new Date(iso);
     if (Number.isNaN(date.getTime())) return String(iso);
-    return new Intl.DateTimeFormat(locale(), {dateStyle: 'short', timeStyle: 'medium'})
-        .format(date);
+    return new Intl.DateTimeFormat(locale(), {year: 'numeric', month: '2-digit', day: '2-digit',
+        hour: '2-digit', minute: '2-digit', second: '2-digit'}).format(date);
 }
 
 // Seconds as the largest whole unit that fits (86400 -> "1 d"); a dash for none.

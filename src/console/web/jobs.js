@@ -3,7 +3,7 @@
 // few seconds while shown, and a job that changed state is announced in the status region.
 
 import {api, query} from './api.js';
-import {h, field, table, pageHeading, announce, clear} from './dom.js';
+import {h, field, table, pageHeading, announce, put, fill, markScrollable} from './dom.js';
 import {t} from './texts.js';
 import {when, state, kind, errorText} from './format.js';
 import {pager} from './pager.js';
@@ -13,32 +13,36 @@ const kRefreshMs = 2000;
 const kStates = ['queued', 'running', 'done', 'failed', 'cancelled'];
 const kKinds = ['read', 'journal', 'clock', 'write-snapshot', 'write-file'];
 
-// Calls load() every kRefreshMs while holder is on the page, and draw(answer) when the answer
-// changed. The control that had the focus keeps it across the redraw (found again by its
-// data-key), so a keyboard user is not thrown back to the top of the page.
+// Keeps holder's list fresh: load() again every kRefreshMs while holder is on the page (and at
+// once when the returned function is called, after a queue or a cancel), draw(answer) when the
+// answer changed, a job whose state changed announced. The control that had the focus keeps it
+// across the redraw (found again by its data-key), so a keyboard user is not thrown back to the
+// top of the page.
 function keepFresh(holder, load, draw, first) {
     let last = JSON.stringify(first);
+    const refresh = async () => {
+        const answer = await load();
+        const text = JSON.stringify(answer);
+        if (text === last) return;
+        announceChanges(JSON.parse(last), answer);
+        last = text;
+        const focused = holder.contains(document.activeElement) ?
+            document.activeElement.getAttribute('data-key') : null;
+        draw(answer);
+        const again = focused && holder.querySelector(`[data-key="${focused}"]`);
+        if (again) again.focus();
+    };
     const tick = async () => {
         if (!holder.isConnected) return;
         try {
-            const answer = await load();
-            const text = JSON.stringify(answer);
-            if (!holder.isConnected) return;
-            if (text !== last) {
-                announceChanges(JSON.parse(last), answer);
-                last = text;
-                const focused = holder.contains(document.activeElement) ?
-                    document.activeElement.getAttribute('data-key') : null;
-                draw(answer);
-                const again = focused && holder.querySelector(`[data-key="${focused}"]`);
-                if (again) again.focus();
-            }
+            await refresh();
         } catch (e) {
             // A missed refresh is tried again at the next tick; a lost session leaves the page.
         }
         window.setTimeout(tick, kRefreshMs);
     };
     window.setTimeout(tick, kRefreshMs);
+    return refresh;
 }
 
 function announceChanges(before, after) {
@@ -54,9 +58,10 @@ function announceChanges(before, after) {
 function jobsTable(answer, {withPanel, mayCancel, caption, onCancelled}) {
     const headers = [t('job.id')];
     if (withPanel) headers.push(t('job.panel'));
-    headers.push(t('job.kind'), t('job.state'), t('job.queuedBy'), t('job.queuedAt'),
-        t('job.startedAt'), t('job.finishedAt'), t('job.attempts'), t('job.outcome'),
-        t('job.action'));
+    // Across panels the panel's column takes the place of the start time.
+    headers.push(t('job.kind'), t('job.state'), t('job.queuedBy'), t('job.queuedAt'));
+    if (!withPanel) headers.push(t('job.startedAt'));
+    headers.push(t('job.finishedAt'), t('job.attempts'), t('job.outcome'), t('job.action'));
     const rows = answer.jobs.map((j) => {
         const cells = [`#${j.id}`];
         if (withPanel) {
@@ -65,9 +70,11 @@ function jobsTable(answer, {withPanel, mayCancel, caption, onCancelled}) {
         }
         cells.push(kind(j.kind),
             h('span', {class: `state ${j.state}`, 'data-state': j.state}, state(j.state)),
-            j.queuedBy, when(j.queuedAt), when(j.startedAt), when(j.finishedAt),
-            `${j.attempts}/${j.maxAttempts}`,
-            [j.outcome, j.detail].filter(Boolean).join(': ') || '—',
+            j.queuedBy, when(j.queuedAt));
+        if (!withPanel) cells.push(when(j.startedAt));
+        cells.push(when(j.finishedAt), `${j.attempts}/${j.maxAttempts}`,
+            h('span', {class: 'value'},
+                [j.outcome && state(j.outcome), j.detail].filter(Boolean).join(': ') || '—'),
             j.state === 'queued' && mayCancel(j) ? h('button', {type: 'button', class: 'cancel',
                 'data-key': `cancel-${j.id}`,
                 'aria-label': t('job.cancelOne', j.id, kind(j.kind)),
@@ -75,8 +82,7 @@ function jobsTable(answer, {withPanel, mayCancel, caption, onCancelled}) {
                     event.target.disabled = true;
                     try {
                         await api('DELETE', `jobs/${j.id}`);
-                        announce(t('job.cancelled', j.id), 'ok');
-                        onCancelled();
+                        await onCancelled();
                     } catch (e) {
                         event.target.disabled = false;
                         announce(errorText(e), 'error');
@@ -93,23 +99,24 @@ export async function renderPanel(section, p, {params}) {
     const offset = Math.max(0, Number.parseInt(params.get('offset') || '0', 10) || 0);
     const load = () => api('GET', `panels/${p.id}/jobs${query({offset, limit: kPageSize})}`);
     const holder = h('div', {});
+    let refresh = null;
     const draw = (answer) => {
-        clear(holder).append(
+        fill(holder,
             jobsTable(answer, {withPanel: false, mayCancel: () => p.mayChange,
-                caption: (n) => t('job.panelCaption', n), onCancelled: reload}),
+                caption: (n) => t('job.panelCaption', n), onCancelled: () => refresh()}),
             pager(answer, (o) => {
                 window.location.hash = `#/panel/${p.id}/jobs${query({offset: o})}`;
             }));
+        markScrollable(holder);
     };
-    const reload = async () => draw(await load());
     const first = await load();
     draw(first);
-    section.append(h('section', {'aria-labelledby': 'queue-heading'},
+    refresh = keepFresh(holder, load, draw, first);
+    put(section, h('section', {'aria-labelledby': 'queue-heading'},
         h('h2', {id: 'queue-heading'}, t('job.queueTitle')),
-        p.mayChange ? await queueForm(p, reload) : h('p', {class: 'note'}, t('job.viewOnly'))),
+        p.mayChange ? await queueForm(p, refresh) : h('p', {class: 'note'}, t('job.viewOnly'))),
     h('section', {'aria-labelledby': 'jobs-heading'},
         h('h2', {id: 'jobs-heading'}, t('tab.jobs')), holder));
-    keepFresh(holder, load, draw, first);
 }
 
 // Read, journal, clock, write one of its snapshots or an uploaded .zor file.
@@ -174,6 +181,7 @@ export async function render(view, {params, session}) {
     const chosen = kStates.includes(params.get('state')) ? params.get('state') : '';
     const offset = Math.max(0, Number.parseInt(params.get('offset') || '0', 10) || 0);
     const loadJobs = () => api('GET', `jobs${query({state: chosen, offset, limit: kPageSize})}`);
+    let refreshJobs = null;
     const loadProcesses = () => api('GET', 'processes');
     const stateSelect = h('select', {name: 'state'},
         h('option', {value: ''}, t('state.all')),
@@ -186,25 +194,27 @@ export async function render(view, {params, session}) {
     field(t('jobs.state'), stateSelect), h('button', {type: 'submit'}, t('jobs.show')));
     const jobsHolder = h('div', {});
     const drawJobs = (answer) => {
-        clear(jobsHolder).append(
+        fill(jobsHolder, 
             jobsTable(answer, {withPanel: true, mayCancel: () => session.role !== 'viewer',
                 caption: (n) => t('jobs.caption', n, chosen ? state(chosen) : t('state.all')),
-                onCancelled: async () => drawJobs(await loadJobs())}),
+                onCancelled: () => refreshJobs()}),
             pager(answer, (o) => {
                 window.location.hash = `#/jobs${query({state: chosen, offset: o})}`;
             }));
+        markScrollable(jobsHolder);
     };
     const processesHolder = h('div', {});
-    const drawProcesses = (answer) => clear(processesHolder).append(processesTables(answer));
+    const drawProcesses = (answer) => markScrollable(fill(processesHolder,
+        processesTables(answer)));
     const [firstJobs, firstProcesses] = await Promise.all([loadJobs(), loadProcesses()]);
     drawJobs(firstJobs);
     drawProcesses(firstProcesses);
-    view.append(pageHeading(t('jobs.title')), form,
+    put(view, pageHeading(t('jobs.title')), form,
         h('section', {'aria-labelledby': 'queue-list-heading'},
             h('h2', {id: 'queue-list-heading'}, t('jobs.queue')), jobsHolder),
         h('section', {'aria-labelledby': 'processes-heading'},
             h('h2', {id: 'processes-heading'}, t('process.title')), processesHolder));
-    keepFresh(jobsHolder, loadJobs, drawJobs, firstJobs);
+    refreshJobs = keepFresh(jobsHolder, loadJobs, drawJobs, firstJobs);
     keepFresh(processesHolder, loadProcesses, drawProcesses, firstProcesses);
 }
 

@@ -2,7 +2,7 @@
 // same selection as a CSV file.
 
 import {api, query} from './api.js';
-import {h, field, table} from './dom.js';
+import {h, field, table, put} from './dom.js';
 import {t} from './texts.js';
 import {pager} from './pager.js';
 
@@ -47,7 +47,7 @@ export async function render(section, p, {params}) {
         e.zone,
         e.object,
     ]);
-    section.append(h('section', {'aria-labelledby': 'journal-heading'},
+    put(section, h('section', {'aria-labelledby': 'journal-heading'},
         h('h2', {id: 'journal-heading'}, t('tab.journal')),
         form,
         h('p', {}, csv),

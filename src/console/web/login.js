@@ -1,7 +1,7 @@
 // Signing in: a name and a password, sent once to POST /api/v1/login.
 
 import {api, ApiError} from './api.js';
-import {h, field, pageHeading} from './dom.js';
+import {h, field, pageHeading, put} from './dom.js';
 import {t} from './texts.js';
 
 export async function render(view, {signedIn}) {
@@ -31,7 +31,7 @@ export async function render(view, {signedIn}) {
     field(t('login.password'), password),
     problem,
     submit);
-    view.append(pageHeading(t('login.title')), form);
+    put(view, pageHeading(t('login.title')), form);
 }
 
 function loginProblem(e) {

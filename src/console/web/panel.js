@@ -2,7 +2,7 @@
 // the difference of two and the sheet), its journal, its jobs and its activity.
 
 import {api} from './api.js';
-import {h, field, pageHeading, announce} from './dom.js';
+import {h, field, pageHeading, announce, put} from './dom.js';
 import {t} from './texts.js';
 import {groupList} from './users.js';
 import {when, interval, operation, state, errorText} from './format.js';
@@ -24,12 +24,12 @@ export async function render(view, context) {
     const tab = context.match[2] || '';
     const entry = tabs.find(([name]) => name === tab);
     if (!entry) {
-        view.append(pageHeading(t('notFound')));
+        put(view, pageHeading(t('notFound')));
         return;
     }
     const p = await api('GET', `panels/${id}`);
     const title = panelTitle(p);
-    view.append(
+    put(view, 
         h('p', {class: 'crumbs'}, h('a', {href: '#/panels'}, t('panels.title'))),
         pageHeading(`${title} — ${t(entry[1])}`),
         h('nav', {class: 'tabs', 'aria-label': t('tab.label')}, h('ul', {}, tabs.map(
@@ -38,7 +38,7 @@ export async function render(view, context) {
                 'aria-current': name === tab ? 'page' : null,
             }, t(key)))))));
     const section = h('div', {class: 'tab-body'});
-    view.append(section);
+    put(view, section);
     await entry[2](section, p, context);
 }
 
@@ -62,11 +62,11 @@ async function details(section, p, {session}) {
         ['panel.snapshots', String(p.snapshots)], ['panel.events', String(p.events)],
         ['panel.groups', p.groups && p.groups.length ? p.groups.join(', ') : '—'],
     ];
-    section.append(h('section', {'aria-labelledby': 'facts-heading'},
+    put(section, h('section', {'aria-labelledby': 'facts-heading'},
         h('h2', {id: 'facts-heading'}, t('panel.facts')),
         h('dl', {class: 'facts'}, facts.map(([key, value]) =>
             [h('dt', {}, t(key)), h('dd', {}, value)]))));
-    section.append(editForm(p, session.role === 'administrator'));
+    put(section, editForm(p, session.role === 'administrator'));
 }
 
 // Name, address, note and the expected call-in interval (a number and its unit).

@@ -2,7 +2,7 @@
 // call-in, an overdue mark and the last operation's outcome.
 
 import {api, query} from './api.js';
-import {h, field, table, pageHeading} from './dom.js';
+import {h, field, table, pageHeading, put} from './dom.js';
 import {pager} from './pager.js';
 import {t} from './texts.js';
 import {when, state, operation} from './format.js';
@@ -40,7 +40,7 @@ export async function render(view, {params}) {
         p.lastOperation ? `${operation(p.lastOperation.operation)}: ${
             state(p.lastOperation.outcome)}` : '—',
     ]);
-    view.append(
+    put(view, 
         pageHeading(t('panels.title')),
         form,
         table(t('panels.caption', answer.total),

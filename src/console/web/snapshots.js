@@ -3,7 +3,7 @@
 // (#/panel/ID/snapshots?a=..&b=..), so a difference can be linked and reloaded.
 
 import {api, query} from './api.js';
-import {h, field, table} from './dom.js';
+import {h, field, table, put} from './dom.js';
 import {t, language} from './texts.js';
 import {when, operation} from './format.js';
 import {pager} from './pager.js';
@@ -26,7 +26,7 @@ export async function render(section, p, {params}) {
         h('a', {href: sheetAddress(p.id, s.id), download: `sheet-${p.id}-${s.id}.pdf`,
             'aria-label': t('snapshot.sheetOf', when(s.takenAt))}, t('snapshot.sheet')),
     ]);
-    section.append(h('section', {'aria-labelledby': 'snapshots-heading'},
+    put(section, h('section', {'aria-labelledby': 'snapshots-heading'},
         h('h2', {id: 'snapshots-heading'}, t('tab.snapshots')),
         table(t('snapshot.caption', list.total),
             [t('snapshot.takenAt'), t('snapshot.operation'), t('snapshot.computer'),
@@ -49,13 +49,17 @@ export async function render(section, p, {params}) {
         field(t('diff.first'), first),
         field(t('diff.second'), second),
         h('button', {type: 'submit'}, t('diff.show'))));
-    section.append(compare);
-    if (a && b) compare.append(await difference(p.id, a, b));
+    put(section, compare);
+    if (a && b) put(compare, await difference(p.id, a, b));
 }
 
 function sheetAddress(panel, snapshot) {
     return `/api/v1/panels/${panel}/snapshots/${snapshot}/sheet.pdf${
         query({language: language()})}`;
+}
+
+function shownValue(value) {
+    return value === null || value === undefined ? '—' : h('span', {class: 'value'}, String(value));
 }
 
 async function difference(panel, a, b) {
@@ -65,8 +69,8 @@ async function difference(panel, a, b) {
         d.box || d.entity || '—',
         d.label || d.field || '—',
         h('span', {class: `change ${d.change}`}, t(`diff.${d.change}`)),
-        d.before === null || d.before === undefined ? '—' : String(d.before),
-        d.after === null || d.after === undefined ? '—' : String(d.after),
+        shownValue(d.before),
+        shownValue(d.after),
     ]);
     return table(t('diff.caption', `#${answer.a}`, `#${answer.b}`, answer.differences.length),
         [t('diff.page'), t('diff.box'), t('diff.label'), t('diff.change'), t('diff.before'),

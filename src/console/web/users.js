@@ -2,7 +2,7 @@
 // a new user; a user's role, groups, language, password or sign-in changed.
 
 import {api} from './api.js';
-import {h, field, table, pageHeading, announce} from './dom.js';
+import {h, field, table, pageHeading, announce, put} from './dom.js';
 import {t} from './texts.js';
 import {when, errorText} from './format.js';
 
@@ -36,15 +36,15 @@ export async function render(view, {session, go, params}) {
         h('a', {href: `#/users?edit=${encodeURIComponent(u.name)}`,
             'aria-label': t('user.changeOne', u.name)}, t('user.change')),
     ]}));
-    view.append(pageHeading(t('users.title')),
+    put(view, pageHeading(t('users.title')),
         table(t('users.caption', users.length),
             [t('user.name'), t('user.role'), t('user.language'), t('user.groups'),
                 t('user.state'), t('user.created'), t('user.lastLogin'), t('user.action')],
             rows, {rowHeader: true}));
     const editing = params.get('edit');
     const chosen = users.find((u) => u.name === editing);
-    if (chosen) view.append(changeForm(chosen, session, go));
-    view.append(addForm(go),
+    if (chosen) put(view, changeForm(chosen, session, go));
+    put(view, addForm(go),
         h('section', {'aria-labelledby': 'groups-heading'},
             h('h2', {id: 'groups-heading'}, t('groups.title')),
             table(t('groups.caption', groups.length), [t('groups.name'), t('groups.panels')],
