@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlDatabase>
@@ -59,8 +61,9 @@ bool Fill(const book::SiteBook& book, const Scale& scale) {
     const bool pg = book.dialect() == book::Dialect::PostgreSQL;
     const auto series = [pg](int n) {
         return pg ? QStringLiteral("(SELECT generate_series(1, %1) AS i) s").arg(n)
-                  : QStringLiteral("(WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-                                   "FROM c WHERE i < %1) SELECT i FROM c) s")
+                  : QStringLiteral(
+                        "(WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                        "FROM c WHERE i < %1) SELECT i FROM c) s")
                         .arg(n);
     };
     const auto pad = [pg](const QString& e, int width) {
@@ -87,10 +90,16 @@ bool Fill(const book::SiteBook& book, const Scale& scale) {
         // Two configurations that differ, taken in turn.
         {QStringLiteral("INSERT INTO snapshots (panel_id, taken_at, computer, user_name, "
                         "operation, sections, write_stamp, author, zor) SELECT p.id, "
-                        "'2026-01-' || %1 || 'T10:00:00Z', 'pc', 'ann', 'read', 'all', '', '', "
-                        "CASE WHEN s.i % 2 = 0 THEN ? ELSE ? END FROM panels p, %2")
+                        "'2026-01-' || %1 || 'T10:00:00Z', 'pc', 'ann', 'read', 'all', '', '', ? "
+                        "FROM panels p, %2 WHERE s.i % 2 = 1")
              .arg(pad(QStringLiteral("s.i"), 2), series(scale.snapshots)),
-         {Fixture("in-service.zor"), Fixture("partial-zones.zor")}},
+         {Fixture("in-service.zor")}},
+        {QStringLiteral("INSERT INTO snapshots (panel_id, taken_at, computer, user_name, "
+                        "operation, sections, write_stamp, author, zor) SELECT p.id, "
+                        "'2026-01-' || %1 || 'T10:00:00Z', 'pc', 'ann', 'read', 'all', '', '', ? "
+                        "FROM panels p, %2 WHERE s.i % 2 = 0")
+             .arg(pad(QStringLiteral("s.i"), 2), series(scale.snapshots)),
+         {Fixture("partial-zones.zor")}},
         {QStringLiteral("INSERT INTO journal_events (panel_id, occurred_at, shown_time, "
                         "object_number, code, grp, zone, raw, first_read_at) SELECT p.id, "
                         "'2025-03-' || %1 || ' ' || %2, %1 || '.03.25  ' || %2, "
@@ -116,10 +125,7 @@ bool Fill(const book::SiteBook& book, const Scale& scale) {
             return false;
         }
     }
-    if (pg)
-        QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
-    else
-        QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+    QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
     return true;
 }
 
@@ -141,7 +147,25 @@ struct Run {
     int concurrentErrors = 0;
     double concurrentSeconds = 0;
     double fillSeconds = 0;
+    std::map<QString, std::pair<double, double>> serverTimes;  // route: seconds, requests
 };
+
+// The console's own time per route so far (process-wide), from /metrics.
+std::map<QString, std::pair<double, double>> ServerTimes(httplib::Client& client) {
+    std::map<QString, std::pair<double, double>> times;
+    const auto metrics = client.Get("/metrics");
+    if (!metrics)
+        return times;
+    for (const QString& line : QString::fromStdString(metrics->body).split(QLatin1Char('\n'))) {
+        const QString route = line.section(QLatin1Char('"'), 1, 1);
+        const double value = line.section(QLatin1Char(' '), 1).toDouble();
+        if (line.startsWith(QLatin1String("quorin_book_query_seconds_sum")))
+            times[route].first = value;
+        else if (line.startsWith(QLatin1String("quorin_book_query_seconds_count")))
+            times[route].second = value;
+    }
+    return times;
+}
 
 std::optional<Run> Measure(const book::BookLocation& location, const Scale& scale) {
     QString error;
@@ -167,22 +191,34 @@ std::optional<Run> Measure(const book::BookLocation& location, const Scale& scal
         return std::nullopt;
     }
     httplib::Client login("127.0.0.1", server.port());
-    const auto answer =
-        login.Post("/api/v1/login", R"({"user":"bench","password":"bench password"})",
-                   "application/json");
+    const auto answer = login.Post(
+        "/api/v1/login", R"({"user":"bench","password":"bench password"})", "application/json");
     if (!answer || answer->status != 200)
         return std::nullopt;
     const std::string setCookie = answer->get_header_value("Set-Cookie");
     const httplib::Headers cookie{{"Cookie", setCookie.substr(0, setCookie.find(';'))}};
 
+    const auto timesBefore = ServerTimes(login);
     std::mt19937 random(31);
     const auto panel = [&] { return std::to_string(1 + random() % scale.panels); };
-    const auto snapshotOf = [&](const std::string& p, int n) {
-        return std::to_string((n - 1) * scale.panels + std::stoi(p));
+    // The panel's two newest snapshots, asked before the timed request.
+    httplib::Client lookup("127.0.0.1", server.port());
+    const auto twoSnapshots = [&](const std::string& p) {
+        const auto r = lookup.Get("/api/v1/panels/" + p + "/snapshots?limit=2", cookie);
+        const QJsonArray list = r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body))
+                                        .object()
+                                        .value(QLatin1String("snapshots"))
+                                        .toArray()
+                                  : QJsonArray();
+        const auto id = [&](int i) {
+            return std::to_string(list.at(i).toObject().value(QLatin1String("id")).toInteger());
+        };
+        return list.size() == 2 ? "a=" + id(1) + "&b=" + id(0) : std::string("a=0&b=0");
     };
     const auto time = [&](const std::function<std::string()>& path) {
         httplib::Client client("127.0.0.1", server.port());
         client.set_keep_alive(true);
+        client.set_tcp_nodelay(true);
         std::vector<double> ms;
         for (int i = 0; i < scale.repeats; ++i) {
             const std::string p = path();
@@ -199,12 +235,21 @@ std::optional<Run> Measure(const book::BookLocation& location, const Scale& scal
     run.page = time([&] { return "/api/v1/panels/" + panel(); });
     run.diff = time([&] {
         const std::string p = panel();
-        return "/api/v1/panels/" + p + "/diff?a=" + snapshotOf(p, 1) + "&b=" + snapshotOf(p, 2);
+        return "/api/v1/panels/" + p + "/diff?" + twoSnapshots(p);
     });
     run.journal = time([&] { return "/api/v1/panels/" + panel() + "/journal?limit=50"; });
     run.deepJournal = time([&] {
-        return "/api/v1/panels/" + panel() + "/journal?alarms=1&from=2025-03-02&offset=200&limit=50";
+        return "/api/v1/panels/" + panel() +
+               "/journal?alarms=1&from=2025-03-02&offset=200&limit=50";
     });
+
+    // The server's own time per route during the timed requests (its handlers' book work).
+    for (const auto& [route, now] : ServerTimes(login)) {
+        const auto before = timesBefore.find(route);
+        const auto was = before == timesBefore.end() ? std::pair{0.0, 0.0} : before->second;
+        if (now.second > was.second)
+            run.serverTimes[route] = {now.first - was.first, now.second - was.second};
+    }
 
     std::atomic<int> errors = 0;
     const auto started = Clock::now();
@@ -213,6 +258,7 @@ std::optional<Run> Measure(const book::BookLocation& location, const Scale& scal
         clients.emplace_back([&, c] {
             httplib::Client client("127.0.0.1", server.port());
             client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
             client.set_read_timeout(30, 0);
             const std::string paths[] = {"/api/v1/panels?limit=50",
                                          "/api/v1/panels/" + std::to_string(1 + c),
@@ -248,7 +294,8 @@ int main(int argc, char** argv) {
         return 1;
     QTemporaryDir dir;
     QString error;
-    const auto sqlite = book::ParseBookLocation(dir.filePath(QStringLiteral("bench.sqlite")), &error);
+    const auto sqlite =
+        book::ParseBookLocation(dir.filePath(QStringLiteral("bench.sqlite")), &error);
     test::PostgresServer pg;
     std::optional<book::BookLocation> postgres;
     if (pg.running() && pg.createDatabase(QStringLiteral("bench")))
@@ -256,9 +303,10 @@ int main(int argc, char** argv) {
     else
         std::printf("PostgreSQL skipped: %s\n", pg.reason().toUtf8().constData());
 
-    std::printf("console over a book of %d panels x %d snapshots x %d events; %d requests each, "
-                "ms as a loopback client sees them\n",
-                scale.panels, scale.snapshots, scale.events, scale.repeats);
+    std::printf(
+        "console over a book of %d panels x %d snapshots x %d events; %d requests each, "
+        "ms as a loopback client sees them\n",
+        scale.panels, scale.snapshots, scale.events, scale.repeats);
     const auto s = Measure(*sqlite, scale);
     const auto p = postgres ? Measure(*postgres, scale) : std::nullopt;
     const Run none;
@@ -280,10 +328,18 @@ int main(int argc, char** argv) {
         std::printf("%-38s %9.2f %9.2f   %9.2f %9.2f\n", row.what, (a.*row.field).median,
                     (a.*row.field).p99, (b.*row.field).median, (b.*row.field).p99);
     }
-    std::printf("%d clients at once, %d requests: SQLite %d errors in %.2f s; PostgreSQL %d "
-                "errors in %.2f s\n",
-                scale.clients, a.concurrentRequests, a.concurrentErrors, a.concurrentSeconds,
-                b.concurrentErrors, b.concurrentSeconds);
+    std::printf(
+        "%d clients at once, %d requests: SQLite %d errors in %.2f s; PostgreSQL %d "
+        "errors in %.2f s\n",
+        scale.clients, a.concurrentRequests, a.concurrentErrors, a.concurrentSeconds,
+        b.concurrentErrors, b.concurrentSeconds);
     std::printf("bulk fill: SQLite %.1f s, PostgreSQL %.1f s\n", a.fillSeconds, b.fillSeconds);
+    // Mean time inside the server per route during the timed requests.
+    for (const auto& [name, run] : {std::pair{"SQLite", &a}, std::pair{"PostgreSQL", &b}}) {
+        std::printf("%s, mean ms inside the server:\n", name);
+        for (const auto& [route, time] : run->serverTimes)
+            std::printf("  %-45s %8.2f\n", route.toUtf8().constData(),
+                        1000 * time.first / time.second);
+    }
     return 0;
 }

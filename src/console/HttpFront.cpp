@@ -110,6 +110,9 @@ bool HttpFront::Start(QString* error) {
     httplib::Server& s = *server_;
     const int workers = options_.maxConnections;
     s.new_task_queue = [workers] { return new CappedQueue(workers); };
+    // Headers and body go out as separate writes: without this, Nagle's algorithm holds the
+    // second for the client's delayed acknowledgement (40 ms on every answer).
+    s.set_tcp_nodelay(true);
     s.set_payload_max_length(options_.maxBodyBytes);
     s.set_read_timeout(options_.readTimeoutSeconds, 0);
     s.set_write_timeout(options_.writeTimeoutSeconds, 0);

@@ -286,9 +286,12 @@ void Diff(ApiCall& c) {
     const Language lang = LanguageOf(c);
     auto differences = config::DiffDocuments(DocumentOf(*a), DocumentOf(*b), lang);
     config::WithholdSecrets(differences, lang);
-    const QJsonDocument list =
-        QJsonDocument::fromJson(QByteArray::fromStdString(config::DifferencesJson(differences)));
-    c.Json({{"a", a->id}, {"b", b->id}, {"differences", list.array()}});
+    // The list as `quorin diff --json` writes it, placed into the answer as it is: parsing it
+    // only to write it again would double the time of a large difference.
+    c.res.set_header("Cache-Control", "no-store");
+    c.res.set_content("{\"a\":" + std::to_string(a->id) + ",\"b\":" + std::to_string(b->id) +
+                          ",\"differences\":" + config::DifferencesJson(differences) + "}",
+                      "application/json");
 }
 
 // A journal page's bounds: "YYYY-MM-DD"; the end is inclusive of its whole day.

@@ -313,6 +313,43 @@ TEST_P(ConsoleTest, EveryChangeAndLoginIsAuditedAndTheTrailCannotBeRewritten) {
     }
 }
 
+TEST_P(ConsoleTest, TheDifferenceOfTwoSnapshotsIsLabelledAndKeepsToThePanel) {
+    PanelIdentity identity;
+    identity.imei = QStringLiteral("356938035643809");
+    std::vector<qint64> ids;
+    for (const char* comment : {"before the visit", "after the visit"}) {
+        SnapshotInput snapshot;
+        snapshot.panel = identity;
+        snapshot.sections = QStringLiteral("all");
+        snapshot.document.SetText("EeAdr_ConfComent", comment);
+        const auto id = book_->RecordSnapshot(snapshot);
+        ASSERT_TRUE(id) << book_->lastError().toStdString();
+        ids.push_back(*id);
+    }
+    const auto vera = Login("vera", "viewer password");
+    ASSERT_TRUE(vera);
+    const std::string query =
+        "/diff?a=" + std::to_string(ids[0]) + "&b=" + std::to_string(ids[1]) + "&language=en";
+    const auto [status, diff] = Call(&*vera, "GET", PanelPath(query));
+    ASSERT_EQ(status, 200);
+    const QJsonArray differences = diff.value(QLatin1String("differences")).toArray();
+    ASSERT_EQ(differences.size(), 1);
+    const QJsonObject d = differences.first().toObject();
+    EXPECT_EQ(d.value(QLatin1String("before")).toString(), QLatin1String("before the visit"));
+    EXPECT_EQ(d.value(QLatin1String("after")).toString(), QLatin1String("after the visit"));
+    // Placed as the editor shows it: its page (the comment box has no caption of its own).
+    EXPECT_FALSE(d.value(QLatin1String("page")).toString().isEmpty());
+    EXPECT_TRUE(d.contains(QLatin1String("box")) && d.contains(QLatin1String("label")));
+    // Another panel's snapshot, or none, is not this panel's.
+    EXPECT_EQ(Call(&*vera, "GET", "/api/v1/panels/999/diff?a=1&b=2").first, 404);
+    EXPECT_EQ(Call(&*vera, "GET", PanelPath("/diff?a=999&b=" + std::to_string(ids[1]))).first, 404);
+    EXPECT_EQ(Call(&*vera, "GET", PanelPath("/diff?a=x&b=1")).first, 400);
+    const auto pdf =
+        Call(&*vera, "GET", PanelPath("/snapshots/" + std::to_string(ids[0]) + "/sheet.pdf"));
+    // No text engine in this test's process: the sheet is refused as busy, not made wrong.
+    EXPECT_EQ(pdf.first, 503);
+}
+
 INSTANTIATE_TEST_SUITE_P(Books, ConsoleTest,
                          ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const auto& backend) {
