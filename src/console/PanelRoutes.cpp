@@ -334,7 +334,7 @@ void Journal(ApiCall& c) {
                              to->isEmpty() ? QStringLiteral("~") : *to + QLatin1Char('~'), *alarms};
     const QString whereSql = QStringLiteral(
         " FROM journal_events WHERE panel_id = ? AND occurred_at >= ? AND occurred_at < ? AND "
-        "(? = 0 OR code LIKE '1%') ");
+        "(? = 0 OR substr(code, 2, 1) = '1') ");
     qint64 total = 0;
     if (!csv) {
         CONSOLE_SQL(s, QStringLiteral("SELECT COUNT(*)") + whereSql, where);
@@ -361,7 +361,8 @@ void Journal(ApiCall& c) {
         QSqlQuery& q = s.query();
         const QString code = q.value(4).toString();
         const QString event = QString::fromStdString(EventCellText(code.toStdString(), lang));
-        const bool alarm = code.startsWith(QLatin1Char('1'));
+        // The category is the event number's first digit (the code's second character).
+        const bool alarm = code.size() == 4 && code[1] == QLatin1Char('1');
         if (csv) {
             text += QStringList{CsvCell(q.value(2).toString()),
                                 CsvCell(q.value(3).toString()),

@@ -81,9 +81,12 @@ protected:
         record.panel.objectNumber = QStringLiteral("0417");
         record.operation = Operation::Journal;
         std::vector<JournalEvent> events;
+        // 1130 is an alarm (event 130, category 1); 3401 and 1401 are not (category 4, whatever
+        // the qualifier before it says).
         for (int day = 30; day >= 1; --day)
-            events.push_back(
-                Event(day, day % 2 == 0 ? QStringLiteral("1130") : QStringLiteral("3401")));
+            events.push_back(Event(day, day % 2 == 0   ? QStringLiteral("1130")
+                                        : day % 4 == 1 ? QStringLiteral("1401")
+                                                       : QStringLiteral("3401")));
         record.events = events;
         ASSERT_TRUE(book_->RecordOperation(record)) << book_->lastError().toStdString();
         panel_ = book_->FindPanel(QStringLiteral("356938035643809"))->id;
