@@ -292,6 +292,27 @@ class OfficeRound(ConsoleTest):
         return new.pop()
 
 
+class Details(ConsoleTest):
+    def test_details_edited_on_the_page_reach_the_book(self):
+        from selenium.webdriver.support.ui import Select
+        self.sign_in(*ADMIN)
+        panel = W.panels[1]
+        self.b.go(f"panel/{panel}")
+        note = self.b.find("textarea[name=note]")
+        note.clear()
+        note.send_keys("Ключ у сусідів\nкод хвіртки 12")
+        amount = self.b.find("input[name=interval]")
+        amount.clear()
+        amount.send_keys("2")
+        Select(self.b.find("select[name=unit]")).select_by_value("86400")
+        self.b.find("form.edit button[type=submit]").click()
+        self.b.wait(lambda d: "ok" in d.find_element("id", "status").get_attribute("class"),
+                    message="no word that the details were saved")
+        status, answer = W.api.call("GET", f"panels/{panel}")
+        self.assertEqual((answer["note"], answer["expectedInterval"], answer["name"]),
+                         ("Ключ у сусідів\nкод хвіртки 12", 2 * 86400, "Shop 7"))
+
+
 class ServerRefusals(ConsoleTest):
     def test_viewer_may_look_but_the_server_refuses_a_queue(self):
         self.sign_in(*VIEWER)
