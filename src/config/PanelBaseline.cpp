@@ -97,4 +97,16 @@ void RecordWrite(PanelBaseline& baseline, std::span<const WriteFrame> frames,
     }
 }
 
+int TakePanelOwnBlocks(ConfigDocument& doc, const PanelImage& panel) {
+    int taken = 0;
+    for (const MemoryBlock& block : AllBlocks()) {
+        if (block.writeBytes != 0 || block.readBytes == 0)
+            continue;
+        const auto bytes = panel.Bytes(block.address, static_cast<std::size_t>(block.readBytes));
+        if (bytes && DecodeBlock(doc, block, BytesToHex(*bytes)))
+            ++taken;
+    }
+    return taken;
+}
+
 }  // namespace quorin::config

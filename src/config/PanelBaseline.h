@@ -21,6 +21,7 @@
 
 namespace quorin::config {
 
+class ConfigDocument;
 struct WriteFrame;
 
 struct PanelBaseline {
@@ -67,5 +68,12 @@ std::vector<std::string> IdentityChanged(const PanelBaseline& baseline, const Pa
 // stamp and author as sent), and the groups of the selection are covered.
 void RecordWrite(PanelBaseline& baseline, std::span<const WriteFrame> frames,
                  const Selection& selection);
+
+// The blocks no write sends (the panel's IMEI, MAC address, SIM number and location) as the panel
+// holds them, put into a document that is about to be kept as what a write left in the panel: the
+// written file's own values of them were never sent, and would stand in the history as a change
+// of the panel. Blocks the image does not hold whole are left as they are. Answers how many
+// blocks were taken.
+int TakePanelOwnBlocks(ConfigDocument& doc, const PanelImage& panel);
 
 }  // namespace quorin::config

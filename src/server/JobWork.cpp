@@ -257,7 +257,9 @@ JobEnd DoWrite(LinkSession& link, SessionHost& host, book::SiteBook& book,
         record.outcome = OutcomeOf(result.status);
         record.detail = QStringLiteral("all (quorin-server, job #%1)").arg(job.id);
         if (end.done) {
-            // The book blanks the secrets again when it stores the snapshot.
+            // The book blanks the secrets again when it stores the snapshot; the panel's
+            // identity blocks, which the write never sends, are kept as the panel holds them.
+            config::TakePanelOwnBlocks(document, base->memory);
             record.snapshot =
                 book::WriteSnapshot(written, QStringLiteral("all"), document, head, result.written);
         }

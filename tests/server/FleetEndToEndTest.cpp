@@ -352,6 +352,19 @@ TEST_F(FleetEndToEnd, TwentyPanelsTwoServersEveryJobOnce) {
         const QByteArray bytes = image.readAll();
         EXPECT_TRUE(bytes.mid(0x0880).startsWith(QStringLiteral("fleet %1").arg(i).toUtf8() + '\0'))
             << "panel " << i;
+        // The write's snapshot shows the panel's own IMEI, which the write never sends, not
+        // the written file's blank one.
+        const auto panel = db->FindPanel(QStringLiteral("imei:") + FleetImei(i));
+        ASSERT_TRUE(panel);
+        const auto history = db->History(panel->id);
+        ASSERT_FALSE(history.empty());
+        ASSERT_EQ(history.front().operation, QStringLiteral("write"));
+        const auto snapshot = db->Snapshot(history.front().id);
+        ASSERT_TRUE(snapshot);
+        const quorin::config::LoadedConfiguration loaded =
+            quorin::config::LoadConfigurationBytes(snapshot->zor.toStdString());
+        EXPECT_EQ(loaded.document.Text("sLabel_IMEI"), "IMEI: " + FleetImei(i).toStdString())
+            << "panel " << i;
     }
     for (const auto& p :
          JobQueue(*db).Processes().value_or(std::vector<quorin::book::ProcessRow>{}))
