@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -23,6 +24,7 @@
 #include "app/shell/DemoPanel.h"
 #include "app/shell/SiteBookRecorder.h"
 #include "app/shell/WindowHost.h"
+#include "config/SecretSettings.h"
 #include "sim/PanelJournal.h"
 #include "sim/PanelSession.h"
 #include "sim/Transcript.h"
@@ -123,6 +125,84 @@ TEST_F(SiteBookWindowTest, ReadWriteAndJournalLandInTheBookAndCompareShowsTheCha
             qobject_cast<QAbstractItemView*>(control)) {
             EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
         }
+    }
+}
+
+// The book keeps every secret blank: a snapshot opened from it and written back, whole or as
+// changes, leaves the panel's passwords and codes as they were and says how many it kept.
+TEST_F(SiteBookWindowTest, ABookSnapshotWrittenBackLeavesThePanelsSecrets) {
+    startWithBook(dir.filePath(QStringLiteral("book.sqlite")));
+    DemoPanel* demo = window->demoPanel();
+    const auto secretBytes = [&] {
+        return window->operations().link().call([demo](LinkSession&) {
+            std::string bytes;
+            for (const config::SecretRange& r : config::SecretRanges())
+                bytes += demo->panel().memory().read(r.address, r.count);
+            return bytes;
+        });
+    };
+    window->readConfiguration();
+    ASSERT_TRUE(waitForIdle());
+    const std::string noSecrets = secretBytes();
+    config::ConfigDocument doc = window->document();
+    for (const auto& [setting, value] :
+         {std::pair{"EeAdr_PassInstalator", "7351928"}, std::pair{"EEADR_PASS_INST_1", "4711"},
+          std::pair{"EeAdr_PASS_DTMF", "8642"}, std::pair{"AdvEdit_SIM_PIN", "2468"}})
+        ASSERT_TRUE(doc.SetText(setting, value)) << setting;
+    doc.SetEntry(config::ArrayId::RAM_USERS, 0, "02000100000004123400000000000000");
+    window->document() = doc;
+    window->writeConfiguration();
+    ASSERT_TRUE(waitForIdle());
+    window->readConfiguration();
+    ASSERT_TRUE(waitForIdle());
+    const std::string panelSecrets = secretBytes();
+    ASSERT_NE(panelSecrets, noSecrets);
+    // As many as the panel holds of what the book blanks (the login password is the window's).
+    config::ConfigDocument blanked = window->document();
+    config::BlankSecrets(blanked);
+    blanked.SetText("EditPassComm", *window->document().Text("EditPassComm"));
+    const int held = config::KeepPanelSecrets(blanked, window->document());
+    ASSERT_GE(held, 5);
+    book::SiteBook* b = SiteBookRecorder::Of(*window)->book();
+    ASSERT_NE(b, nullptr);
+    const qint64 readSnapshot = b->History(b->Panels()[0].id).front().id;
+
+    struct Case {
+        const char* what;
+        bool onlyChanges;
+        const char* zoneName;
+    };
+    for (const Case& c : {Case{"whole", false, "Hall"}, Case{"changes only", true, "Porch"}}) {
+        SCOPED_TRACE(c.what);
+        SiteBookWindow* w = bookWindow();
+        w->refresh();
+        for (int row = 0; row < w->history()->rowCount(); ++row) {
+            if (w->history()->item(row, 0)->data(Qt::UserRole).toLongLong() == readSnapshot)
+                w->history()->selectRow(row);
+        }
+        w->findChild<QPushButton*>(QStringLiteral("SiteBook_Open"))->click();
+        ASSERT_EQ(window->document().Text("EEADR_PASS_INST_1"), "");
+        config::ConfigDocument edited = window->document();
+        edited.SetEntry(config::ArrayId::RAM_ZONES_TEXT, 4, c.zoneName);
+        window->document() = edited;
+        prompter.clear();
+        prompter.beforeAnswer = [&](SelectionDialog& d) {
+            if (c.onlyChanges)
+                d.onlyChangesBox()->click();
+        };
+        window->writeConfiguration();
+        ASSERT_TRUE(waitForIdle());
+        prompter.beforeAnswer = {};
+        ASSERT_TRUE(prompter.shown(U("Записано успішно")))
+            << prompter.texts().join('|').toStdString();
+        EXPECT_TRUE(prompter.shown(U("Книга об`єктів не зберігає паролів і кодів: %1 з них "
+                                     "залишено такими, як їх тримає прилад.")
+                                       .arg(held)))
+            << prompter.texts().join('|').toStdString();
+        EXPECT_EQ(secretBytes(), panelSecrets);
+        const std::string zone = window->operations().link().call(
+            [demo](LinkSession&) { return demo->panel().memory().read(0x1000, 0x400); });
+        EXPECT_NE(zone.find(c.zoneName), std::string::npos);
     }
 }
 

@@ -102,6 +102,7 @@ SiteBookWindow::SiteBookWindow(SiteBookRecorder& recorder, EditorHost& host, QMe
     history_->setObjectName(QStringLiteral("SiteBook_History"));
     compare_ = new QPushButton(historyPage);
     open_ = new QPushButton(historyPage);
+    open_->setObjectName(QStringLiteral("SiteBook_Open"));
     diff_ = new QTreeWidget(historyPage);
     diff_->setObjectName(QStringLiteral("SiteBook_Differences"));
     diff_->setColumnCount(3);

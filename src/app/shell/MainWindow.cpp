@@ -197,7 +197,7 @@ MainWindow::MainWindow(WindowOptions options, QWidget* parent)
     connect(this, &MainWindow::panelClockRequested, service, &ServiceControls::setClock);
     menus_.setClock->setEnabled(true);
     auto* siteBook = new SiteBookWindow(*recorder, *this, menus_.tools, this);
-    connect(siteBook, &SiteBookWindow::openRequested, this, &MainWindow::openConfigurationFile);
+    connect(siteBook, &SiteBookWindow::openRequested, this, &MainWindow::openBookSnapshot);
     startUp();
 }
 
