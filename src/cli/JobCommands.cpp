@@ -21,11 +21,10 @@
 #include "cli/BookRecording.h"
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
-#include "config/ConfigFile.h"
-#include "config/SecretSettings.h"
-#include "config/WritePlan.h"
+#include "config/MemoryBlocks.h"
 #include "firmware/HexImage.h"
 #include "server/SealedBox.h"
+#include "server/WriteJobPayload.h"
 
 namespace quorin::cli {
 
@@ -110,51 +109,35 @@ std::optional<qint64> JobId(JobCall& c) {
     return id;
 }
 
-// A configuration taken from the book holds every secret blank; the server gives each one the
-// panel's own value before it writes, so a secret left blank is no fault here.
-bool LeftToThePanel(const config::WriteFault& fault, const config::ConfigDocument& doc) {
-    const std::string field = fault.kind == config::FaultKind::InstallerPasswordTooShort
-                                  ? std::string("EeAdr_PassInstalator")
-                                  : fault.field;
-    const auto text = doc.Text(field);
-    return config::IsSecretSetting(field) && text && text->empty();
-}
-
-// A configuration to write: checked as a write would check it, then sealed to the server's key,
-// since a configuration carries passwords and codes the book must not keep in the clear.
+// A configuration to write, checked and sealed as every queued write is.
 std::optional<QByteArray> WritePayload(JobCall& c, const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return c.Refuse(file + QStringLiteral(": ") + f.errorString()), std::nullopt;
-    const QByteArray bytes = f.readAll();
-    const config::LoadedConfiguration loaded = config::LoadConfigurationBytes(bytes.toStdString());
-    const config::WriteHead head{config::LocalDateTimeNow(), "quorin-server"};
-    config::WriteBuild build =
-        config::BuildWriteFrames(loaded.document, config::Selection::All(), head, nullptr);
-    std::erase_if(build.faults, [&loaded](const config::WriteFault& fault) {
-        return LeftToThePanel(fault, loaded.document);
-    });
-    if (!build.ok()) {
-        for (const config::WriteFault& fault : build.faults) {
-            c.ctx.host.inform(MessageKind::Error, QString::fromStdString(config::FaultMessage(
-                                                      fault, c.ctx.options.language)));
-        }
-        return std::nullopt;
+    server::SealedWrite sealed = server::SealWriteJob(c.queue, f.readAll());
+    switch (sealed.failure) {
+        case server::SealFailure::None:
+            return std::move(sealed.payload);
+        case server::SealFailure::Faults:
+            for (const config::WriteFault& fault : sealed.faults) {
+                c.ctx.host.inform(MessageKind::Error, QString::fromStdString(config::FaultMessage(
+                                                          fault, c.ctx.options.language)));
+            }
+            break;
+        case server::SealFailure::NoServerKey:
+            c.Refuse(
+                QStringLiteral("no quorin-server has opened this site book yet, so there "
+                               "is no key to seal the configuration to: start the server "
+                               "once"));
+            break;
+        case server::SealFailure::BookFailed:
+            c.Refuse(sealed.detail);
+            break;
+        case server::SealFailure::NotSealed:
+            c.Refuse(QStringLiteral("the configuration could not be sealed"));
+            break;
     }
-    const auto key = c.queue.ServerKey();
-    if (!key) {
-        c.Refuse(c.queue.lastError().isEmpty()
-                     ? QStringLiteral("no quorin-server has opened this site book yet, so there "
-                                      "is no key to seal the configuration to: start the server "
-                                      "once")
-                     : c.queue.lastError());
-        return std::nullopt;
-    }
-    QByteArray sealed = server::SealSecret(
-        *key, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (sealed.isEmpty())
-        return c.Refuse(QStringLiteral("the configuration could not be sealed")), std::nullopt;
-    return sealed;
+    return std::nullopt;
 }
 
 std::optional<QByteArray> FlashPayload(JobCall& c, const QString& file) {

@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/dialogs/SiteBookJobs.h"
 #include "app/editor/EditorHost.h"
 #include "app/shell/SiteBookRecorder.h"
 #include "book/BookImport.h"
@@ -155,6 +156,24 @@ SiteBookWindow::SiteBookWindow(SiteBookRecorder& recorder, EditorHost& host, QMe
     activity_ = Table(tabs_);
     activity_->setObjectName(QStringLiteral("SiteBook_Activity"));
     tabs_->addTab(activity_, QString());
+    // Work for its next call-in.
+    jobs_ = new SiteBookJobs(
+        *recorder_,
+        SiteBookJobs::Sources{
+            [this]() -> std::optional<QByteArray> {
+                book::SiteBook* b = recorder_->book();
+                const auto rows = history_->selectionModel()->selectedRows();
+                if (b == nullptr || rows.size() != 1)
+                    return std::nullopt;
+                const auto s = b->Snapshot(
+                    history_->item(rows.front().row(), 0)->data(Qt::UserRole).toLongLong());
+                return s ? std::optional<QByteArray>(s->zor) : std::nullopt;
+            },
+            [this]() -> std::optional<QByteArray> {
+                return openConfiguration_ ? openConfiguration_() : std::nullopt;
+            }},
+        tabs_);
+    tabs_->addTab(jobs_, QString());
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(panels_);
@@ -163,6 +182,7 @@ SiteBookWindow::SiteBookWindow(SiteBookRecorder& recorder, EditorHost& host, QMe
     split->setStretchFactor(1, 3);
     result_ = new QLabel(this);
     result_->setWordWrap(true);
+    connect(jobs_, &SiteBookJobs::said, result_, &QLabel::setText);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(split, 1);
@@ -226,6 +246,8 @@ void SiteBookWindow::retranslate() {
     tabs_->setTabText(1, tr("Архів журналу"));
     tabs_->setTabText(2, tr("Об`єкт"));
     tabs_->setTabText(3, tr("Дії"));
+    tabs_->setTabText(4, tr("Черга"));
+    jobs_->retranslate();
     SetHeadings(panels_,
                 {tr("Об`єкт"), QStringLiteral("IMEI"), tr("Назва"), tr("Адреса"), tr("Востаннє")});
     SetHeadings(history_, {QStringLiteral("№"), tr("Коли"), tr("Операція"), tr("Хто"),
@@ -314,6 +336,7 @@ void SiteBookWindow::showPanel() {
                 a.computer + QLatin1Char('/') + a.user, a.operation, a.outcome, a.detail});
     }
     activity_->resizeColumnsToContents();
+    jobs_->setPanel(id);
     diff_->clear();
     showJournal();
 }
@@ -418,6 +441,10 @@ void SiteBookWindow::exportJournal() {
     std::string error;
     result_->setText(
         SaveJournalFile(grid, file.toStdString(), &error) ? file : QString::fromStdString(error));
+}
+
+void SiteBookWindow::setOpenConfiguration(std::function<std::optional<QByteArray>()> source) {
+    openConfiguration_ = std::move(source);
 }
 
 void SiteBookWindow::saveDetails() {
