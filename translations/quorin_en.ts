@@ -1088,6 +1088,11 @@ program of the control panel. Do not interrupt the writing!</translation>
         <translation>Queue</translation>
     </message>
     <message>
+        <location filename="../src/app/dialogs/SiteBookWindow.cpp"/>
+        <source>без IMEI і MAC: %1</source>
+        <translation>no IMEI or MAC: %1</translation>
+    </message>
+    <message>
         <location filename="../src/app/dialogs/SiteBookWindow.cpp" line="228"/>
         <source>Назва</source>
         <translation>Name</translation>

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,11 +21,13 @@
 
 #include "AppTestSupport.h"
 #include "app/dialogs/SiteBookWindow.h"
+#include "app/dialogs/SiteBookWords.h"
 #include "app/pages/MonitorPage.h"
 #include "app/shell/DemoPanel.h"
 #include "app/shell/SiteBookRecorder.h"
 #include "app/shell/WindowHost.h"
 #include "config/SecretSettings.h"
+#include "journal/JournalFile.h"
 #include "sim/PanelJournal.h"
 #include "sim/PanelSession.h"
 #include "sim/Transcript.h"
@@ -203,6 +206,106 @@ TEST_F(SiteBookWindowTest, ABookSnapshotWrittenBackLeavesThePanelsSecrets) {
         const std::string zone = window->operations().link().call(
             [demo](LinkSession&) { return demo->panel().memory().read(0x1000, 0x400); });
         EXPECT_NE(zone.find(c.zoneName), std::string::npos);
+    }
+}
+
+// The book's own words, shown in the window's language: nothing of the other one is left.
+TEST(SiteBookWords, TheBooksWordsSpeakTheChosenLanguage) {
+    struct Case {
+        QString (*words)(const QString&, Language);
+        const char* stored;
+        const char* uk;
+        const char* en;
+    };
+    const Case cases[] = {
+        {OperationWords, "read", "читання", "read"},
+        {OperationWords, "clear-memory", "очищення пам'яті", "memory clear"},
+        {OutcomeWords, "done", "виконано", "done"},
+        {OutcomeWords, "bad-input", "неправильні дані", "bad input"},
+        {SectionsWords, "all", "усі", "all"},
+        {SectionsWords, "grzn,users", "Групи/Зони, Користувачі", "Groups/Zones, Users"},
+        {DetailWords, "300 events read, 0 new", "прочитано подій: 300, нових: 0",
+         "300 events read, 0 new"},
+        {DetailWords, "6 events read, 2 new (stopped at the archive)",
+         "прочитано подій: 6, нових: 2 (зупинено на архіві)",
+         "6 events read, 2 new (stopped at the archive)"},
+        {DetailWords, "all", "усі", "all"},
+        {DetailWords, "users (12 frames written before it ended)",
+         "Користувачі (записано кадрів до зупинки: 12)",
+         "Users (12 frames written before it ended)"},
+        // A command's own words stay as the command line has them.
+        {DetailWords, "clock", "clock", "clock"},
+        {DetailWords, "mem read 0001 02", "mem read 0001 02", "mem read 0001 02"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(c.words(QString::fromUtf8(c.stored), Language::Ukrainian), U(c.uk));
+        EXPECT_EQ(c.words(QString::fromUtf8(c.stored), Language::English), U(c.en));
+    }
+}
+
+// What the installer met in the site book window: the English window kept the panel's
+// "Дата/Час:", the Ukrainian one the book's English words; a standard configuration imported
+// looked like a panel "0000"; the journal's export lost its extension; the last column of the
+// panels was cut off.
+TEST_F(SiteBookWindowTest, TheWindowSpeaksOneLanguageAndExportsAndImportsAsAsked) {
+    startWithBook(dir.filePath(QStringLiteral("book.sqlite")));
+    window->readConfiguration();
+    ASSERT_TRUE(waitForIdle());
+    config::ConfigDocument doc = window->document();
+    doc.SetText("EeAdr_PassInstalator", "70962");
+    window->document() = doc;
+    window->writeConfiguration();
+    ASSERT_TRUE(waitForIdle());
+    readJournal();
+    SiteBookWindow* w = bookWindow();
+    w->resize(1100, 680);
+    w->show();
+    w->refresh();
+    const auto rowsText = [](QTableWidget* t) {
+        QStringList cells;
+        for (int r = 0; r < t->rowCount(); ++r) {
+            for (int c = 0; c < t->columnCount(); ++c)
+                cells << (t->item(r, c) ? t->item(r, c)->text() : QString());
+        }
+        return cells.join(QLatin1Char('|'));
+    };
+    const QString uk = rowsText(w->history()) + rowsText(w->activity());
+    for (const char* english : {"|read|", "|write|", "|done|", "|all|", "events read"})
+        EXPECT_FALSE(uk.contains(QLatin1String(english))) << english << " in " << uk.toStdString();
+    EXPECT_TRUE(uk.contains(U("прочитано подій: 6, нових: 6"))) << uk.toStdString();
+    window->setLanguage(Language::English);
+    const QString en = rowsText(w->history()) + rowsText(w->activity());
+    EXPECT_FALSE(en.contains(U("Дата/Час"))) << en.toStdString();
+    EXPECT_TRUE(en.contains(QStringLiteral("|write|"))) << en.toStdString();
+    window->setLanguage(Language::Ukrainian);
+
+    // The journal's export adds the extension and holds every event.
+    const QString written = w->exportJournalTo(dir.filePath(QStringLiteral("archive")));
+    EXPECT_EQ(written, dir.filePath(QStringLiteral("archive.zlg")));
+    const auto grid = OpenJournalFile(written.toStdString());
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->RowCount() - 2, 6);  // the heading and the empty row below the events
+
+    // A standard configuration names no panel: it is shown as the file it came from.
+    w->importFiles({QStringLiteral(QUORIN_RESOURCES_DIR "/1_Start.zor")});
+    ASSERT_EQ(w->panels()->rowCount(), 2);
+    QStringList identities;
+    for (int r = 0; r < 2; ++r)
+        identities << w->panels()->item(r, 1)->text();
+    EXPECT_TRUE(identities.contains(U("без IMEI і MAC: 1_Start.zor")))
+        << identities.join('|').toStdString();
+
+    // Every column of the panels, the last one too, is shown whole.
+    QTableWidget* panels = w->panels();
+    const int last = panels->columnCount() - 1;
+    EXPECT_LE(
+        panels->columnViewportPosition(last) + panels->horizontalHeader()->sectionSizeHint(last),
+        panels->viewport()->width());
+    for (int r = 0; r < panels->rowCount(); ++r) {
+        EXPECT_LE(panels->columnViewportPosition(last) +
+                      panels->fontMetrics().horizontalAdvance(panels->item(r, last)->text()),
+                  panels->viewport()->width());
     }
 }
 

@@ -41,11 +41,15 @@ public:
     void importFiles(const QStringList& files);
     // The two snapshots chosen in the history compared in the tree below it.
     void compareSelected();
+    // The chosen panel's journal (from the date given) into a .zlg file, the extension added
+    // when the name has none; the file written, or empty with the reason shown.
+    QString exportJournalTo(QString file);
 
     QTableWidget* panels() const { return panels_; }
     QTableWidget* history() const { return history_; }
     QTreeWidget* differences() const { return diff_; }
     QTableWidget* journal() const { return journal_; }
+    QTableWidget* activity() const { return activity_; }
     SiteBookJobs* jobs() const { return jobs_; }
     // The configuration open in the editor, as a file holds it: what "write the open
     // configuration" queues.
