@@ -425,6 +425,9 @@ TEST_F(SiteBookWindowTest, FirmwareServiceCommandsAndKeysLeaveOneActivityRowEach
              click("sButton2");
          },
          "service", "done", "mem write 0001 3F30"},
+        {"detector add", [&] { click("sButton7"); }, "service", "done", "detector add"},
+        {"detector delete-all", [&] { click("sButton5"); }, "service", "done",
+         "detector delete-all"},
         {"a key of the remote keypad",
          [&] {
              startMonitoring();

@@ -109,6 +109,7 @@ public:
     // A message box; messages arriving while one is shown follow it one after another.
     void showMessage(MessageKind kind, const QString& text) override;
     bool askQuestion(const QString& question) override;
+    void recordCommand(const QString& command, OperationStatus status) override;
 
     // ---- the window's commands (buttons, menu items, keys) ----
     void newConfiguration();

@@ -414,6 +414,10 @@ void MainWindow::followWrite(const config::WriteResult& result,
     }
 }
 
+void MainWindow::recordCommand(const QString& command, OperationStatus status) {
+    SiteBookRecorder::Of(*this)->recordActivity(book::Operation::Service, status, command);
+}
+
 void MainWindow::clearMemory() {
     if (runner_->busy())
         return;
