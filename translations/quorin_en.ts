@@ -815,6 +815,169 @@ program of the control panel. Do not interrupt the writing!</translation>
     </message>
 </context>
 <context>
+    <name>quorin::app::SiteBookJobs</name>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>До наступного виклику:</source>
+        <translation>For the next call-in:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>Прочитати конфігурацію</source>
+        <translation>Read the configuration</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>Прочитати журнал</source>
+        <translation>Read the journal</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>Записати вибрану конфігурацію</source>
+        <translation>Write the chosen configuration</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>Записати відкриту конфігурацію</source>
+        <translation>Write the open configuration</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>Скасувати завдання</source>
+        <translation>Cancel the job</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>Завдання</source>
+        <translation>Job</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>Стан</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>Спроби</source>
+        <translation>Attempts</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>Не раніше</source>
+        <translation>Not before</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>Хто</source>
+        <translation>Who</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>Поставлено</source>
+        <translation>Queued</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>Результат</source>
+        <translation>Outcome</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>Завдання приладу</source>
+        <translation>Panel&apos;s jobs</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>читання</source>
+        <translation>read</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>журнал</source>
+        <translation>journal</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>запис</source>
+        <translation>write</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>годинник</source>
+        <translation>clock</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>прошивка</source>
+        <translation>flash</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>у черзі</source>
+        <translation>queued</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>виконується</source>
+        <translation>running</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>виконано</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>не вдалося</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>скасовано</source>
+        <translation>cancelled</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>Таке завдання вже чекає виклику: №%1.</source>
+        <translation>A job of this kind is waiting for the call-in already: #%1.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>Виберіть у історії конфігурацію для запису.</source>
+        <translation>Choose the configuration to write in the history.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>У редакторі немає відкритої конфігурації.</source>
+        <translation>No configuration is open in the editor.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>Конфігурацію не можна записати: %1 помилок. Відкрийте її в редакторі й спробуйте записати, щоб побачити їх.</source>
+        <translation>The configuration cannot be written: %1 faults. Open it in the editor and try to write it to see them.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>Жоден quorin-server ще не відкривав цю книгу, тож немає ключа, яким захистити конфігурацію: запустіть сервер хоч раз.</source>
+        <translation>No quorin-server has opened this site book yet, so there is no key to seal the configuration to: start the server once.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>Конфігурацію не вдалося захистити ключем сервера.</source>
+        <translation>The configuration could not be sealed to the server&apos;s key.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>Завдання №%1 чекає наступного виклику приладу.</source>
+        <translation>Job #%1 waits for the panel&apos;s next call-in.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookJobs.cpp"/>
+        <source>Завдання №%1 скасовано.</source>
+        <translation>Job #%1 cancelled.</translation>
+    </message>
+</context>
+<context>
     <name>quorin::app::SiteBookRecorder</name>
     <message>
         <location filename="../src/app/shell/SiteBookRecorder.cpp" line="93"/>
@@ -918,6 +1081,16 @@ program of the control panel. Do not interrupt the writing!</translation>
         <location filename="../src/app/dialogs/SiteBookWindow.cpp" line="226"/>
         <source>Дії</source>
         <translation>Activity</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookWindow.cpp"/>
+        <source>Черга</source>
+        <translation>Queue</translation>
+    </message>
+    <message>
+        <location filename="../src/app/dialogs/SiteBookWindow.cpp"/>
+        <source>без IMEI і MAC: %1</source>
+        <translation>no IMEI or MAC: %1</translation>
     </message>
     <message>
         <location filename="../src/app/dialogs/SiteBookWindow.cpp" line="228"/>

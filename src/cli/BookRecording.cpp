@@ -168,10 +168,7 @@ std::optional<book::PanelIdentity> ReadPanelIdentity(CliContext& ctx) {
 
 bool KeepPanelSecrets(CliContext& ctx, config::ConfigDocument& document,
                       const config::Selection& selection) {
-    config::Selection holding = config::Selection::None();
-    for (const config::DataGroup group :
-         {config::DataGroup::Users, config::DataGroup::Communicator, config::DataGroup::Gprs})
-        holding.SetTicked(group, selection.Ticked(group));
+    const config::Selection holding = config::SecretGroups(selection);
     const config::ReadResult panel = ctx.link->call([&](LinkSession& s) {
         return config::ReadConfiguration(s, config::ConfigDocument(), holding);
     });

@@ -21,12 +21,10 @@
 #include "cli/BookRecording.h"
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
-#include "config/ConfigFile.h"
-#include "config/SecretSettings.h"
-#include "config/WritePlan.h"
+#include "config/MemoryBlocks.h"
 #include "firmware/HexImage.h"
 #include "server/SealedBox.h"
-#include "server/WritePayload.h"
+#include "server/WriteJobPayload.h"
 
 namespace quorin::cli {
 
@@ -111,27 +109,35 @@ std::optional<qint64> JobId(JobCall& c) {
     return id;
 }
 
-// A configuration to write, checked and sealed to the server's key.
+// A configuration to write, checked and sealed as every queued write is.
 std::optional<QByteArray> WritePayload(JobCall& c, const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return c.Refuse(file + QStringLiteral(": ") + f.errorString()), std::nullopt;
-    const QByteArray bytes = f.readAll();
-    const auto key = c.queue.ServerKey();
-    if (!key) {
-        c.Refuse(c.queue.lastError().isEmpty()
-                     ? QStringLiteral("no quorin-server has opened this site book yet, so there "
-                                      "is no key to seal the configuration to: start the server "
-                                      "once")
-                     : c.queue.lastError());
-        return std::nullopt;
+    server::SealedWrite sealed = server::SealWriteJob(c.queue, f.readAll());
+    switch (sealed.failure) {
+        case server::SealFailure::None:
+            return std::move(sealed.payload);
+        case server::SealFailure::Faults:
+            for (const config::WriteFault& fault : sealed.faults) {
+                c.ctx.host.inform(MessageKind::Error, QString::fromStdString(config::FaultMessage(
+                                                          fault, c.ctx.options.language)));
+            }
+            break;
+        case server::SealFailure::NoServerKey:
+            c.Refuse(
+                QStringLiteral("no quorin-server has opened this site book yet, so there "
+                               "is no key to seal the configuration to: start the server "
+                               "once"));
+            break;
+        case server::SealFailure::BookFailed:
+            c.Refuse(sealed.detail);
+            break;
+        case server::SealFailure::NotSealed:
+            c.Refuse(QStringLiteral("the configuration could not be sealed"));
+            break;
     }
-    const server::SealedWrite write = server::SealWritePayload(bytes, *key, c.ctx.options.language);
-    for (const std::string& fault : write.faults)
-        c.ctx.host.inform(MessageKind::Error, QString::fromStdString(fault));
-    if (write.sealed.isEmpty())
-        return std::nullopt;
-    return write.sealed;
+    return std::nullopt;
 }
 
 std::optional<QByteArray> FlashPayload(JobCall& c, const QString& file) {

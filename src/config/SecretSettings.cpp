@@ -172,6 +172,22 @@ int KeepPanelSecrets(ConfigDocument& doc, const ConfigDocument& panel) {
     return taken;
 }
 
+Selection SecretGroups(const Selection& of) {
+    Selection groups = Selection::None();
+    for (const MemoryBlock& block : AllBlocks()) {
+        if (!block.group || !of.Ticked(*block.group))
+            continue;
+        const int bytes = std::max(block.readBytes, block.writeBytes);
+        for (int i = 0; i < bytes; ++i) {
+            if (IsSecretAddress(static_cast<std::uint16_t>(block.address + i))) {
+                groups.SetTicked(*block.group, true);
+                break;
+            }
+        }
+    }
+    return groups;
+}
+
 void ForgetSecrets(PanelImage& image) {
     for (const SecretRange& r : SecretRanges())
         image.Forget(r.address, r.count);

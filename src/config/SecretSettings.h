@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 #include "common/Language.h"
+#include "config/Selection.h"
 
 namespace quorin::config {
 
@@ -69,6 +70,11 @@ bool HoldsSecrets(const ConfigDocument& doc);
 // configuration, so that writing the document gives the panel its own secrets back. A secret the
 // installer typed (not blank) is kept as typed. Returns how many secrets were taken.
 int KeepPanelSecrets(ConfigDocument& doc, const ConfigDocument& panel);
+
+// The groups of `of` with a block that holds a secret byte: what is read of the panel before a
+// write of a document whose secrets are blank, so that KeepPanelSecrets has the panel's own to
+// give back.
+Selection SecretGroups(const Selection& of = Selection::All());
 
 // Every secret byte of the image no longer known: a base built from it can never take them for
 // the panel's bytes.

@@ -9,7 +9,7 @@
 
 #include "book/BookSql.h"
 #include "console/Routes.h"
-#include "server/WritePayload.h"
+#include "server/WriteJobPayload.h"
 
 namespace quorin::console {
 
@@ -110,22 +110,28 @@ std::optional<QByteArray> WriteJobPayload(ApiCall& c, qint64 panelId, const QJso
         }
         bytes = std::move(decoded.decoded);
     }
-    const auto key = c.book.queue.ServerKey();
-    if (!key) {
-        c.Error(409, "conflict",
-                QStringLiteral("no server has opened the book: no key to seal to"));
-        return std::nullopt;
-    }
     const Language lang =
         c.caller->user.language == QLatin1String("en") ? Language::English : Language::Ukrainian;
-    const server::SealedWrite write = server::SealWritePayload(bytes, *key, lang);
-    if (write.sealed.isEmpty()) {
-        c.Error(400, "bad_request",
-                write.faults.empty() ? QStringLiteral("not a configuration")
-                                     : QString::fromStdString(write.faults.front()));
-        return std::nullopt;
+    server::SealedWrite write = server::SealWriteJob(c.book.queue, bytes);
+    switch (write.failure) {
+        case server::SealFailure::None:
+            return std::move(write.payload);
+        case server::SealFailure::Faults:
+            c.Error(400, "bad_request",
+                    QString::fromStdString(config::FaultMessage(write.faults.front(), lang)));
+            break;
+        case server::SealFailure::NoServerKey:
+            c.Error(409, "conflict",
+                    QStringLiteral("no server has opened the book: no key to seal to"));
+            break;
+        case server::SealFailure::BookFailed:
+            c.BookFailed(write.detail);
+            break;
+        case server::SealFailure::NotSealed:
+            c.Error(400, "bad_request", QStringLiteral("not a configuration"));
+            break;
     }
-    return write.sealed;
+    return std::nullopt;
 }
 
 void QueueJob(ApiCall& c) {

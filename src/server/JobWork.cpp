@@ -177,17 +177,6 @@ std::optional<config::PanelBaseline> BookBase(book::SiteBook& book,
     return config::BaselineOf(*image, config::Selection::All());
 }
 
-// The groups with a block that holds a secret: what is read of the panel before a write whose
-// base does not know its secrets.
-config::Selection SecretGroups() {
-    config::Selection groups = config::Selection::None();
-    for (const config::MemoryBlock& block : config::AllBlocks()) {
-        if (block.group && config::IsSecretAddress(block.address))
-            groups.SetTicked(*block.group, true);
-    }
-    return groups;
-}
-
 JobEnd DoWrite(LinkSession& link, SessionHost& host, book::SiteBook& book,
                const book::PanelIdentity& panel, const book::JobRow& job) {
     JobEnd end;
@@ -221,7 +210,7 @@ JobEnd DoWrite(LinkSession& link, SessionHost& host, book::SiteBook& book,
             config::KeepPanelSecrets(document, read.result.document);
         } else {
             const config::ReadResult own =
-                config::ReadConfiguration(link, config::ConfigDocument(), SecretGroups());
+                config::ReadConfiguration(link, config::ConfigDocument(), config::SecretGroups());
             if (own.status != OperationStatus::Done) {
                 JobEnd readEnd = EndOf(own.status, host, {});
                 readEnd.callEnds = !link.exchange().transport()->isReady();

@@ -8,8 +8,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -19,10 +21,13 @@
 
 #include "AppTestSupport.h"
 #include "app/dialogs/SiteBookWindow.h"
+#include "app/dialogs/SiteBookWords.h"
 #include "app/pages/MonitorPage.h"
 #include "app/shell/DemoPanel.h"
 #include "app/shell/SiteBookRecorder.h"
 #include "app/shell/WindowHost.h"
+#include "config/SecretSettings.h"
+#include "journal/JournalFile.h"
 #include "sim/PanelJournal.h"
 #include "sim/PanelSession.h"
 #include "sim/Transcript.h"
@@ -123,6 +128,184 @@ TEST_F(SiteBookWindowTest, ReadWriteAndJournalLandInTheBookAndCompareShowsTheCha
             qobject_cast<QAbstractItemView*>(control)) {
             EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
         }
+    }
+}
+
+// The book keeps every secret blank: a snapshot opened from it and written back, whole or as
+// changes, leaves the panel's passwords and codes as they were and says how many it kept.
+TEST_F(SiteBookWindowTest, ABookSnapshotWrittenBackLeavesThePanelsSecrets) {
+    startWithBook(dir.filePath(QStringLiteral("book.sqlite")));
+    DemoPanel* demo = window->demoPanel();
+    const auto secretBytes = [&] {
+        return window->operations().link().call([demo](LinkSession&) {
+            std::string bytes;
+            for (const config::SecretRange& r : config::SecretRanges())
+                bytes += demo->panel().memory().read(r.address, r.count);
+            return bytes;
+        });
+    };
+    window->readConfiguration();
+    ASSERT_TRUE(waitForIdle());
+    const std::string noSecrets = secretBytes();
+    config::ConfigDocument doc = window->document();
+    for (const auto& [setting, value] :
+         {std::pair{"EeAdr_PassInstalator", "7351928"}, std::pair{"EEADR_PASS_INST_1", "4711"},
+          std::pair{"EeAdr_PASS_DTMF", "8642"}, std::pair{"AdvEdit_SIM_PIN", "2468"}})
+        ASSERT_TRUE(doc.SetText(setting, value)) << setting;
+    doc.SetEntry(config::ArrayId::RAM_USERS, 0, "02000100000004123400000000000000");
+    window->document() = doc;
+    window->writeConfiguration();
+    ASSERT_TRUE(waitForIdle());
+    window->readConfiguration();
+    ASSERT_TRUE(waitForIdle());
+    const std::string panelSecrets = secretBytes();
+    ASSERT_NE(panelSecrets, noSecrets);
+    // As many as the panel holds of what the book blanks (the login password is the window's).
+    config::ConfigDocument blanked = window->document();
+    config::BlankSecrets(blanked);
+    blanked.SetText("EditPassComm", *window->document().Text("EditPassComm"));
+    const int held = config::KeepPanelSecrets(blanked, window->document());
+    ASSERT_GE(held, 5);
+    book::SiteBook* b = SiteBookRecorder::Of(*window)->book();
+    ASSERT_NE(b, nullptr);
+    const qint64 readSnapshot = b->History(b->Panels()[0].id).front().id;
+
+    struct Case {
+        const char* what;
+        bool onlyChanges;
+        const char* zoneName;
+    };
+    for (const Case& c : {Case{"whole", false, "Hall"}, Case{"changes only", true, "Porch"}}) {
+        SCOPED_TRACE(c.what);
+        SiteBookWindow* w = bookWindow();
+        w->refresh();
+        for (int row = 0; row < w->history()->rowCount(); ++row) {
+            if (w->history()->item(row, 0)->data(Qt::UserRole).toLongLong() == readSnapshot)
+                w->history()->selectRow(row);
+        }
+        w->findChild<QPushButton*>(QStringLiteral("SiteBook_Open"))->click();
+        ASSERT_EQ(window->document().Text("EEADR_PASS_INST_1"), "");
+        config::ConfigDocument edited = window->document();
+        edited.SetEntry(config::ArrayId::RAM_ZONES_TEXT, 4, c.zoneName);
+        window->document() = edited;
+        prompter.clear();
+        prompter.beforeAnswer = [&](SelectionDialog& d) {
+            if (c.onlyChanges)
+                d.onlyChangesBox()->click();
+        };
+        window->writeConfiguration();
+        ASSERT_TRUE(waitForIdle());
+        prompter.beforeAnswer = {};
+        ASSERT_TRUE(prompter.shown(U("Записано успішно")))
+            << prompter.texts().join('|').toStdString();
+        EXPECT_TRUE(prompter.shown(U("Книга об`єктів не зберігає паролів і кодів: %1 з них "
+                                     "залишено такими, як їх тримає прилад.")
+                                       .arg(held)))
+            << prompter.texts().join('|').toStdString();
+        EXPECT_EQ(secretBytes(), panelSecrets);
+        const std::string zone = window->operations().link().call(
+            [demo](LinkSession&) { return demo->panel().memory().read(0x1000, 0x400); });
+        EXPECT_NE(zone.find(c.zoneName), std::string::npos);
+    }
+}
+
+// The book's own words, shown in the window's language: nothing of the other one is left.
+TEST(SiteBookWords, TheBooksWordsSpeakTheChosenLanguage) {
+    struct Case {
+        QString (*words)(const QString&, Language);
+        const char* stored;
+        const char* uk;
+        const char* en;
+    };
+    const Case cases[] = {
+        {OperationWords, "read", "читання", "read"},
+        {OperationWords, "clear-memory", "очищення пам'яті", "memory clear"},
+        {OutcomeWords, "done", "виконано", "done"},
+        {OutcomeWords, "bad-input", "неправильні дані", "bad input"},
+        {SectionsWords, "all", "усі", "all"},
+        {SectionsWords, "grzn,users", "Групи/Зони, Користувачі", "Groups/Zones, Users"},
+        {DetailWords, "300 events read, 0 new", "прочитано подій: 300, нових: 0",
+         "300 events read, 0 new"},
+        {DetailWords, "6 events read, 2 new (stopped at the archive)",
+         "прочитано подій: 6, нових: 2 (зупинено на архіві)",
+         "6 events read, 2 new (stopped at the archive)"},
+        {DetailWords, "all", "усі", "all"},
+        {DetailWords, "users (12 frames written before it ended)",
+         "Користувачі (записано кадрів до зупинки: 12)",
+         "Users (12 frames written before it ended)"},
+        // A command's own words stay as the command line has them.
+        {DetailWords, "clock", "clock", "clock"},
+        {DetailWords, "mem read 0001 02", "mem read 0001 02", "mem read 0001 02"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(c.words(QString::fromUtf8(c.stored), Language::Ukrainian), U(c.uk));
+        EXPECT_EQ(c.words(QString::fromUtf8(c.stored), Language::English), U(c.en));
+    }
+}
+
+// What the installer met in the site book window: the English window kept the panel's
+// "Дата/Час:", the Ukrainian one the book's English words; a standard configuration imported
+// looked like a panel "0000"; the journal's export lost its extension; the last column of the
+// panels was cut off.
+TEST_F(SiteBookWindowTest, TheWindowSpeaksOneLanguageAndExportsAndImportsAsAsked) {
+    startWithBook(dir.filePath(QStringLiteral("book.sqlite")));
+    window->readConfiguration();
+    ASSERT_TRUE(waitForIdle());
+    config::ConfigDocument doc = window->document();
+    doc.SetText("EeAdr_PassInstalator", "70962");
+    window->document() = doc;
+    window->writeConfiguration();
+    ASSERT_TRUE(waitForIdle());
+    readJournal();
+    SiteBookWindow* w = bookWindow();
+    w->resize(1100, 680);
+    w->show();
+    w->refresh();
+    const auto rowsText = [](QTableWidget* t) {
+        QStringList cells;
+        for (int r = 0; r < t->rowCount(); ++r) {
+            for (int c = 0; c < t->columnCount(); ++c)
+                cells << (t->item(r, c) ? t->item(r, c)->text() : QString());
+        }
+        return cells.join(QLatin1Char('|'));
+    };
+    const QString uk = rowsText(w->history()) + rowsText(w->activity());
+    for (const char* english : {"|read|", "|write|", "|done|", "|all|", "events read"})
+        EXPECT_FALSE(uk.contains(QLatin1String(english))) << english << " in " << uk.toStdString();
+    EXPECT_TRUE(uk.contains(U("прочитано подій: 6, нових: 6"))) << uk.toStdString();
+    window->setLanguage(Language::English);
+    const QString en = rowsText(w->history()) + rowsText(w->activity());
+    EXPECT_FALSE(en.contains(U("Дата/Час"))) << en.toStdString();
+    EXPECT_TRUE(en.contains(QStringLiteral("|write|"))) << en.toStdString();
+    window->setLanguage(Language::Ukrainian);
+
+    // The journal's export adds the extension and holds every event.
+    const QString written = w->exportJournalTo(dir.filePath(QStringLiteral("archive")));
+    EXPECT_EQ(written, dir.filePath(QStringLiteral("archive.zlg")));
+    const auto grid = OpenJournalFile(written.toStdString());
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->RowCount() - 2, 6);  // the heading and the empty row below the events
+
+    // A standard configuration names no panel: it is shown as the file it came from.
+    w->importFiles({QStringLiteral(QUORIN_RESOURCES_DIR "/1_Start.zor")});
+    ASSERT_EQ(w->panels()->rowCount(), 2);
+    QStringList identities;
+    for (int r = 0; r < 2; ++r)
+        identities << w->panels()->item(r, 1)->text();
+    EXPECT_TRUE(identities.contains(U("без IMEI і MAC: 1_Start.zor")))
+        << identities.join('|').toStdString();
+
+    // Every column of the panels, the last one too, is shown whole.
+    QTableWidget* panels = w->panels();
+    const int last = panels->columnCount() - 1;
+    EXPECT_LE(
+        panels->columnViewportPosition(last) + panels->horizontalHeader()->sectionSizeHint(last),
+        panels->viewport()->width());
+    for (int r = 0; r < panels->rowCount(); ++r) {
+        EXPECT_LE(panels->columnViewportPosition(last) +
+                      panels->fontMetrics().horizontalAdvance(panels->item(r, last)->text()),
+                  panels->viewport()->width());
     }
 }
 
@@ -242,6 +425,9 @@ TEST_F(SiteBookWindowTest, FirmwareServiceCommandsAndKeysLeaveOneActivityRowEach
              click("sButton2");
          },
          "service", "done", "mem write 0001 3F30"},
+        {"detector add", [&] { click("sButton7"); }, "service", "done", "detector add"},
+        {"detector delete-all", [&] { click("sButton5"); }, "service", "done",
+         "detector delete-all"},
         {"a key of the remote keypad",
          [&] {
              startMonitoring();

@@ -138,5 +138,21 @@ TEST(SecretSettings, ABlankedDocumentTakesThePanelsOwnSecretsAndKeepsWhatWasType
     EXPECT_EQ(fromBook.Text("EeAdr_ConfComent"), "edited");
 }
 
+// What a write of a blanked document reads first: every group that holds a secret of the list
+// (the users' codes among them, although no user block begins on one), and only of those chosen.
+TEST(SecretSettings, SecretGroupsAreTheChosenGroupsThatHoldASecret) {
+    const Selection all = SecretGroups();
+    for (const DataGroup g : {DataGroup::Users, DataGroup::Communicator, DataGroup::Gprs})
+        EXPECT_TRUE(all.Ticked(g)) << static_cast<int>(g);
+    EXPECT_FALSE(all.Ticked(DataGroup::Outputs));
+    Selection zonesAndUsers = Selection::None();
+    zonesAndUsers.SetTicked(DataGroup::GroupsZones, true);
+    zonesAndUsers.SetTicked(DataGroup::Users, true);
+    Selection usersOnly = Selection::None();
+    usersOnly.SetTicked(DataGroup::Users, true);
+    EXPECT_EQ(SecretGroups(zonesAndUsers), usersOnly);
+    EXPECT_TRUE(SecretGroups(Selection::None()).NoneTicked());
+}
+
 }  // namespace
 }  // namespace quorin::config

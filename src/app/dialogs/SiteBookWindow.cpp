@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -21,6 +22,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/dialogs/SiteBookJobs.h"
+#include "app/dialogs/SiteBookWords.h"
 #include "app/editor/EditorHost.h"
 #include "app/shell/SiteBookRecorder.h"
 #include "book/BookImport.h"
@@ -58,6 +61,19 @@ void SetHeadings(QTableWidget* t, const QStringList& headings) {
 void Name(QWidget* w, const QString& label) {
     w->setAccessibleName(
         QString(label).remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed());
+}
+
+// The panel's stamp of its last write as the book keeps it ("Дата/Час: 17.03.25 10:00:00", in
+// the panel's own words): the column's heading says what it is, in either language.
+QString WithoutStampCaption(const QString& stamp) {
+    static const QString caption = QString::fromUtf8("Дата/Час:");
+    return stamp.startsWith(caption) ? stamp.mid(caption.size()).trimmed() : stamp;
+}
+
+// Where a record without IMEI or MAC came from: its key is "unidentified:" and the source.
+QString UnidentifiedSource(const QString& key) {
+    const QLatin1String prefix("unidentified:");
+    return key.startsWith(prefix) ? key.mid(prefix.size()) : key;
 }
 
 config::ConfigDocument DocumentOf(const book::SnapshotRow& s) {
@@ -102,6 +118,7 @@ SiteBookWindow::SiteBookWindow(SiteBookRecorder& recorder, EditorHost& host, QMe
     history_->setObjectName(QStringLiteral("SiteBook_History"));
     compare_ = new QPushButton(historyPage);
     open_ = new QPushButton(historyPage);
+    open_->setObjectName(QStringLiteral("SiteBook_Open"));
     diff_ = new QTreeWidget(historyPage);
     diff_->setObjectName(QStringLiteral("SiteBook_Differences"));
     diff_->setColumnCount(3);
@@ -154,6 +171,24 @@ SiteBookWindow::SiteBookWindow(SiteBookRecorder& recorder, EditorHost& host, QMe
     activity_ = Table(tabs_);
     activity_->setObjectName(QStringLiteral("SiteBook_Activity"));
     tabs_->addTab(activity_, QString());
+    // Work for its next call-in.
+    jobs_ = new SiteBookJobs(
+        *recorder_,
+        SiteBookJobs::Sources{
+            [this]() -> std::optional<QByteArray> {
+                book::SiteBook* b = recorder_->book();
+                const auto rows = history_->selectionModel()->selectedRows();
+                if (b == nullptr || rows.size() != 1)
+                    return std::nullopt;
+                const auto s = b->Snapshot(
+                    history_->item(rows.front().row(), 0)->data(Qt::UserRole).toLongLong());
+                return s ? std::optional<QByteArray>(s->zor) : std::nullopt;
+            },
+            [this]() -> std::optional<QByteArray> {
+                return openConfiguration_ ? openConfiguration_() : std::nullopt;
+            }},
+        tabs_);
+    tabs_->addTab(jobs_, QString());
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(panels_);
@@ -162,6 +197,7 @@ SiteBookWindow::SiteBookWindow(SiteBookRecorder& recorder, EditorHost& host, QMe
     split->setStretchFactor(1, 3);
     result_ = new QLabel(this);
     result_->setWordWrap(true);
+    connect(jobs_, &SiteBookJobs::said, result_, &QLabel::setText);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(split, 1);
@@ -225,6 +261,8 @@ void SiteBookWindow::retranslate() {
     tabs_->setTabText(1, tr("Архів журналу"));
     tabs_->setTabText(2, tr("Об`єкт"));
     tabs_->setTabText(3, tr("Дії"));
+    tabs_->setTabText(4, tr("Черга"));
+    jobs_->retranslate();
     SetHeadings(panels_,
                 {tr("Об`єкт"), QStringLiteral("IMEI"), tr("Назва"), tr("Адреса"), tr("Востаннє")});
     SetHeadings(history_, {QStringLiteral("№"), tr("Коли"), tr("Операція"), tr("Хто"),
@@ -270,14 +308,28 @@ void SiteBookWindow::refresh() {
     int selectRow = panels.empty() ? -1 : 0;
     for (int r = 0; r < static_cast<int>(panels.size()); ++r) {
         const book::PanelRow& p = panels[static_cast<std::size_t>(r)];
+        // A record that names no panel (a file without IMEI or MAC, a standard configuration) is
+        // no panel of that object number: it says where it came from.
+        const QString imei =
+            !p.identity.imei.isEmpty() ? p.identity.imei
+            : !p.identity.mac.isEmpty()
+                ? p.identity.mac
+                : tr("без IMEI і MAC: %1").arg(QFileInfo(UnidentifiedSource(p.key)).fileName());
         SetRow(panels_, r,
-               {p.identity.objectNumber, p.identity.imei, p.name, p.address,
+               {p.identity.objectNumber, imei, p.name, p.address,
                 p.lastSeen.left(16).replace(QLatin1Char('T'), QLatin1Char(' '))},
                p.id);
         if (p.id == chosen)
             selectRow = r;
     }
     panels_->resizeColumnsToContents();
+    // The table asks for the room its columns take, so the splitter never cuts the last one.
+    int columns = panels_->verticalHeader()->isVisible() ? panels_->verticalHeader()->width() : 0;
+    for (int c = 0; c < panels_->columnCount(); ++c)
+        columns += panels_->columnWidth(c);
+    panels_->setMinimumWidth(std::min(
+        columns + 2 * panels_->frameWidth() + panels_->verticalScrollBar()->sizeHint().width(),
+        width() / 2));
     if (selectRow >= 0)
         panels_->selectRow(selectRow);
     showPanel();
@@ -288,6 +340,7 @@ void SiteBookWindow::showPanel() {
     const qint64 id = currentPanel();
     if (b == nullptr)
         return;
+    const Language lang = host_.language();
     const auto history = id > 0 ? b->History(id) : std::vector<book::SnapshotRow>{};
     history_->setRowCount(static_cast<int>(history.size()));
     for (int r = 0; r < static_cast<int>(history.size()); ++r) {
@@ -295,8 +348,10 @@ void SiteBookWindow::showPanel() {
         SetRow(
             history_, r,
             {QString::number(s.id), s.takenAt.left(19).replace(QLatin1Char('T'), QLatin1Char(' ')),
-             s.operation, s.computer + QLatin1Char('/') + s.user, s.sections,
-             s.source.isEmpty() ? s.writeStamp + QLatin1Char(' ') + s.author : s.source},
+             OperationWords(s.operation, lang), s.computer + QLatin1Char('/') + s.user,
+             SectionsWords(s.sections, lang),
+             s.source.isEmpty() ? WithoutStampCaption(s.writeStamp) + QLatin1Char(' ') + s.author
+                                : s.source},
             s.id);
     }
     history_->resizeColumnsToContents();
@@ -310,9 +365,11 @@ void SiteBookWindow::showPanel() {
         const book::ActivityRow& a = activity[static_cast<std::size_t>(r)];
         SetRow(activity_, r,
                {a.at.left(19).replace(QLatin1Char('T'), QLatin1Char(' ')),
-                a.computer + QLatin1Char('/') + a.user, a.operation, a.outcome, a.detail});
+                a.computer + QLatin1Char('/') + a.user, OperationWords(a.operation, lang),
+                OutcomeWords(a.outcome, lang), DetailWords(a.detail, lang)});
     }
     activity_->resizeColumnsToContents();
+    jobs_->setPanel(id);
     diff_->clear();
     showJournal();
 }
@@ -396,27 +453,49 @@ void SiteBookWindow::openSnapshot() {
 }
 
 void SiteBookWindow::exportJournal() {
+    const QString file = QFileDialog::getSaveFileName(this, exportJournal_->text(),
+                                                      QDir::currentPath(), QStringLiteral("*.zlg"));
+    if (!file.isEmpty())
+        exportJournalTo(file);
+}
+
+QString SiteBookWindow::exportJournalTo(QString file) {
     book::SiteBook* b = recorder_->book();
     const qint64 id = currentPanel();
     if (b == nullptr || id == 0)
-        return;
-    const QString file = QFileDialog::getSaveFileName(this, exportJournal_->text(),
-                                                      QDir::currentPath(), QStringLiteral("*.zlg"));
-    if (file.isEmpty())
-        return;
+        return {};
+    // A name typed without the extension gets it, as the journal page's own export does.
+    if (QFileInfo(file).suffix().compare(QLatin1String("zlg"), Qt::CaseInsensitive) != 0)
+        file += QStringLiteral(".zlg");
+    // Row by row as the book delivers them, as `quorin book export --journal` does: the file
+    // keeps its cells column by column, so only the grid is whole before it is written.
     JournalGrid grid;
     int n = 0;
-    for (const book::JournalEventRow& r : b->Journal(id, since_->text())) {
+    const Language lang = host_.language();
+    const bool fetched = b->VisitJournal(id, since_->text(), [&](const book::JournalEventRow& r) {
         const book::JournalEvent& e = r.event;
         grid.AddEvent(JournalRecordRow(
             ++n,
             JournalRecord{e.dateTime.toStdString(), e.object.toStdString(), e.code.toStdString(),
                           e.group.toStdString(), e.zone.toStdString()},
-            host_.language()));
+            lang));
+        return true;
+    });
+    if (!fetched) {
+        result_->setText(b->lastError());
+        return {};
     }
     std::string error;
-    result_->setText(
-        SaveJournalFile(grid, file.toStdString(), &error) ? file : QString::fromStdString(error));
+    if (!SaveJournalFile(grid, file.toStdString(), &error)) {
+        result_->setText(QString::fromStdString(error));
+        return {};
+    }
+    result_->setText(file);
+    return file;
+}
+
+void SiteBookWindow::setOpenConfiguration(std::function<std::optional<QByteArray>()> source) {
+    openConfiguration_ = std::move(source);
 }
 
 void SiteBookWindow::saveDetails() {

@@ -2,9 +2,13 @@
 // "Книга об`єктів": the site book in the window. A panels list with search (object number, IMEI,
 // name, address); for the chosen panel its configuration history (who, when, what) with the
 // comparison of two snapshots and opening one in the editor, its journal archive (from a date,
-// exported as a .zlg file), the installer's own name, address and note, and what was done to it.
+// exported as a .zlg file), the installer's own name, address and note, what was done to it, and
+// the work queued for its next call-in (SiteBookJobs).
 // Files (.zor, .zlg) come in by "Імпорт" or by dropping them on the window. Opened from the
 // "Інструменти" menu; it owns the window's SiteBookRecorder.
+
+#include <functional>
+#include <optional>
 
 #include <QDialog>
 
@@ -21,6 +25,7 @@ class QTreeWidget;
 namespace quorin::app {
 
 class EditorHost;
+class SiteBookJobs;
 class SiteBookRecorder;
 
 class SiteBookWindow final : public QDialog {
@@ -36,11 +41,19 @@ public:
     void importFiles(const QStringList& files);
     // The two snapshots chosen in the history compared in the tree below it.
     void compareSelected();
+    // The chosen panel's journal (from the date given) into a .zlg file, the extension added
+    // when the name has none; the file written, or empty with the reason shown.
+    QString exportJournalTo(QString file);
 
     QTableWidget* panels() const { return panels_; }
     QTableWidget* history() const { return history_; }
     QTreeWidget* differences() const { return diff_; }
     QTableWidget* journal() const { return journal_; }
+    QTableWidget* activity() const { return activity_; }
+    SiteBookJobs* jobs() const { return jobs_; }
+    // The configuration open in the editor, as a file holds it: what "write the open
+    // configuration" queues.
+    void setOpenConfiguration(std::function<std::optional<QByteArray>()> source);
 
 signals:
     // A snapshot to open as a file is opened; the file lasts only while the signal is handled.
@@ -87,6 +100,8 @@ private:
     QPlainTextEdit* note_ = nullptr;
     QPushButton* saveDetails_ = nullptr;
     QTableWidget* activity_ = nullptr;
+    SiteBookJobs* jobs_ = nullptr;
+    std::function<std::optional<QByteArray>()> openConfiguration_;
     QLabel* result_ = nullptr;
 };
 

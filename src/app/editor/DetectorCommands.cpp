@@ -120,7 +120,8 @@ bool DetectorCommands::mayStart() {
     return context_.host.ensureLinkReady();
 }
 
-void DetectorCommands::finished(OperationStatus status) {
+void DetectorCommands::finished(const QString& command, OperationStatus status) {
+    context_.host.recordCommand(command, status);
     if (status == OperationStatus::PortNotOpen)
         context_.host.promptOpenPort();
 }
@@ -129,8 +130,9 @@ void DetectorCommands::addDetector() {
     if (!mayStart())
         return;
     context_.configuration.forgetPanelBaseline();  // the panel's memory may change from here on
-    context_.host.operations().run([](LinkSession& session) { return AddDetector(session); },
-                                   [this](OperationStatus status) { finished(status); });
+    context_.host.operations().run(
+        [](LinkSession& session) { return AddDetector(session); },
+        [this](OperationStatus status) { finished(QStringLiteral("detector add"), status); });
 }
 
 void DetectorCommands::deleteDetector() {
@@ -146,8 +148,8 @@ void DetectorCommands::deleteDetector() {
     context_.configuration.forgetPanelBaseline();  // the panel's memory may change from here on
     context_.host.operations().run(
         [id](LinkSession& session) { return DeleteDetector(session, id); },
-        [this, index](OperationStatus status) {
-            finished(status);
+        [this, index, id](OperationStatus status) {
+            finished(QStringLiteral("detector delete ") + QString::fromStdString(id), status);
             if (status == OperationStatus::Done)
                 page_.resetDeletedDetector(index);
         });
@@ -159,7 +161,8 @@ void DetectorCommands::deleteAllDetectors() {
     context_.configuration.forgetPanelBaseline();  // the panel's memory may change from here on
     context_.host.operations().run([](LinkSession& session) { return DeleteAllDetectors(session); },
                                    [this](DeleteAllDetectorsResult result) {
-                                       finished(result.status);
+                                       finished(QStringLiteral("detector delete-all"),
+                                                result.status);
                                        if (result.wirelessRecordsCleared)
                                            page_.clearAllDetectors();
                                    });
@@ -175,10 +178,18 @@ void DetectorCommands::writeParameters() {
     const bool combi = p.type == DetectorType::Combi;
     p.sensitivity = std::max((combi ? combiSensitivity_ : sensitivity_)->currentIndex(), 0);
     p.mode24 = std::max((combi ? combiMode24_ : mode24_)->currentIndex(), 0);
+    const std::string_view typeName =
+        types[static_cast<std::size_t>(std::max(type_->currentIndex(), 0))].name;
+    const QString command =
+        QStringLiteral("detector params --id %1 --type %2 --sensitivity %3 --mode24 %4")
+            .arg(QString::fromStdString(p.id),
+                 QString::fromUtf8(typeName.data(), static_cast<qsizetype>(typeName.size())))
+            .arg(p.sensitivity)
+            .arg(p.mode24);
     context_.configuration.forgetPanelBaseline();  // the panel's memory may change from here on
     context_.host.operations().run(
         [p](LinkSession& session) { return WriteDetectorParameters(session, p); },
-        [this](OperationStatus status) { finished(status); });
+        [this, command](OperationStatus status) { finished(command, status); });
 }
 
 }  // namespace quorin::app::editor

@@ -43,7 +43,8 @@ private:
     // The type's pair of lists: the combined detector has lists of its own.
     void showParameterLists();
     bool mayStart();
-    void finished(OperationStatus status);
+    // Recorded in the site book as the command line names it; a closed port is offered to open.
+    void finished(const QString& command, OperationStatus status);
 
     EditorContext context_;
     DetectorPage& page_;

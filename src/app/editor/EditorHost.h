@@ -12,6 +12,10 @@
 #include "common/Language.h"
 #include "link/OperationHost.h"
 
+namespace quorin {
+enum class OperationStatus;
+}
+
 namespace quorin::app {
 
 class OperationRunner;
@@ -35,6 +39,13 @@ public:
 
     // Shows a node's page on the configuration page (a setting pointed at from elsewhere).
     virtual void showNodeByPosition(int position) = 0;
+
+    // A command a page sent the panel (a detector's, an expander's), recorded in the site book
+    // with its outcome as the command line names it ("detector add", "module read --expander 2").
+    virtual void recordCommand(const QString& command, OperationStatus status) {
+        static_cast<void>(command);
+        static_cast<void>(status);
+    }
 
     // The colour of highlighted zones on the zone panels (the main page's choice).
     virtual QColor zoneHighlightColour() const = 0;

@@ -148,6 +148,8 @@ void ExpanderPage::readModule() {
             return ReadExpanderModule(session);
         },
         [this, index](ExpanderModuleRead result) {
+            host().recordCommand(QStringLiteral("module read --expander %1").arg(index + 1),
+                                 result.status);
             if (result.status == OperationStatus::PortNotOpen) {
                 host().promptOpenPort();
                 return;
@@ -188,7 +190,12 @@ void ExpanderPage::writeModule() {
             session.setInstallerPassword(password);
             return WriteExpanderModule(session, expander, optionByte);
         },
-        [this](OperationStatus status) {
+        [this, expander, optionByte](OperationStatus status) {
+            const QString hex =
+                QString::number(optionByte, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+            host().recordCommand(
+                QStringLiteral("module write --expander %1 --options %2").arg(expander).arg(hex),
+                status);
             if (status == OperationStatus::PortNotOpen)
                 host().promptOpenPort();
         });

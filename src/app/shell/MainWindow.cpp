@@ -76,6 +76,7 @@
 #include "app/shell/WindowHost.h"
 #include "common/Cp1251.h"
 #include "common/IniFile.h"
+#include "config/ConfigFile.h"
 #include "config/SettingsCatalogue.h"
 #include "link/HostAddresses.h"
 #include "link/LinkMessages.h"
@@ -197,7 +198,12 @@ MainWindow::MainWindow(WindowOptions options, QWidget* parent)
     connect(this, &MainWindow::panelClockRequested, service, &ServiceControls::setClock);
     menus_.setClock->setEnabled(true);
     auto* siteBook = new SiteBookWindow(*recorder, *this, menus_.tools, this);
-    connect(siteBook, &SiteBookWindow::openRequested, this, &MainWindow::openConfigurationFile);
+    connect(siteBook, &SiteBookWindow::openRequested, this, &MainWindow::openBookSnapshot);
+    siteBook->setOpenConfiguration([this]() -> std::optional<QByteArray> {
+        const config::FileStamp stamp = config::FileStampOf(config::LocalDateTimeNow());
+        return QByteArray::fromStdString(
+            config::ConfigurationBytes(configuration_->document(), stamp.date, stamp.time));
+    });
     startUp();
 }
 

@@ -109,6 +109,7 @@ public:
     // A message box; messages arriving while one is shown follow it one after another.
     void showMessage(MessageKind kind, const QString& text) override;
     bool askQuestion(const QString& question) override;
+    void recordCommand(const QString& command, OperationStatus status) override;
 
     // ---- the window's commands (buttons, menu items, keys) ----
     void newConfiguration();
@@ -116,6 +117,9 @@ public:
     // "Відкрити" without the dialog: a file named on the command line or chosen in the site
     // book. Unsaved edits are offered for saving first.
     void openConfigurationFile(const QString& file);
+    // A snapshot chosen in the site book, opened as openConfigurationFile does. The book keeps
+    // every secret blank, so a write of it gives the panel its own secrets back.
+    void openBookSnapshot(const QString& file);
     // False when nothing was saved (the dialog cancelled, the file could not be written).
     bool saveConfiguration();
     void readConfiguration();
@@ -190,8 +194,9 @@ private:
     // A whole write after a partial read overwrites what was not read: only when the installer
     // says so.
     bool confirmOverwriteNotRead(const config::Selection& chosen);
-    // Opens the file, the question about unsaved edits already answered.
-    void loadConfigurationFile(const QString& file);
+    // Opens the file, the question about unsaved edits already answered. fromBook: a snapshot of
+    // the site book, whose secrets are blank (see secretsWithheld_).
+    void loadConfigurationFile(const QString& file, bool fromBook = false);
     // The caption: the open configuration's title, marked while it has unsaved changes.
     void refreshTitle();
     // The size that shows the main page whole, within the screen, when no size is remembered.
@@ -291,6 +296,9 @@ private:
     std::deque<std::pair<MessageKind, QString>> messages_;
     bool showingMessages_ = false;
     bool closePending_ = false;
+    // The open document came from the site book: its blank secrets are withheld, not the panel's,
+    // so a write reads the panel's own first and keeps them (config::KeepPanelSecrets).
+    bool secretsWithheld_ = false;
     bool passwordEdited_ = false;
     bool passwordNoticeShown_ = false;
 };

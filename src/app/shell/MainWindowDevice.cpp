@@ -32,6 +32,7 @@
 #include "common/Cp1251.h"
 #include "config/ClearMemory.h"
 #include "config/ReadConfiguration.h"
+#include "config/SecretSettings.h"
 #include "config/WriteConfiguration.h"
 
 namespace quorin::app {
@@ -90,6 +91,24 @@ QString FaultPlace(const ConfigTree& tree, PageStack& pages, const config::Write
     if (path.isEmpty())
         path << QString::fromStdString(fault.field);
     return path.join(QStringLiteral(" › "));
+}
+
+// A write as the window runs it: the document that went, with the panel's own secrets where the
+// site book left them blank, and how many were taken from the panel.
+struct WindowWrite {
+    config::WriteResult result;
+    config::ConfigDocument sent;
+    std::optional<int> secretsKept;  // none: nothing was withheld
+    bool secretsUnread = false;      // the panel's secrets could not be read; nothing was written
+};
+
+// A secret the site book left blank is no fault of the document: the panel's own fills it
+// before anything is sent, and the write checks the result again.
+void DropWithheldSecretFaults(std::vector<config::WriteFault>& faults,
+                              const config::ConfigDocument& doc) {
+    std::erase_if(faults, [&](const config::WriteFault& f) {
+        return config::IsSecretSetting(f.field) && doc.Text(f.field).value_or("").empty();
+    });
 }
 
 std::string AuthorText() {
@@ -274,7 +293,12 @@ void MainWindow::writeConfiguration() {
     const config::WriteHead head{config::LocalDateTimeNow(), AuthorText()};
     // Everything the chosen groups would send, checked at once: nothing goes while any fault
     // stands, and the installer learns of them all, each where it is shown.
-    if (refuseWrite(config::BuildWriteFrames(snapshot, chosen, head).faults))
+    const bool withheld = secretsWithheld_;
+    std::vector<config::WriteFault> faults =
+        config::BuildWriteFrames(snapshot, chosen, head).faults;
+    if (withheld)
+        DropWithheldSecretFaults(faults, snapshot);
+    if (refuseWrite(faults))
         return;
     // The job works on its own copy of the baseline: the window's may change meanwhile.
     const std::optional<config::PanelBaseline> changesFrom =
@@ -285,22 +309,58 @@ void MainWindow::writeConfiguration() {
     progressReport_->expect(ProgressOperation::WriteConfiguration);
     configuration_->hold(OpenConfiguration::Operation::Write);
     runner_->run(
-        [snapshot, chosen, password, head, changesFrom, verify](LinkSession& session) {
+        [snapshot, chosen, password, head, changesFrom, verify, withheld](LinkSession& session) {
             session.setInstallerPassword(password);
+            WindowWrite write{{}, snapshot, std::nullopt, false};
+            // A snapshot from the site book holds its secrets blank: the panel's own are read
+            // first and kept, so that neither a whole write nor a write of the changes sends
+            // blanks over the panel's passwords and codes. One the installer typed goes as typed.
+            const config::Selection holding = config::SecretGroups(chosen);
+            if (withheld && !holding.NoneTicked()) {
+                const config::ReadResult own =
+                    config::ReadConfiguration(session, config::ConfigDocument(), holding);
+                if (own.status != OperationStatus::Done) {
+                    write.result.status = own.status;
+                    write.result.wrongPassword = own.wrongPassword;
+                    write.secretsUnread = true;
+                    return write;
+                }
+                write.secretsKept = config::KeepPanelSecrets(write.sent, own.document);
+            }
             config::WriteOptions options;
             options.changesFrom = changesFrom ? &*changesFrom : nullptr;
             options.verify = verify;
             // Which panel it is, so that what the write leaves is a baseline the next write
             // can check, also when nothing was read before.
             options.readIdentity = true;
-            return config::WriteConfiguration(session, snapshot, chosen, head, options);
+            write.result = config::WriteConfiguration(session, write.sent, chosen, head, options);
+            return write;
         },
-        [this, snapshot, chosen, head, whole](config::WriteResult result) {
+        [this, snapshot, chosen, head, whole](WindowWrite write) {
+            config::WriteResult& result = write.result;
             if (result.status == OperationStatus::PortNotOpen) {
                 promptOpenPort();
                 return;
             }
-            SiteBookRecorder::Of(*this)->recordWrite(snapshot, chosen, head, result);
+            if (write.secretsUnread) {
+                showMessage(MessageKind::Error,
+                            text("Не вдалося прочитати власні паролі та коди приладу; нічого не "
+                                 "записано.",
+                                 "The panel's own passwords and codes could not be read; nothing "
+                                 "was written."));
+                if (result.wrongPassword)
+                    focusLoginPassword();
+                return;
+            }
+            if (write.secretsKept && result.status == OperationStatus::Done) {
+                showMessage(MessageKind::Information,
+                            text("Книга об`єктів не зберігає паролів і кодів: %1 з них залишено "
+                                 "такими, як їх тримає прилад.",
+                                 "The site book keeps no passwords or codes: %1 of them were kept "
+                                 "as the panel holds them.")
+                                .arg(*write.secretsKept));
+            }
+            SiteBookRecorder::Of(*this)->recordWrite(write.sent, chosen, head, result);
             followWrite(result, chosen);
             if (result.status == OperationStatus::BadInput && !result.faults.empty()) {
                 showNodeByPosition(result.faults.front().treeNode);
@@ -352,6 +412,10 @@ void MainWindow::followWrite(const config::WriteResult& result,
         // panel holds is no longer known.
         configuration_->forgetPanelBaseline();
     }
+}
+
+void MainWindow::recordCommand(const QString& command, OperationStatus status) {
+    SiteBookRecorder::Of(*this)->recordActivity(book::Operation::Service, status, command);
 }
 
 void MainWindow::clearMemory() {

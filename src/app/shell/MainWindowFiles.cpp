@@ -40,6 +40,8 @@ namespace {
 
 // The save and open dialogs' filter: "Settings.zor|*.zor|Settings.ini|*.ini".
 const QString kFileFilter = QStringLiteral("Settings.zor (*.zor);;Settings.ini (*.ini)");
+// The login password field of the main page, kept in the document as well.
+constexpr const char* kLoginPasswordSetting = "EditPassComm";
 
 }  // namespace
 
@@ -100,6 +102,7 @@ void MainWindow::newConfiguration() {
         config::LoadStandardConfiguration(configuration_->document(), standardLocations());
     applyDocument(std::move(standard.loaded.document), true);
     configuration_->markOpened();
+    secretsWithheld_ = false;
     configuration_->setTitle(Utf8(config::WindowTitle(std::string(config::kStandardFileName))));
     showMessage(MessageKind::Information, Utf8(config::NewMessage(language_)));
     showLoadWarnings(standard.loaded.warnings);
@@ -126,7 +129,13 @@ void MainWindow::openConfigurationFile(const QString& file) {
     loadConfigurationFile(file);
 }
 
-void MainWindow::loadConfigurationFile(const QString& file) {
+void MainWindow::openBookSnapshot(const QString& file) {
+    if (runner_->busy() || !confirmUnsavedChanges())
+        return;
+    loadConfigurationFile(file, true);
+}
+
+void MainWindow::loadConfigurationFile(const QString& file, bool fromBook) {
     if (runner_->busy())
         return;
     // The loader takes a missing file for an empty one (every value at its default); only the
@@ -143,8 +152,16 @@ void MainWindow::loadConfigurationFile(const QString& file) {
         showMessage(MessageKind::Error, Utf8(error));
         return;
     }
+    if (fromBook && loaded->document.Text(kLoginPasswordSetting).value_or("").empty()) {
+        // The login password lives in the document too, and the book keeps it blank: the one
+        // the installer is logging in with stays.
+        loaded->document.SetText(
+            kLoginPasswordSetting,
+            configuration_->document().Text(kLoginPasswordSetting).value_or(std::string()));
+    }
     applyDocument(std::move(loaded->document), true);
     configuration_->markOpened();
+    secretsWithheld_ = fromBook;
     configuration_->setTitle(Utf8(config::WindowTitle(ToPath(file))));
     showMessage(MessageKind::Information, Utf8(config::OpenedMessage(language_, *loaded)));
     showLoadWarnings(loaded->warnings);

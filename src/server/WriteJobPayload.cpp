@@ -1,5 +1,6 @@
-#include "WritePayload.h"
+#include "WriteJobPayload.h"
 
+#include "book/JobQueue.h"
 #include "config/ConfigFile.h"
 #include "config/SecretSettings.h"
 #include "config/WritePlan.h"
@@ -9,8 +10,6 @@ namespace quorin::server {
 
 namespace {
 
-// A configuration taken from the book holds every secret blank; the server gives each one the
-// panel's own value before it writes, so a secret left blank is no fault here.
 bool LeftToThePanel(const config::WriteFault& fault, const config::ConfigDocument& doc) {
     const std::string field = fault.kind == config::FaultKind::InstallerPasswordTooShort
                                   ? std::string("EeAdr_PassInstalator")
@@ -21,7 +20,7 @@ bool LeftToThePanel(const config::WriteFault& fault, const config::ConfigDocumen
 
 }  // namespace
 
-SealedWrite SealWritePayload(const QByteArray& zor, const QByteArray& serverKey, Language lang) {
+SealedWrite SealWriteJob(book::JobQueue& queue, const QByteArray& zor) {
     SealedWrite out;
     const config::LoadedConfiguration loaded = config::LoadConfigurationBytes(zor.toStdString());
     const config::WriteHead head{config::LocalDateTimeNow(), "quorin-server"};
@@ -31,14 +30,21 @@ SealedWrite SealWritePayload(const QByteArray& zor, const QByteArray& serverKey,
         return LeftToThePanel(fault, loaded.document);
     });
     if (!build.ok()) {
-        for (const config::WriteFault& fault : build.faults)
-            out.faults.push_back(config::FaultMessage(fault, lang));
+        out.failure = SealFailure::Faults;
+        out.faults = std::move(build.faults);
         return out;
     }
-    out.sealed = SealSecret(
-        serverKey, std::string_view(zor.constData(), static_cast<std::size_t>(zor.size())));
-    if (out.sealed.isEmpty())
-        out.faults.emplace_back("the configuration could not be sealed");
+    const auto key = queue.ServerKey();
+    if (!key) {
+        out.failure =
+            queue.lastError().isEmpty() ? SealFailure::NoServerKey : SealFailure::BookFailed;
+        out.detail = queue.lastError();
+        return out;
+    }
+    out.payload =
+        SealSecret(*key, std::string_view(zor.constData(), static_cast<std::size_t>(zor.size())));
+    if (out.payload.isEmpty())
+        out.failure = SealFailure::NotSealed;
     return out;
 }
 
