@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTreeWidgetItem>
 #include <QValidator>
 
 #include "app/editor/ConfigTree.h"
@@ -192,8 +191,7 @@ void RecordPage::store(QWidget* changed) {
                 shownName_ = name_->text();
             }
         }
-        if (QTreeWidgetItem* node = tree().node(kind_.firstNode + shown_))
-            node->setText(0, name_->text());
+        tree().setEntityCaption(kind_.firstNode + shown_, name_->text());
     }
     recordStep(changed);
 }
