@@ -67,6 +67,18 @@ QString IdentityChangedMessage(const std::vector<std::string>& fields, Language 
         .arg(names.join(QStringLiteral(", ")));
 }
 
+QString IdentityNotReadMessage(const std::vector<std::string>& fields, Language lang) {
+    QStringList names;
+    for (const std::string& field : fields)
+        names << IdentityFieldName(field, lang);
+    return Pick(lang,
+                "Читання зупинилося до того, як прилад назвав себе (%1 не прочитано): прочитайте "
+                "прилад знову (або запишіть конфігурацію повністю). Нічого не записано.",
+                "The read stopped before the panel identified itself (%1 not read): read the "
+                "panel again (or write the whole configuration). Nothing was written.")
+        .arg(names.join(QStringLiteral(", ")));
+}
+
 QString MismatchesMessage(const std::vector<VerifyMismatch>& mismatches, Language lang) {
     constexpr std::size_t kListed = 10;
     QString text = Pick(
@@ -214,8 +226,13 @@ WriteResult WriteConfiguration(LinkSession& link, const ConfigDocument& doc,
         if (!result.identityChanged.empty()) {
             ex.SetProgress(0);
             ex.EndOperation();
+            // A read stopped before the identity arrived knows no panel to compare with: that is
+            // no change of the panel, and the message does not say it is.
+            const std::vector<std::string> unknown = IdentityUnknown(*options.changesFrom);
             link.host().inform(MessageKind::Error,
-                               IdentityChangedMessage(result.identityChanged, link.language()));
+                               unknown.empty()
+                                   ? IdentityChangedMessage(result.identityChanged, link.language())
+                                   : IdentityNotReadMessage(unknown, link.language()));
             result.status = OperationStatus::Failed;
             return result;
         }

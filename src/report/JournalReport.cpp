@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "config/ConfigDocument.h"
+#include "report/PanelHeader.h"
+
 namespace quorin::report {
 
 namespace {
@@ -10,7 +13,13 @@ QString Utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+constexpr int kObjectColumn = 2;
 constexpr int kCommentColumn = kJournalColumnCount - 1;
+constexpr std::string_view kObjectSetting = "EeAdr_NomerObject";
+
+bool IsEvent(const JournalRow& row) {
+    return !row[0].empty();
+}
 
 }  // namespace
 
@@ -18,12 +27,36 @@ QString JournalReportTitle(Language lang) {
     return Utf8(Pick(lang, "Журнал подій приладу QUORIN-64", "QUORIN-64 event journal"));
 }
 
+bool JournalHasEvents(std::span<const JournalRow> rows) {
+    return std::any_of(rows.begin(), rows.end(), IsEvent);
+}
+
+QList<HeaderLine> JournalHeader(std::span<const JournalRow> rows,
+                                const config::ConfigDocument& open, Language lang) {
+    QStringList objects;
+    for (const JournalRow& row : rows) {
+        const QString object = Utf8(row[kObjectColumn]).trimmed().toUpper();
+        if (IsEvent(row) && !object.isEmpty() && !objects.contains(object))
+            objects << object;
+    }
+    const QString openObject =
+        QString::fromStdString(open.Text(kObjectSetting).value_or(std::string()))
+            .trimmed()
+            .toUpper();
+    if (objects.size() == 1 && objects.front() == openObject)
+        return PanelHeader(open, lang);
+    QList<HeaderLine> lines;
+    if (!objects.isEmpty())
+        lines.append({Utf8(Pick(lang, "Номер об`єкта", "Object number")),
+                      objects.join(QStringLiteral(", "))});
+    return lines;
+}
+
 QString JournalReportHtml(std::span<const JournalRow> rows, Language lang,
                           const QList<HeaderLine>& header) {
     ReportHtml html(JournalReportTitle(lang));
     QList<HeaderLine> lines = header;
-    const auto events =
-        std::count_if(rows.begin(), rows.end(), [](const JournalRow& r) { return !r[0].empty(); });
+    const auto events = std::count_if(rows.begin(), rows.end(), IsEvent);
     lines.append({Utf8(Pick(lang, "Подій", "Events")), QString::number(events)});
     html.header(lines);
 

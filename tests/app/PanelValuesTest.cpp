@@ -3,6 +3,9 @@
 // the changes with no edit sends no data frame, and one edit through the window's own controls
 // changes only that edit's bytes. A stopped read leaves a document that says so.
 
+#include <algorithm>
+#include <set>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,10 +16,12 @@
 #include "app/dialogs/SiteBookWindow.h"
 #include "app/editor/ConfigTree.h"
 #include "app/editor/OpenConfiguration.h"
+#include "app/editor/RecordPage.h"
 #include "app/shell/DemoPanel.h"
 #include "app/shell/WindowHost.h"
 #include "config/ConfigFile.h"
 #include "config/MemoryBlocks.h"
+#include "config/PanelBaseline.h"
 #include "config/SettingsCatalogue.h"
 
 namespace quorin::app::test {
@@ -96,6 +101,24 @@ protected:
                 [frames](sim::FrameDirection direction, std::string_view frame) {
                     if (direction == sim::FrameDirection::Received)
                         frames->emplace_back(frame);
+                });
+        });
+    }
+    // Stop is pressed once the panel has answered `answers` more requests.
+    void stopAfter(int answers) {
+        DemoPanel* d = demo;
+        WindowHost* host = &window->host();
+        auto frames = received;
+        window->operations().link().call([d, host, frames, answers](LinkSession&) {
+            auto count = std::make_shared<int>(0);
+            d->panel().setTranscriptHook(
+                [host, frames, count, answers](sim::FrameDirection direction,
+                                               std::string_view frame) {
+                    if (direction != sim::FrameDirection::Received)
+                        return;
+                    frames->emplace_back(frame);
+                    if (++*count == answers)
+                        host->requestStop();
                 });
         });
     }
@@ -233,20 +256,7 @@ TEST_F(PanelWindow, TheStandardCodesForAnEmptyTableAreAnEditTheInstallerAccepts)
 TEST_F(PanelWindow, AStoppedReadLeavesADocumentThatSaysSo) {
     startWith(quorin::test::PanelTable()[3].memory);  // in service
     // Stop once the panel has answered 150 reads (of 196): the last groups do not arrive.
-    DemoPanel* d = demo;
-    WindowHost* host = &window->host();
-    auto frames = received;
-    window->operations().link().call([d, host, frames](LinkSession&) {
-        auto count = std::make_shared<int>(0);
-        d->panel().setTranscriptHook(
-            [host, frames, count](sim::FrameDirection direction, std::string_view frame) {
-                if (direction != sim::FrameDirection::Received)
-                    return;
-                frames->emplace_back(frame);
-                if (++*count == 150)
-                    host->requestStop();
-            });
-    });
+    stopAfter(150);
     read();
     EXPECT_FALSE(prompter.shown(kRead));
     EXPECT_TRUE(window->windowTitle().contains(U("прочитано частково")))
@@ -300,6 +310,121 @@ TEST_F(PanelWindow, AStoppedReadLeavesADocumentThatSaysSo) {
     EXPECT_TRUE(prompter.shown(kRead));
     EXPECT_FALSE(window->configuration().partial());
     EXPECT_FALSE(window->windowTitle().contains(U("прочитано частково")));
+}
+
+// The records a stopped read did not receive show no value on their pages, though the document
+// still holds what an earlier read gave there: every field empty, "не прочитано", no input. The
+// next whole read brings the panel's values back into the same fields.
+TEST_F(PanelWindow, RecordsNotReadShowNoValueUntilReadAgain) {
+    startWith(quorin::test::PanelTable()[3].memory);  // in service
+    read();
+    ASSERT_TRUE(prompter.shown(kRead));
+    stopAfter(40);
+    read();
+    ASSERT_TRUE(window->configuration().partial());
+    forgetStopHook();
+
+    ConfigTree* tree = window->tree();
+    const auto pages = window->findChildren<editor::RecordPage*>();
+    auto pageOf = [&](int node) -> editor::RecordPage* {
+        for (editor::RecordPage* page : pages) {
+            if (page->covers(node))
+                return page;
+        }
+        return nullptr;
+    };
+    // Each field of the page, with what it shows: text, list position, tick.
+    auto fields = [](editor::RecordPage* page) {
+        std::vector<std::pair<QWidget*, QString>> out;
+        for (QWidget* w : page->content()->findChildren<QWidget*>()) {
+            if (qobject_cast<QComboBox*>(w->parentWidget()) != nullptr)
+                continue;
+            if (auto* edit = qobject_cast<QLineEdit*>(w))
+                out.emplace_back(w, edit->text());
+            else if (auto* list = qobject_cast<QComboBox*>(w))
+                out.emplace_back(w, QString::number(list->currentIndex()));
+            else if (auto* box = qobject_cast<QAbstractButton*>(w); box && box->isCheckable())
+                out.emplace_back(w, box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+        return out;
+    };
+    std::set<std::string> kinds;
+    std::vector<int> nodes;
+    for (const config::MemoryBlock* block : window->configuration().notRead()) {
+        editor::RecordPage* page = pageOf(block->treeNode);
+        if (page == nullptr ||
+            std::find(nodes.begin(), nodes.end(), block->treeNode) != nodes.end())
+            continue;
+        nodes.push_back(block->treeNode);
+        kinds.insert(page->kind().page);
+        tree->setCurrentItem(tree->node(block->treeNode));
+        ASSERT_EQ(page->shownIndex(), block->treeNode - page->kind().firstNode);
+        if (page->kind().names) {  // outputs and schedules have fixed captions, not names
+            EXPECT_EQ(tree->node(block->treeNode)->text(0), U("(не прочитано)"));
+        }
+        for (const auto& [w, shown] : fields(page)) {
+            const std::string what = page->kind().page + std::string(" ") +
+                                     std::to_string(block->treeNode) + " " +
+                                     w->objectName().toStdString();
+            EXPECT_FALSE(w->isEnabled()) << what;
+            EXPECT_EQ(w->toolTip(), U("не прочитано")) << what;
+            if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+                EXPECT_EQ(shown, QString()) << what;
+                EXPECT_EQ(edit->placeholderText(), U("не прочитано")) << what;
+            } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+                EXPECT_EQ(shown, QStringLiteral("-1")) << what;
+                EXPECT_EQ(list->placeholderText(), U("не прочитано")) << what;
+            } else {
+                EXPECT_EQ(shown, QStringLiteral("0")) << what;
+            }
+        }
+    }
+    // Records of every kind the read had not reached.
+    EXPECT_GE(kinds.size(), 5U) << kinds.size();
+
+    // Read again: each page shows the panel's record, as a read from the start shows it.
+    prompter.clear();
+    read();
+    ASSERT_TRUE(prompter.shown(kRead));
+    for (int node : nodes) {
+        editor::RecordPage* page = pageOf(node);
+        tree->setCurrentItem(tree->node(node));
+        EXPECT_NE(tree->node(node)->text(0), U("(не прочитано)"));
+        for (const auto& [w, shown] : fields(page)) {
+            EXPECT_NE(w->toolTip(), U("не прочитано")) << w->objectName().toStdString();
+            if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+                EXPECT_EQ(edit->placeholderText(), QString()) << w->objectName().toStdString();
+            }
+        }
+    }
+    // Zone 1 of the panel in service has a name, a type and codes: all shown again.
+    tree->setCurrentItem(tree->node(config::tree::kFirstZone));
+    EXPECT_FALSE(child<QLineEdit>("sEdit_TextZone")->text().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>("sEdit_TextZone")->isEnabled());
+}
+
+// A read stopped before the panel's identity arrived: a write of the changes cannot tell the
+// panel is the one read, and says so (read again first), instead of saying the panel changed.
+TEST_F(PanelWindow, AWriteOfTheChangesAfterAReadStoppedBeforeTheIdentityAsksForARead) {
+    startWith(quorin::test::PanelTable()[3].memory);
+    stopAfter(3);
+    read();
+    ASSERT_TRUE(window->configuration().partial());
+    ASSERT_TRUE(window->configuration().panelBaseline().has_value());
+    ASSERT_FALSE(config::IdentityUnknown(*window->configuration().panelBaseline()).empty());
+    forgetStopHook();
+    const std::string before = memory();
+    clearFrames();
+    prompter.clear();
+    writeChanges();
+    EXPECT_FALSE(prompter.shown(kWritten));
+    const QString said = prompter.texts().join('|');
+    EXPECT_TRUE(said.contains(U("Читання зупинилося до того, як прилад назвав себе")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(U("прочитайте прилад знову"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(U("Панель змінилася"))) << said.toStdString();
+    EXPECT_EQ(dataFrames(), std::vector<int>{});
+    EXPECT_EQ(Changed(before, memory()), std::vector<int>{});
 }
 
 // Every path that replaces the document asks about unsaved edits first; "Скасувати" keeps them.

@@ -29,7 +29,8 @@ TEST_F(WindowTest, ReadSaveOpenWriteAgainstTheVirtualPanel) {
     ASSERT_TRUE(waitFor([&] { return prompter.shown(kRead); }))
         << prompter.texts().join('|').toStdString();
     EXPECT_EQ(prompter.selectionCaptions, QStringList{U("Читання")});
-    EXPECT_EQ(window->windowTitle(), U("QUORIN Studio v.7.34 & Bootloader 080625 - [*.zor]"));
+    EXPECT_EQ(window->windowTitle(),
+              U("QUORIN Studio v.7.34 & Bootloader 080625 - [прочитано з приладу]"));
     EXPECT_EQ(window->tree()->selectedPosition(), 0);
     EXPECT_EQ(window->progressBar()->value(), 0);
     // The identity labels show the panel's header blocks.
@@ -183,7 +184,8 @@ TEST_F(WindowTest, ReadAsksToSaveUnsavedEditsAndAReadOrWriteLeavesTheDocumentCle
     ASSERT_TRUE(waitForIdle());
     ASSERT_TRUE(waitFor([&] { return prompter.shown(kRead); }));
     EXPECT_FALSE(window->hasUnsavedChanges());
-    EXPECT_EQ(window->windowTitle(), U("QUORIN Studio v.7.34 & Bootloader 080625 - [*.zor]"));
+    EXPECT_EQ(window->windowTitle(),
+              U("QUORIN Studio v.7.34 & Bootloader 080625 - [прочитано з приладу]"));
 
     window->document().SetText("EeAdr_NomerObject", "5555");
     prompter.clear();

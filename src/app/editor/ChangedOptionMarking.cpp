@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QEvent>
 #include <QHash>
 #include <QLineEdit>
+#include <QStringList>
 #include <QWidget>
 
 #include "app/editor/ZonePanels.h"
@@ -51,6 +53,21 @@ constexpr UsualPosition kLists[] = {
     {"EeAdr_QtyLinds", 0},
 };
 
+constexpr const char* kSimPin = "AdvEdit_SIM_PIN";
+
+// Every control the marking colours.
+QStringList ListedNames() {
+    QStringList names;
+    for (const char* name : kOptionBoxes)
+        names << QLatin1String(name);
+    for (const UsualText& usual : kUsualTexts)
+        names << QLatin1String(usual.name);
+    names << QLatin1String(kSimPin);
+    for (const UsualPosition& list : kLists)
+        names << QLatin1String(list.name);
+    return names;
+}
+
 void Colour(QWidget* w, bool highlighted, const QColor& normal, const QColor& highlight) {
     const QColor c = highlighted ? highlight : normal;
     QPalette p = w->palette();
@@ -87,7 +104,7 @@ QString FactoryText(const char* name) {
 }  // namespace
 
 int MarkChangedOptions(QWidget* root, const QColor& normal, const QColor& highlight) {
-    // One walk over the window, then lookups by name: the timer runs this four times a second.
+    // One walk over the window, then lookups by name.
     QHash<QString, QWidget*> byName;
     QList<editor::ZonePanels*> panels;
     for (QWidget* w : root->findChildren<QWidget*>()) {
@@ -111,7 +128,7 @@ int MarkChangedOptions(QWidget* root, const QColor& normal, const QColor& highli
             ++count;
         }
     }
-    if (auto* pin = qobject_cast<QLineEdit*>(byName.value(QStringLiteral("AdvEdit_SIM_PIN")))) {
+    if (auto* pin = qobject_cast<QLineEdit*>(byName.value(QLatin1String(kSimPin)))) {
         Colour(pin, !pin->text().isEmpty(), normal, highlight);
         ++count;
     }
@@ -125,6 +142,61 @@ int MarkChangedOptions(QWidget* root, const QColor& normal, const QColor& highli
     for (editor::ZonePanels* z : panels)
         z->setColours(normal, highlight);
     return count;
+}
+
+ChangedOptionMarker::ChangedOptionMarker(QWidget* root, Colours colours)
+    : QObject(root), root_(root), colours_(std::move(colours)) {
+    setObjectName(QStringLiteral("ChangedOptionMarker"));
+    pending_.setSingleShot(true);
+    pending_.setInterval(0);
+    connect(&pending_, &QTimer::timeout, this, &ChangedOptionMarker::mark);
+    root_->installEventFilter(this);
+}
+
+void ChangedOptionMarker::watchControls() {
+    static constexpr const char* kWatched = "quorinChangedOptionWatched";
+    for (const QString& name : ListedNames()) {
+        QWidget* w = root_->findChild<QWidget*>(name);
+        if (w == nullptr || w->property(kWatched).toBool())
+            continue;
+        w->setProperty(kWatched, true);
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            connect(b, &QAbstractButton::toggled, this, &ChangedOptionMarker::markSoon);
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            connect(e, &QLineEdit::textChanged, this, &ChangedOptionMarker::markSoon);
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            connect(c, &QComboBox::currentIndexChanged, this, &ChangedOptionMarker::markSoon);
+    }
+    mark();
+}
+
+void ChangedOptionMarker::markSoon() {
+    if (!pending_.isActive())
+        pending_.start();
+}
+
+bool ChangedOptionMarker::eventFilter(QObject* watched, QEvent* event) {
+    // A list's items may be set again, signals blocked, by a language switch; a skin brings its
+    // own palette. Either may change what a control shows, so both mark again.
+    if (watched == root_) {
+        switch (event->type()) {
+            case QEvent::LanguageChange:
+            case QEvent::StyleChange:
+            case QEvent::ApplicationPaletteChange:
+                markSoon();
+                break;
+            default:
+                break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ChangedOptionMarker::mark() {
+    pending_.stop();
+    const auto [normal, highlight] = colours_();
+    MarkChangedOptions(root_, normal, highlight);
+    ++marks_;
 }
 
 }  // namespace quorin::app

@@ -182,13 +182,30 @@ void ConfigTree::refreshCaptions(const config::ConfigDocument& doc,
     for (const NamedNodes& named : kNamedNodes) {
         for (int i = 0; i < named.count; ++i) {
             const int node = named.first + i;
+            if (notRead && notRead(node)) {
+                nodes_[static_cast<std::size_t>(node)]->setText(0, notReadText);
+                continue;
+            }
             const std::string name = config::NameTextUtf8(doc.Entry(named.names, i));
-            nodes_[static_cast<std::size_t>(node)]->setText(
-                0, notRead && notRead(node)
-                       ? notReadText
-                       : QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+            setEntityCaption(node,
+                             QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
         }
     }
+}
+
+void ConfigTree::setEntityCaption(int position, const QString& name) {
+    QTreeWidgetItem* item = node(position);
+    if (item == nullptr)
+        return;
+    // A nameless entity is still a row to find and click: it shows its number.
+    QString caption = name;
+    if (caption.trimmed().isEmpty()) {
+        for (const NamedNodes& named : kNamedNodes) {
+            if (position >= named.first && position < named.first + named.count)
+                caption = QString::number(position - named.first + 1);
+        }
+    }
+    item->setText(0, caption);
 }
 
 }  // namespace quorin::app

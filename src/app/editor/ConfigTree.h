@@ -2,7 +2,8 @@
 #include <functional>
 // The configuration tree (`sTreeView1`): a fixed set of 263 nodes, each known by its absolute
 // position (depth-first from 0). Container nodes carry translated captions; the nodes of zones,
-// groups, users, notification recipients, detectors and expanders show the entity's name.
+// groups, users, notification recipients, detectors and expanders show the entity's name, or
+// its number while it has none.
 
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     void refreshCaptions(const config::ConfigDocument& doc,
                          const std::function<bool(int)>& notRead = {},
                          const QString& notReadText = {});
+    // An entity node's caption: its name, or its number when the name is empty or blank.
+    void setEntityCaption(int position, const QString& name);
 
 signals:
     // Show selected node: the page stack shows the page of this node.

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "app/editor/Bilingual.h"
+#include "app/editor/NotReadField.h"
 #include "common/Cp1251.h"
 #include "config/ConfigDocument.h"
 
@@ -93,46 +94,11 @@ bool DocumentBinding::bind(QWidget* w) {
 }
 
 bool DocumentBinding::showNotRead(const Binding& b) {
-    static constexpr const char* kNotReadMark = "quorinNotRead";
-    static constexpr const char* kKeptTip = "quorinToolTipBeforeNotRead";
-    static constexpr const char* kKeptPlaceholder = "quorinPlaceholderBeforeNotRead";
-    QWidget* w = b.widget;
-    const bool notRead = notRead_ && notRead_(b.id);
-    if (!notRead) {
-        if (w->property(kNotReadMark).toBool()) {
-            w->setProperty(kNotReadMark, false);
-            w->setEnabled(true);
-            w->setToolTip(w->property(kKeptTip).toString());
-            if (auto* edit = qobject_cast<QLineEdit*>(w))
-                edit->setPlaceholderText(w->property(kKeptPlaceholder).toString());
-            else if (auto* combo = qobject_cast<QComboBox*>(w))
-                combo->setPlaceholderText({});
-        }
+    if (!notRead_ || !notRead_(b.id)) {
+        editor::ClearNotRead(b.widget);
         return false;
     }
-    const QString text = language_ == Language::English ? QStringLiteral("not read")
-                                                        : QStringLiteral("не прочитано");
-    if (!w->property(kNotReadMark).toBool()) {
-        w->setProperty(kKeptTip, w->toolTip());
-        if (auto* edit = qobject_cast<QLineEdit*>(w))
-            w->setProperty(kKeptPlaceholder, edit->placeholderText());
-    }
-    w->setProperty(kNotReadMark, true);
-    w->setEnabled(false);
-    w->setToolTip(text);
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        edit->clear();
-        edit->setPlaceholderText(text);
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
-        plain->setPlainText(text);
-    } else if (auto* label = qobject_cast<QLabel*>(w)) {
-        label->setText(text);
-    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        combo->setCurrentIndex(-1);
-        combo->setPlaceholderText(text);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-        button->setChecked(false);
-    }
+    editor::ShowNotRead(b.widget, language_);
     return true;
 }
 

@@ -135,8 +135,10 @@ void GroupPage::applyVisibility() {
 void GroupPage::paintZones(int index) {
     zones_->setColours(kNormalColour, host().zoneHighlightColour());
     for (int k = 0; k < kZones; ++k) {
+        // A zone a stopped read did not receive is in no group the panel is known to hold.
         const auto zone = config::DecodeZone(document().Entry(ArrayId::RAM_ZONES, k));
-        zones_->setHighlighted(k, ((zone.fields.groups >> index) & 1U) != 0);
+        zones_->setHighlighted(k, !context().configuration.entryNotRead(ArrayId::RAM_ZONES, k) &&
+                                      ((zone.fields.groups >> index) & 1U) != 0);
     }
 }
 

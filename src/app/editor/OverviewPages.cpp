@@ -406,8 +406,10 @@ void OverviewPages::paintAndPanels() {
     andPanels_->setColours(kNormalColour, context_.host.zoneHighlightColour());
     const auto mask =
         config::DecodeZoneAndMask(context_.configuration.document().Entry(ArrayId::RAM_ZN_AND, 0));
+    // A mask a stopped read did not receive shows no zone of it.
+    const bool notRead = context_.configuration.entryNotRead(ArrayId::RAM_ZN_AND, 0);
     for (int k = 0; k < ZonePanels::kPanels; ++k)
-        andPanels_->setHighlighted(k, ((mask.fields >> k) & 1U) != 0);
+        andPanels_->setHighlighted(k, !notRead && ((mask.fields >> k) & 1U) != 0);
 }
 
 void OverviewPages::toggleAndZone(int k) {

@@ -6,12 +6,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTreeWidgetItem>
 #include <QValidator>
 
 #include "app/editor/ConfigTree.h"
 #include "app/editor/EditorHost.h"
 #include "app/editor/Form.h"
+#include "app/editor/NotReadField.h"
 #include "app/editor/OpenConfiguration.h"
 #include "app/editor/PageStack.h"
 #include "app/editor/StepNames.h"
@@ -108,6 +108,9 @@ void RecordPage::fill(int index) {
         return;
     filling_ = true;
     shown_ = index;
+    // A record a stopped read did not receive holds no value of the panel's: every field shows
+    // none and takes no input until the panel is read again.
+    notRead_ = context_.configuration.nodeNotRead(kind_.firstNode + index);
     pages().showNode(kind_.firstNode + index);  // number label, page made current
     if (name_ != nullptr) {
         name_->clear();
@@ -115,23 +118,35 @@ void RecordPage::fill(int index) {
         name_->setText(shownName_);
     }
     const std::vector<config::RecordProblem> problems = fillFields(index);
-    applyVisibility();
     form_ = formOf(index);
-    // A record a stopped read did not receive holds no value of the panel's: it takes no input
-    // and says so until the panel is read again.
-    const bool notRead = context_.configuration.nodeNotRead(kind_.firstNode + index);
-    // (The controls themselves: the editor lock enables and disables the page content.)
-    for (QWidget* w : content()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        w->setEnabled(!notRead);
-    content()->setToolTip(notRead ? Utf8(Pick(language(), "не прочитано", "not read")) : QString());
-    if (notRead && name_ != nullptr) {
-        name_->clear();
-        name_->setPlaceholderText(Utf8(Pick(language(), "не прочитано", "not read")));
-    } else if (name_ != nullptr) {
-        name_->setPlaceholderText({});
-    }
+    showNotRead();
+    applyVisibility();
     filling_ = false;
-    clearDamaged(problems, index);
+    if (!notRead_)
+        clearDamaged(problems, index);
+}
+
+void RecordPage::showNotRead() {
+    // The editor lock enables and disables the page content as a whole; the content's own
+    // widgets (buttons and notes too) are disabled here besides each field.
+    for (QWidget* w : content()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->setEnabled(!notRead_);
+    content()->setToolTip(notRead_ ? NotReadText(language()) : QString());
+    for (QWidget* w : content()->findChildren<QWidget*>()) {
+        // A list's own edit and a plain button are no value of the record.
+        if (qobject_cast<QComboBox*>(w->parentWidget()) != nullptr)
+            continue;
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        const bool field =
+            qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QPlainTextEdit*>(w) != nullptr ||
+            qobject_cast<QComboBox*>(w) != nullptr || (button != nullptr && button->isCheckable());
+        if (!field)
+            continue;
+        if (notRead_)
+            ShowNotRead(w, language());
+        else
+            ClearNotRead(w);
+    }
 }
 
 void RecordPage::refill() {
@@ -176,8 +191,7 @@ void RecordPage::store(QWidget* changed) {
                 shownName_ = name_->text();
             }
         }
-        if (QTreeWidgetItem* node = tree().node(kind_.firstNode + shown_))
-            node->setText(0, name_->text());
+        tree().setEntityCaption(kind_.firstNode + shown_, name_->text());
     }
     recordStep(changed);
 }

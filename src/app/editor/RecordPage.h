@@ -8,6 +8,8 @@
 // page's visibility rules; guard cleared. While the guard is set no store runs, so filling a page
 // (whose controls fire their change signals) never writes back. A field that cannot be read (a
 // damaged file) is shown empty with a warning naming it; the rest fills and edits store normally.
+// An entity a stopped read did not receive shows every field empty, "не прочитано", and takes no
+// input: the document still holds the earlier values there, and none may pass for the panel's.
 //
 // Store: the record of the entity the page was filled from, never another one: the editor fills
 // the page on every change of the tree's selection, whatever key or click made it. Only the bytes
@@ -67,6 +69,8 @@ public:
     // The entity shown, -1 before the first fill.
     int shownIndex() const { return shown_; }
     bool filling() const { return filling_; }
+    // Whether the entity shown is one a stopped read did not receive: its fields show no value.
+    bool showsNotRead() const { return notRead_; }
     // Shows the entity again from the document (after a read, a file, an operation).
     void refill();
 
@@ -123,6 +127,8 @@ private:
     // What the store changed, as a step of the history.
     void recordStep(QWidget* changed);
     void clearDamaged(const std::vector<config::RecordProblem>& problems, int index);
+    // Blanks every field as not read, or gives them back their input.
+    void showNotRead();
     QString entityText(int index) const;
 
     EditorContext context_;
@@ -135,6 +141,7 @@ private:
     int shown_ = -1;
     bool filling_ = false;
     bool storing_ = false;
+    bool notRead_ = false;
 };
 
 }  // namespace quorin::app::editor

@@ -117,7 +117,7 @@ std::vector<config::RecordProblem> ZonePage::fillFields(int index) {
     algorithmCode_ = z.algorithmCode;
     if (const auto position = config::AlgorithmPosition(z.algorithmCode)) {
         Show(algorithm_, *position);
-    } else {
+    } else if (!showsNotRead()) {
         host().showMessage(MessageKind::Information,
                            Utf8(config::AlgorithmMessage(z.algorithmCode)));
     }

@@ -160,11 +160,7 @@ void LinkControls::setTypedEntry(const QString& entry) {
 void LinkControls::showPortOpen(const QString& portName) {
     portOpen_ = true;
     open_->setText(QStringLiteral("CLOSE"));
-    portLabel_->setText(QStringLiteral("OPEN ") + portName);
-    QFont font = portLabel_->font();
-    font.setBold(true);
-    portLabel_->setFont(font);
-    portLabel_->setStyleSheet(QStringLiteral("color: blue;"));
+    showPortLabel(QStringLiteral("OPEN ") + portName, true);
     port_->setEnabled(false);
     baud_->setEnabled(false);
     tcp_->setEnabled(false);
@@ -173,15 +169,31 @@ void LinkControls::showPortOpen(const QString& portName) {
 void LinkControls::showPortClosed() {
     portOpen_ = false;
     open_->setText(QStringLiteral("Open"));
-    portLabel_->setText(QStringLiteral("CLOSE COM"));
-    QFont font = portLabel_->font();
-    font.setBold(false);
-    portLabel_->setFont(font);
-    portLabel_->setStyleSheet(QString());
+    showPortLabel(QStringLiteral("CLOSE COM"), false);
     port_->setEnabled(true);
     baud_->setEnabled(true);
     refresh_->setEnabled(true);
     tcp_->setEnabled(true);
+}
+
+void LinkControls::showPortLabel(const QString& text, bool open) {
+    portLabel_->setText(text);
+    portLabel_->setToolTip(text);  // whole, should a narrow window cut the panel short
+    QFont font = portLabel_->font();
+    font.setBold(open);
+    portLabel_->setFont(font);
+    portLabel_->setStyleSheet(open ? QStringLiteral("color: blue;") : QString());
+}
+
+void LinkControls::showTcpLabel() {
+    // The first status panel names the link in use: a panel connected over TCP is not a closed
+    // COM port.
+    if (!tcp_->isChecked() || portOpen_)
+        return;
+    if (serverState_ == ServerState::Connected)
+        showPortLabel(QStringLiteral("OPEN TCP ") + panelAddress_, true);
+    else
+        showPortLabel(QStringLiteral("CLOSE TCP"), false);
 }
 
 void LinkControls::setWaitCursor(bool waiting) {
@@ -193,6 +205,8 @@ void LinkControls::setWaitCursor(bool waiting) {
 
 void LinkControls::showSerialLink() {
     com_->setChecked(true);
+    if (!portOpen_)
+        showPortLabel(QStringLiteral("CLOSE COM"), false);
     for (QWidget* w : std::initializer_list<QWidget*>{port_, refresh_, open_})
         w->show();
     for (QWidget* w : std::initializer_list<QWidget*>{ipLabel_, ip_, portServerLabel_, portServer_,
@@ -204,6 +218,7 @@ void LinkControls::showSerialLink() {
 
 void LinkControls::showTcpLink() {
     tcp_->setChecked(true);
+    showTcpLabel();
     for (QWidget* w : std::initializer_list<QWidget*>{port_, refresh_, baud_, open_})
         w->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{ipLabel_, ip_, portServerLabel_, portServer_,
@@ -226,6 +241,7 @@ void LinkControls::setServerState(ServerState state, const QString& panelAddress
     serverState_ = state;
     panelAddress_ = panelAddress;
     showServerState();
+    showTcpLabel();
 }
 
 void LinkControls::showServerState() {

@@ -34,7 +34,8 @@ public:
     void setTypedEntry(const QString& entry);
 
     // "CLOSE" and "OPEN <port>" in bold blue, list and "TCP" disabled; or "Open" and
-    // "CLOSE COM", everything enabled again.
+    // "CLOSE COM", everything enabled again. With "TCP" chosen the status panel says
+    // "OPEN TCP <panel>" while a panel is connected to the server, "CLOSE TCP" otherwise.
     void showPortOpen(const QString& portName);
     void showPortClosed();
     bool portOpen() const { return portOpen_; }
@@ -80,6 +81,10 @@ protected:
 private:
     void retranslate();
     void showServerState();
+    // The first status panel: the text, bold blue while a port or a TCP panel is connected.
+    void showPortLabel(const QString& text, bool open);
+    // "OPEN TCP <panel>" while a panel is connected to the server, else "CLOSE TCP".
+    void showTcpLabel();
     void flashStep();
 
     QLabel* portLabel_;

@@ -29,6 +29,7 @@
 #include "app/shell/QtText.h"
 #include "app/shell/SiteBookRecorder.h"
 #include "app/shell/WindowHost.h"
+#include "common/AccountName.h"
 #include "common/Cp1251.h"
 #include "config/ClearMemory.h"
 #include "config/ReadConfiguration.h"
@@ -112,9 +113,8 @@ void DropWithheldSecretFaults(std::vector<config::WriteFault>& faults,
 }
 
 std::string AuthorText() {
-    QString user = qEnvironmentVariable("USERNAME");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USER");
+    // The session's USER may be unset (a service, a container): the account's own name then.
+    const QString user = QString::fromLocal8Bit(AccountName());
     return Utf8ToCp1251Lossy((QSysInfo::machineHostName() + QLatin1Char('/') + user).toStdString());
 }
 
@@ -166,8 +166,10 @@ void MainWindow::readConfiguration() {
             if (read) {
                 configuration_->markOpened();
                 if (complete) {
-                    configuration_->setTitle(Utf8(config::WindowTitle()) +
-                                             QStringLiteral(" - [*.zor]"));
+                    // No file holds this document yet: the title says where it came from.
+                    configuration_->setTitle(
+                        Utf8(config::WindowTitle()) +
+                        text(" - [прочитано з приладу]", " - [read from the panel]"));
                 } else {
                     markPartialRead(config::BlocksNotReceived(result.received, chosen));
                 }

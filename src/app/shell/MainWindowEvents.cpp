@@ -2,6 +2,8 @@
 
 #include "MainWindow.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -38,7 +40,6 @@
 #include "app/dialogs/ContactIdTable.h"
 #include "app/dialogs/SelectionDialog.h"
 #include "app/dialogs/SiteBookWindow.h"
-#include "app/editor/ChangedOptionMarking.h"
 #include "app/editor/ConfigEditor.h"
 #include "app/editor/ConfigTree.h"
 #include "app/editor/DocumentBinding.h"
@@ -82,11 +83,12 @@ namespace quorin::app {
 
 namespace {
 
-constexpr int kTicksPerRound = 100;
+// The housekeeping's work, every so many milliseconds (multiples of the timer's period).
+constexpr int kTitleMs = 200;
+constexpr int kKeyboardMs = 200;
+constexpr int kRoundMs = 1000;  // the lamps go out, the clock moves on
 
 constexpr int kLogoMinimumWidth = 900;
-
-const QColor kNormalColour(Qt::white);
 
 const QColor kTxColour(0, 128, 0);
 
@@ -118,23 +120,22 @@ QScrollArea* WheelScrollBox(MainWindow& window, QWidget* w) {
 // ---- housekeeping, keys, window events ------------------------------------------------------
 
 void MainWindow::housekeepingTick() {
-    ticks_ = ticks_ % kTicksPerRound + 1;
+    // Ticks of the timer's period that make up each piece of work's.
+    const int period = std::max(housekeeping_.interval(), 1);
+    auto ticksOf = [period](int ms) { return std::max(ms / period, 1); };
+    ticks_ = ticks_ % ticksOf(kRoundMs) + 1;
     // The editor's pages store into the document without telling the window; the title follows
-    // within a quarter of a second of the installer's input. A change no page recorded as a step
+    // within a fifth of a second of the installer's input. A change no page recorded as a step
     // becomes one here, so that none escapes the history.
-    if (titleStale_ && ticks_ % 25 == 0) {
+    if (titleStale_ && ticks_ % ticksOf(kTitleMs) == 0) {
         configuration_->history().record({}, -1);
         refreshTitle();
     }
-    if (ticks_ % 20 == 0) {
+    if (ticks_ % ticksOf(kKeyboardMs) == 0) {
         if (const auto lang = LayoutLanguage(options_.keyboardLayout()))
             status_->keyboardPanel()->setText(*lang);
     }
-    if (ticks_ % 25 == 0) {
-        MarkChangedOptions(this, kNormalColour,
-                           mainPage_->highlightColour(mainPage_->chosenColour()));
-    }
-    if (ticks_ == kTicksPerRound) {
+    if (ticks_ == ticksOf(kRoundMs)) {
         SetLamp(txLamp_, false, kTxColour);
         SetLamp(rxLamp_, false, kRxColour);
         status_->showClock(QDateTime::currentDateTime());

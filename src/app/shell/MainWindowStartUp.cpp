@@ -84,7 +84,10 @@ namespace quorin::app {
 
 namespace {
 
-constexpr int kHousekeepingMs = 10;
+// The housekeeping timer's period: the finest its work needs (the title and the keyboard layout
+// every 200 ms, the clock every second). The old 10 ms woke an idle window a hundred times a
+// second for nothing.
+constexpr int kHousekeepingMs = 200;
 
 // The first run's size: the main page whole, "Колір змінених опцій" included.
 constexpr QSize kFirstRunSize(1280, 800);
@@ -107,6 +110,16 @@ void MainWindow::startUp() {
         demo_->setPreset(configuration_->document());
     binding_->bindAll(this);
     binding_->fill();
+    // The changed options are marked when a control, the colour, the language or the skin
+    // changes; an idle window does not look at them.
+    auto* marker = new ChangedOptionMarker(this, [this] {
+        return std::pair{QColor(Qt::white), mainPage_->highlightColour(mainPage_->chosenColour())};
+    });
+    for (int n = 1; n <= 4; ++n) {
+        if (QRadioButton* colour = mainPage_->colourButton(n))
+            connect(colour, &QRadioButton::toggled, marker, &ChangedOptionMarker::markSoon);
+    }
+    marker->watchControls();
     AttachPasswordReveals(this);
     setLanguage(language_);
     tree_->resetView();

@@ -87,10 +87,7 @@ QString PaperMenu::sheetHtml(bool nonDefaultOnly, bool includeCodes) const {
     return report::ConfigurationSheetHtml(window_.document(), standard.loaded.document, options);
 }
 
-QString PaperMenu::journalHtml() const {
-    const Language lang = window_.language();
-    QList<report::HeaderLine> header = report::PanelHeader(window_.document(), lang);
-    header.append(report::PrintedLine(lang, QDateTime::currentDateTime(), report::PrintingUser()));
+std::vector<JournalRow> PaperMenu::journalRows() const {
     std::vector<JournalRow> rows;
     if (const auto* page = window_.findChild<JournalPage*>()) {
         // As the page shows them: its sort order, its search.
@@ -102,6 +99,15 @@ QString PaperMenu::journalHtml() const {
                 rows.push_back(all[static_cast<std::size_t>(source)]);
         }
     }
+    return rows;
+}
+
+QString PaperMenu::journalHtml() const {
+    const Language lang = window_.language();
+    const std::vector<JournalRow> rows = journalRows();
+    // The journal's own panel, which need not be the configuration open in the window.
+    QList<report::HeaderLine> header = report::JournalHeader(rows, window_.document(), lang);
+    header.append(report::PrintedLine(lang, QDateTime::currentDateTime(), report::PrintingUser()));
     return report::JournalReportHtml(rows, lang, header);
 }
 
@@ -118,6 +124,16 @@ void PaperMenu::printConfiguration() {
 }
 
 void PaperMenu::printJournal() {
+    if (!report::JournalHasEvents(journalRows())) {
+        window_.showMessage(
+            MessageKind::Information,
+            window_.language() == Language::English
+                ? QStringLiteral("The journal shows no events: there is nothing "
+                                 "to print. Read or open a journal first.")
+                : QStringLiteral("Журнал не показує жодної події: друкувати "
+                                 "нічого. Спершу прочитайте або відкрийте журнал."));
+        return;
+    }
     preview(journalHtml());
 }
 

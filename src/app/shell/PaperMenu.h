@@ -1,11 +1,16 @@
 #pragma once
 // The File menu's entries for paper and comparison: "Порівняти з файлом…" (the compare window),
 // "Друк конфігурації…" (the configuration sheet: print preview and printing, or a PDF file) and
-// "Друк журналу…" (the journal page's rows, as sorted and filtered there). It adds itself to
-// the window's File menu after "Зберегти" and follows the window's language.
+// "Друк журналу…" (the journal page's rows, as sorted and filtered there, under the header of the
+// journal's own panel; a journal that shows no event is not printed, the installer is told so).
+// It adds itself to the window's File menu after "Зберегти" and follows the window's language.
+
+#include <vector>
 
 #include <QObject>
 #include <QString>
+
+#include "journal/JournalGrid.h"
 
 class QAction;
 
@@ -27,6 +32,8 @@ public:
     // What the preview, the printer and the PDF are given.
     QString sheetHtml(bool nonDefaultOnly, bool includeCodes) const;
     QString journalHtml() const;
+    // The journal page's rows as it shows them: its sort order, its search.
+    std::vector<JournalRow> journalRows() const;
 
     CompareWindow* compareWindow() const { return compare_; }
     QAction* compareAction() const { return compareAction_; }

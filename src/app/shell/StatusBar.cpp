@@ -1,5 +1,7 @@
 #include "StatusBar.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
@@ -19,8 +21,9 @@ namespace {
 constexpr int kReadableOnDark = 185;
 constexpr int kDarkBackground = 110;
 
-// A panel of its own width that gives way when the window is made narrower than the panels
-// together (Ctrl+1 makes it 734 pixels wide), as status panels always have.
+// A panel of its own width (or its text's, when that is wider) that gives way when the window is
+// made narrower than the panels together (Ctrl+1 makes it 734 pixels wide), as status panels always
+// have.
 //
 // The port's state is shown by a text colour set on the panel ("color: blue;"). A panel's own
 // style sheet wins over the skin's, so on a dark skin that blue would sit unreadable on the
@@ -35,7 +38,11 @@ public:
         setFrameShadow(QFrame::Sunken);
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     }
-    QSize sizeHint() const override { return {width_, QLabel::sizeHint().height()}; }
+    // At least its own width, wider when its text needs it ("OPEN" and a long port path).
+    QSize sizeHint() const override {
+        const QSize text = QLabel::sizeHint();
+        return {std::max(width_, text.width()), text.height()};
+    }
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 
 protected:

@@ -113,6 +113,97 @@ TEST_F(DetectorPageTest, EachSystemShowsAndStoresItsOwnFields) {
     }
 }
 
+// Each system stores what its fields are set to: every field of its box edited in turn, the
+// record ends with those bytes, and keeps the bytes the system leaves out as the panel holds
+// them (the record is patched by the edits, never rebuilt).
+struct SystemEdit {
+    const char* control;
+    const char* value;  // a list's item index, an edit's text, or "click" for a check box
+};
+
+struct SystemStoreCase {
+    int system;
+    int index;
+    std::string record;
+    std::vector<SystemEdit> edits;
+    std::string stored;
+};
+
+const SystemStoreCase kSystemStoreCases[] = {
+    {1,
+     0,
+     "0003080A55"
+     "0A1B2C3D4E5F"
+     "1122334455",
+     {{"sComboBox_NomAjxForPzn", "7"},
+      {"sComboBox_XrxTypeSens", "5"},
+      {"ADS_ee_Testing", "click"},
+      {"sComboBox_XRXNCS", "12"},
+      {"sEdit_XRX_ID", "123456"}},
+     "0705000C55"
+     "123456000000"
+     "1122334455"},
+    {2,
+     1,
+     "050802090C"
+     "4F2A19000000"
+     "FFFFFFFFFF",
+     {{"sComboBox_NomAjxForPzn", "9"},
+      {"sComboBox_SeRaType", "3"},
+      {"ADS_ee_Not_jamming", "click"},
+      {"sComboBox_SensorAssot", "20"},
+      {"sComboBox_SensorAssot_2", "30"},
+      {"sEdit_SENSOR_ID", "7A3C91E5"}},
+     "090303141E"
+     "7A3C91E50000"
+     "FFFFFFFFFF"},
+    {3,
+     2,
+     "0007FF2A33"
+     "ABCDEF012345"
+     "6666666666",
+     {{"sComboBox_NomAjxForPzn", "4"}, {"sComboBox_RL1NCS", "50"}, {"sEdit_RL1_ID", "CAFE"}},
+     "0407FF3233"
+     "CAFE00000000"
+     "6666666666"},
+    {4,
+     3,
+     "11AABB2BCC"
+     "0123456789ABCDEF"
+     "999999",
+     {{"sComboBox_NomAjxForPzn", "20"},
+      {"sComboBox_aSKNCS", "5"},
+      {"sEdit_aSK_ID", "FEDCBA9876543210"}},
+     "14AABB05CC"
+     "FEDCBA9876543210"
+     "999999"},
+    {0,
+     4,
+     "00112233445566778899AABBCCDDEEFF",
+     {{"sComboBox_NomAjxForPzn", "6"}},
+     "06112233445566778899AABBCCDDEEFF"},
+};
+
+TEST_F(DetectorPageTest, EachSystemStoresItsFieldsAndKeepsTheBytesItLeavesOut) {
+    for (const SystemStoreCase& c : kSystemStoreCases) {
+        useSystem(c.system);
+        doc().SetEntry(ArrayId::RAM_WIRELESS, c.index, c.record);
+        show(c.index);
+        for (const SystemEdit& e : c.edits) {
+            QWidget* w = child<QWidget>(e.control);
+            ASSERT_NE(w, nullptr) << e.control;
+            ASSERT_TRUE(shows(e.control)) << "system " << c.system << ", " << e.control;
+            if (auto* list = qobject_cast<QComboBox*>(w))
+                list->setCurrentIndex(QString::fromLatin1(e.value).toInt());
+            else if (auto* edit = qobject_cast<QLineEdit*>(w))
+                edit->setText(QString::fromLatin1(e.value));
+            else
+                qobject_cast<QAbstractButton*>(w)->click();
+        }
+        EXPECT_EQ(entry(ArrayId::RAM_WIRELESS, c.index), c.stored) << "system " << c.system;
+    }
+}
+
 TEST_F(DetectorPageTest, AjaxFlagsShowAndTheHiddenChannelOrUserBitsAreCarried) {
     useSystem(2);
     doc().SetEntry(ArrayId::RAM_WIRELESS, 0,

@@ -14,9 +14,11 @@
 #include "app/editor/Bilingual.h"
 #include "app/editor/ChangedOptionMarking.h"
 #include "app/editor/DocumentBinding.h"
+#include "app/editor/OpenConfiguration.h"
 #include "app/editor/OverviewPages.h"
 #include "app/editor/OverviewScreensaver.h"
 #include "app/editor/ZonePanels.h"
+#include "app/pages/MainPage.h"
 #include "config/SettingsCatalogue.h"
 
 namespace quorin::app::test {
@@ -419,6 +421,45 @@ TEST_F(OverviewTest, ChangedOptionsTakeTheHighlightColour) {
     select(tree::kOther);
     MarkChangedOptions(window.get(), Qt::white, pink);
     EXPECT_EQ(on<QLabel>(tree::kOther, "sPanel_AD_0")->palette().color(QPalette::Window), pink);
+}
+
+// The window marks on change, not on a timer: an idle window runs no marking; an edit, an undo,
+// a file, a colour chosen each mark at the next pass of the event loop.
+TEST_F(OverviewTest, TheWindowMarksChangedOptionsWhenTheyChangeAndNotWhileIdle) {
+    auto* marker = window->findChild<ChangedOptionMarker*>();
+    ASSERT_NE(marker, nullptr);
+    QCoreApplication::processEvents();
+    auto* fast = on<QCheckBox>(tree::kAccess, "_eee_FastPass");
+    auto* buzzer = window->findChild<QComboBox*>(QStringLiteral("EeAdr_TimeOutBuzzer"));
+    ASSERT_NE(buzzer, nullptr);
+    const QColor normal(Qt::white);
+    const int idle = marker->marks();
+    QTest::qWait(600);  // more than twice the period of the old marking timer
+    EXPECT_EQ(marker->marks(), idle);
+    EXPECT_EQ(fast->palette().color(QPalette::Window), normal);
+
+    fast->click();  // an edit
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fast->palette().color(QPalette::Window), window->zoneHighlightColour());
+    window->configuration().history().undo();  // the document, through the binding's fill
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fast->palette().color(QPalette::Window), normal);
+
+    // A document put in by a fill: the list moves off its usual position.
+    ASSERT_TRUE(doc().SetIndex("EeAdr_TimeOutBuzzer", 2));
+    window->binding().fill();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(buzzer->palette().color(QPalette::Button), window->zoneHighlightColour());
+
+    // Another colour chosen: the marked controls take it.
+    auto* mainPage = window->findChild<MainPage*>();
+    ASSERT_NE(mainPage, nullptr);
+    mainPage->colourButton(2)->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(buzzer->palette().color(QPalette::Button), mainPage->highlightColour(2));
+    const int marked = marker->marks();
+    QTest::qWait(600);
+    EXPECT_EQ(marker->marks(), marked);
 }
 
 TEST_F(OverviewTest, ANewConfigurationShowsItsRemotePasswordUnchanged) {
