@@ -33,8 +33,8 @@ public:
     QString typedEntry() const;
     void setTypedEntry(const QString& entry);
 
-    // "CLOSE" and "OPEN <port>" in bold blue, list and "TCP" disabled; or "Open" and
-    // "CLOSE COM", everything enabled again.
+    // "Закрити" ("CLOSE") and "OPEN <port>" in bold blue, list and "TCP" disabled; or
+    // "Відкрити" ("Open") and "CLOSE COM", everything enabled again.
     void showPortOpen(const QString& portName);
     void showPortClosed();
     bool portOpen() const { return portOpen_; }
