@@ -3,7 +3,7 @@
 # (cmake/mingw-w64-x86_64.cmake) and the host Qt of the same version for moc, rcc and uic.
 #
 #   scripts/windows-sdk.sh            build what is missing, reuse what is there
-#   scripts/windows-sdk.sh PART...    only these parts (sqlite libsodium qtbase qtserialport qtkeychain)
+#   scripts/windows-sdk.sh PART...    only these parts (sqlite libsodium qtbase qtkeychain)
 #
 # Everything lives outside the checkout, in QUORIN_WINDOWS_CACHE (default
 # ${XDG_CACHE_HOME:-~/.cache}/quorin-windows):
@@ -13,9 +13,11 @@
 #
 # Parts, in order: SQLite (Qt's copy is stripped from Debian's source, so the driver links one
 # built here), libsodium (the command-line tool seals panel passwords with it), qtbase (Core,
-# Gui, Widgets, Network, Sql with SQLite, PrintSupport, Test, the Windows platform plugin),
-# qtserialport, QtKeychain. A part whose source the archive does not
-# serve is reported and skipped; the run then fails at the end, since the programs need it.
+# Gui, Widgets, Network, Sql with SQLite, PrintSupport, Test, the Windows platform plugin), and,
+# optionally, QtKeychain (the Windows credential store). A required part whose source the archive
+# does not serve, or that fails, makes the run fail at the end; an optional one is reported only.
+# No qtserialport: the programs drive the serial port on Windows through the Win32 API
+# (src/link/ComPort.h), and the archive did not serve qtserialport's source anyway.
 # PostgreSQL's client is not built: the Windows programs keep their site book in SQLite.
 set -euo pipefail
 
@@ -137,13 +139,14 @@ qt_module() {
   cmake --install "$out"
 }
 
-build_qtserialport() { qt_module qt6-serialport qtserialport; }
 build_qtkeychain() {
   qt_module qtkeychain qtkeychain -DBUILD_WITH_QT6=ON -DBUILD_TRANSLATIONS=OFF -DBUILD_TEST_APPLICATION=OFF
 }
 
+optional_parts=" qtkeychain "
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(sqlite libsodium qtbase qtserialport qtkeychain)
+[ ${#parts[@]} -gt 0 ] || parts=(sqlite libsodium qtbase qtkeychain)
+optional_missing=()
 for part in "${parts[@]}"; do
   declare -F "build_$part" >/dev/null || { log "no part $part"; exit 2; }
   if [ -f "$(done_mark $part)" ]; then
@@ -160,12 +163,17 @@ for part in "${parts[@]}"; do
   if [ $status -eq 0 ]; then
     echo "$(( $(date +%s) - start ))" > "$(done_mark $part)"
     log "$part: done in $(( $(date +%s) - start )) s"
-  elif [ $status -eq $no_source ]; then
-    log "$part: skipped, its Debian source could not be had"
-    missing+=("$part")
   else
-    log "$part: failed to build (exit $status)"
-    missing+=("$part")
+    if [ $status -eq $no_source ]; then
+      log "$part: skipped, its Debian source could not be had"
+    else
+      log "$part: failed to build (exit $status)"
+    fi
+    if [[ $optional_parts == *" $part "* ]]; then
+      optional_missing+=("$part")
+    else
+      missing+=("$part")
+    fi
   fi
 done
 
@@ -174,4 +182,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   log "incomplete: ${missing[*]} missing; the SDK in $sdk cannot build every program yet"
   exit 1
 fi
+[ ${#optional_missing[@]} -eq 0 ] || log "optional parts missing: ${optional_missing[*]}"
 log "complete: $sdk"

@@ -16,9 +16,11 @@ build=${QUORIN_WINDOWS_BUILD:-$repo/build/windows}
 if_sdk=false
 [ "${1:-}" = --if-sdk ] && if_sdk=true
 
-# The parts of the SDK the programs link (scripts/windows-sdk.sh marks each finished one).
+# The parts of the SDK the programs link (scripts/windows-sdk.sh marks each finished one). No
+# qtserialport: the serial port is the project's own on Windows. QtKeychain is optional: without
+# it the window keeps its login password for the run only.
 absent=()
-for part in libsodium qtbase qtserialport qtkeychain; do
+for part in libsodium qtbase; do
   [ -f "$sdk/.done-$part" ] || absent+=("$part")
 done
 if [ ${#absent[@]} -gt 0 ]; then

@@ -92,13 +92,14 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<QSettings> settings = quorin::app::OpenUserSettings();
     std::unique_ptr<QSettings> machine = quorin::app::OpenMachineSettings();
-    quorin::app::KeychainSecretStore secrets(QStringLiteral("QUORIN Studio"));
+    const std::unique_ptr<quorin::app::SecretStore> secrets =
+        quorin::app::OpenSystemSecretStore(QStringLiteral("QUORIN Studio"));
 
     quorin::app::WindowOptions options;
     options.demo = parser.isSet(demo);
     options.settings = settings.get();
     options.machineSettings = machine.get();
-    options.secrets = &secrets;
+    options.secrets = secrets.get();
 
     // The splash runs its second of start-up, then the main window takes over; the splash
     // stays as the About window.
@@ -133,6 +134,6 @@ int main(int argc, char** argv) {
 
     const int result = QApplication::exec();
     window.reset();
-    secrets.finishPendingWrites(kSecretWriteBound);
+    secrets->finishPendingWrites(kSecretWriteBound);
     return result;
 }

@@ -1,21 +1,30 @@
 #include "SerialPortList.h"
 
+#ifdef QUORIN_SERIAL_COM_PORT
+#include "link/ComPortList.h"
+#else
 #include <QSerialPortInfo>
+#endif
 
 namespace quorin {
 
 QStringList SerialPortEntries() {
     QStringList entries;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-#ifdef Q_OS_WIN
-        QString entry = info.portName();
+#ifdef QUORIN_SERIAL_COM_PORT
+    for (const ComPortInfo& port : ListComPorts()) {
+        QString entry = QString::fromStdString(port.name);
+        if (!port.description.empty())
+            entry += QStringLiteral(" (%1)").arg(QString::fromStdString(port.description));
+        entries << entry;
+    }
 #else
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
         QString entry = info.systemLocation();
-#endif
         if (!info.description().isEmpty())
             entry += QStringLiteral(" (%1)").arg(info.description());
         entries << entry;
     }
+#endif
     return entries;
 }
 

@@ -1,11 +1,18 @@
 #pragma once
 // The serial link to the panel's programming connector: 115200 baud, 8 data bits, no parity,
 // one stop bit, no flow control, DTR and RTS raised while open.
+//
+// The port is QSerialPort, or on Windows (QUORIN_SERIAL_COM_PORT, set by the build) ComPort, the
+// project's own Win32 port: SerialTransport.cpp and SerialTransportComPort.cpp respectively.
 
 #include <functional>
 #include <memory>
 
+#ifdef QUORIN_SERIAL_COM_PORT
+#include "link/ComPort.h"
+#else
 #include <QSerialPort>
+#endif
 
 #include "link/Transport.h"
 
@@ -13,6 +20,7 @@ namespace quorin {
 
 inline constexpr qint32 kPanelBaudRate = 115200;
 
+#ifndef QUORIN_SERIAL_COM_PORT
 // The port component's failures in the system's own words.
 QString SerialErrorText(QSerialPort::SerialPortError error);
 
@@ -26,6 +34,7 @@ QString SerialOpenErrorText(QSerialPort::SerialPortError error, const QString& d
 // whether this user is refused opening it for reading and writing (false where it cannot tell).
 QString SerialDevicePath(const QString& portName);
 bool SerialAccessDenied(const QString& devicePath);
+#endif
 
 class SerialTransport final : public Transport {
 public:
@@ -52,14 +61,19 @@ public:
     std::uint64_t connection() const override { return connection_; }
 
 private:
+#ifdef QUORIN_SERIAL_COM_PORT
+    bool fail();  // takes the port's failure
+
+    std::unique_ptr<ComPort> port_;
+#else
     bool fail(QSerialPort::SerialPortError error);
 
     std::unique_ptr<QSerialPort> port_;
+#endif
     QString error_;
     StateHandler stateChanged_;
-    QString openedName_;
-    std::uint64_t connection_ =
-        0;  // as the caller named it (the port component shortens "/dev/...")
+    QString openedName_;  // as the caller named it (the port component shortens "/dev/...")
+    std::uint64_t connection_ = 0;
 };
 
 }  // namespace quorin

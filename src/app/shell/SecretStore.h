@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QHash>
@@ -47,27 +48,9 @@ private:
     QHash<QString, QString> values_;
 };
 
-// The operating system's credential store through QtKeychain (Windows Credential Manager, macOS
-// Keychain, Secret Service / KWallet). It never falls back to a clear-text file: when the store
-// cannot be reached the secret is kept in memory for the run.
-class KeychainSecretStore final : public QObject, public SecretStore {
-    Q_OBJECT
-public:
-    explicit KeychainSecretStore(QString service, QObject* parent = nullptr);
-
-    void read(const QString& key, QObject* context, ReadDone done) override;
-    void write(const QString& key, const QString& value) override;
-    void finishPendingWrites(std::chrono::milliseconds bound) override;
-    std::optional<bool> available() const override { return available_; }
-
-signals:
-    void writesFinished();
-
-private:
-    QString service_;
-    MemorySecretStore run_;
-    int pendingWrites_ = 0;
-    std::optional<bool> available_;
-};
+// The operating system's credential store for the login password (QtKeychain where the build has
+// it: Windows Credential Manager, macOS Keychain, Secret Service / KWallet); a build without
+// QtKeychain keeps the secret for the run only.
+std::unique_ptr<SecretStore> OpenSystemSecretStore(const QString& service);
 
 }  // namespace quorin::app
