@@ -243,7 +243,7 @@ public:
                            {}};
         for (const EventRow& row : EventRows()) {
             Place place = events;
-            place.label = std::to_string(row.row) + " " + std::string(row.name);
+            place.label = std::to_string(row.row) + " " + std::string(EventRowName(row, lang_));
             Add("event codes", "row " + std::to_string(row.row) + " " + std::string(row.name),
                 doc_.EventCode(row.row), std::move(place));
         }

@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "common/Language.h"
+
 namespace quorin::config {
 
 class ConfigDocument;
@@ -14,14 +16,21 @@ class ConfigDocument;
 struct EventRow {
     int row;                     // 1..87
     std::string_view name;       // fixed English text, ending with its Contact ID code if any
+    std::string_view nameUk;     // the same in Ukrainian (UTF-8), with the same code
     std::string_view contactId;  // standard code, also the start-up default
     std::string_view lun9t;      // code the Lun-9T preset puts in
 };
 
 std::span<const EventRow> EventRows();
 
-// Headings of the event code grid (columns 0-2).
-inline constexpr std::string_view kEventGridHeadings[] = {"№", "Code", "Event"};
+// The row's event in the language shown; `name` stays the row's name in scripts' terms.
+inline std::string_view EventRowName(const EventRow& row, Language lang) {
+    return Pick(lang, row.nameUk, row.name);
+}
+
+// Headings of the event code grid (columns 0-2), Ukrainian and English.
+inline constexpr std::string_view kEventGridHeadings[] = {"№", "Код", "Подія"};
+inline constexpr std::string_view kEventGridHeadingsEn[] = {"№", "Code", "Event"};
 
 // Zone alarm and restore codes inside a zone record's hex text (1-based character positions,
 // four characters each).

@@ -14,7 +14,7 @@ constexpr JournalColumn kColumns[kJournalColumnCount] = {
     {"Дата/Час", "Date/Time", 120},
     {"Об`єкт", "Object", 75},
     {"Подія", "Event", 310},
-    {"Група", "Groupe", 48},
+    {"Група", "Group", 48},
     {"Зон/Кор", "Zone/User", 60},
     {"Коментар", "Comment", 500},
 };
@@ -69,6 +69,20 @@ void JournalGrid::SetCell(int column, int row, std::string text) {
 void JournalGrid::AddEvent(JournalRow cells) {
     rows_.back() = std::move(cells);
     rows_.emplace_back();
+}
+
+void JournalGrid::DescribeEventsIn(Language lang) {
+    constexpr std::size_t kEvent = 3;
+    constexpr std::size_t kCodeLength = 4;
+    for (JournalRow& row : rows_) {
+        std::string& cell = row[kEvent];
+        if (cell.size() < kCodeLength)
+            continue;
+        const std::string_view code = std::string_view(cell).substr(0, kCodeLength);
+        if (cell == code || cell == EventCellText(code, Language::Ukrainian) ||
+            cell == EventCellText(code, Language::English))
+            cell = EventCellText(code, lang);
+    }
 }
 
 }  // namespace quorin

@@ -54,6 +54,10 @@ public:
     // Fills the last row with the cells and adds a new empty row below it.
     void AddEvent(JournalRow cells);
 
+    // The event cells a read wrote (the code alone, or with a description of either language)
+    // described again in lang; any other text, a file's own, stays as it is.
+    void DescribeEventsIn(Language lang);
+
     // Rows 1..R-1 (Rows()[0] is grid row 1).
     std::span<const JournalRow> Rows() const { return rows_; }
 

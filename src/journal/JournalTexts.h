@@ -1,5 +1,5 @@
 #pragma once
-// The journal's own texts (UTF-8). Where a text exists in one language only, both give it.
+// The journal's own texts (UTF-8), in the language shown.
 
 #include <string_view>
 
@@ -13,11 +13,11 @@ enum class JournalText {
     ProgressCaption,  // caption of the reading window
     ReadCountStart,   // Label_ReadQty before the first record
     StopButton,       // sButton_Stop
-    SaveDialogTitle,  // Ukrainian only
-    OpenDialogTitle,  // Ukrainian only
-    FileFilter,       // "description|pattern"
-    Saved,            // the same in both languages
-    Opened,           // the same in both languages
+    SaveDialogTitle,
+    OpenDialogTitle,
+    FileFilter,  // "description|pattern", the same in both languages
+    Saved,
+    Opened,
 };
 
 std::string_view JournalMessage(JournalText text, Language lang);

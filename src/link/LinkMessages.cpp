@@ -45,10 +45,6 @@ const Entry kEntries[] = {
      "4. Заборонено переривати прошивку, інакше прилад потім тільки програматором можна "
      "відновити.\n",
      nullptr},
-    {LinkText::SmsFormat,
-     "Format SMS:\n()RPASS&APN&a1.a2.a3.a4&PORT&\nExamples:\n()R1234&internet&1.2.3.4&7755&\n"
-     "()R1234&www.kyivstar.net&myhost.example.com&10003&",
-     nullptr},
     {LinkText::ImeiCopied, "Скопійовано в буфер обміну IMEI: ", nullptr},
     {LinkText::BadServerPort, "Порт сервера має бути числом від 1 до 65535: ",
      "The server port must be a number from 1 to 65535: "},

@@ -28,7 +28,6 @@ enum class LinkText {
     ServerDisconnected,
     DefinedIp,
     TcpNote,
-    SmsFormat,
     ImeiCopied,
     BadServerPort,
     BadServerAddress,

@@ -140,6 +140,10 @@ std::optional<MonitorSnapshot> DecodeStatusBlock(std::string_view block,
     s.signal = "Сигнал: " + std::to_string(signal) + " з 4";
     s.registration = signal != 0 ? "Реєстрація: є" : "Реєстрація: нема";
     s.eventsWaiting = "Подій для передачі: " + std::to_string(At(block, kEventsAt));
+    s.selectedSim = (modem & 0x01) != 0 ? 2 : 1;
+    s.gprsOpen = (modem & 0x04) != 0;
+    s.signalLevel = signal;
+    s.waitingCount = At(block, kEventsAt);
 
     const std::uint8_t outputs = At(block, kOutputsAt);
     for (int k = 0; k < kMonitorOutputs; ++k)

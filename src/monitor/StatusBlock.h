@@ -45,11 +45,16 @@ struct MonitorSnapshot {
     // sLabel_LB: "BAT=70%"; nullopt for a charge byte of 11 to 15, which leaves the label as it
     // was.
     std::optional<std::string> battery;
-    std::string sim;                                         // sLabel_KM_SIM
-    std::string gprs;                                        // sLabel_KM_GPRS
-    std::string signal;                                      // sLabelKM_SIG
-    std::string registration;                                // sLabel_RM_REG
-    std::string eventsWaiting;                               // sLabel_KM_QTY
+    std::string sim;            // sLabel_KM_SIM
+    std::string gprs;           // sLabel_KM_GPRS
+    std::string signal;         // sLabelKM_SIG
+    std::string registration;   // sLabel_RM_REG
+    std::string eventsWaiting;  // sLabel_KM_QTY
+    // The modem's values behind those four texts, for a window that shows them in its language.
+    int selectedSim = 1;
+    bool gprsOpen = false;
+    int signalLevel = 0;  // 0..4; 0 also means no registration
+    int waitingCount = 0;
     std::array<bool, kMonitorOutputs> outputs{};             // SwitchLed_OUT_1..8: red when on
     std::array<std::string, kMonitorGroups> groups;          // sLabel_MNR_GR1..8
     std::array<std::string, kMonitorFaults> faults;          // sLabelFAULT_01..12

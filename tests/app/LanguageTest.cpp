@@ -19,7 +19,7 @@ TEST_F(WindowTest, SwitchingToEnglishAndBackIsLive) {
     const QString zoneName = window->tree()->node(2)->text(0);
     Click(child<QLabel>("Image_EN"));
     EXPECT_EQ(window->language(), Language::English);
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Hi, bro!")});
+    EXPECT_TRUE(prompter.messages.empty());  // the switch shows itself, without a box
     EXPECT_EQ(window->tree()->node(0)->text(0), QStringLiteral("Configuration"));
     EXPECT_EQ(window->tree()->node(1)->text(0), QStringLiteral("Zones"));
     EXPECT_EQ(window->tree()->node(152)->text(0), QStringLiteral("Notification"));

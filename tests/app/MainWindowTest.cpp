@@ -21,6 +21,7 @@
 
 #include "AppTestSupport.h"
 #include "app/editor/ConfigTree.h"
+#include "app/editor/FieldCheck.h"
 #include "app/editor/PageStack.h"
 #include "app/pages/MainPage.h"
 #include "app/shell/AppSettings.h"
@@ -56,7 +57,7 @@ TEST_F(WindowTest, FirstRunStartsWithTheDefaults) {
     EXPECT_TRUE(child<QLabel>("sWebLabel_EN")->isEnabled());
     EXPECT_EQ(window->tree()->node(0)->text(0), U("Конфігурація"));
     EXPECT_EQ(window->windowTitle(), U("QUORIN Studio v.7.34 & Bootloader 080625 - [1_Start.zor]"));
-    EXPECT_EQ(child<QPushButton>("sButton_OpenPort")->text(), QStringLiteral("Open"));
+    EXPECT_EQ(child<QPushButton>("sButton_OpenPort")->text(), U("Відкрити"));
     EXPECT_EQ(child<QLabel>("Label_OpenPort")->text(), QStringLiteral("CLOSE COM"));
     EXPECT_EQ(child<QLabel>("sLabel_RemProg")->text(), U("Сервер відключено"));
     EXPECT_TRUE(child<QRadioButton>("sRadioButton_COM")->isChecked());
@@ -127,7 +128,7 @@ TEST_P(ClearMemoryKeyTest, WithThePortClosedOnlyThePortPromptIsShown) {
     EXPECT_EQ(prompter.texts(), QStringList{U("Відкрийте порт!")});
     EXPECT_TRUE(prompter.questions.isEmpty());
     auto* open = child<QPushButton>("sButton_OpenPort");
-    EXPECT_EQ(open->text(), QStringLiteral("Open"));
+    EXPECT_EQ(open->text(), U("Відкрити"));
     // The prompt's flashing ends with the caption back to normal.
     EXPECT_TRUE(waitFor([&] { return !window->linkControls()->openButtonEmphasised(); }));
     EXPECT_FALSE(open->font().bold());
@@ -175,7 +176,7 @@ TEST_F(WindowTest, TcpCannotBeChosenWhileThePortIsOpen) {
     auto* tcp = child<QRadioButton>("sRadioButton_TCP");
     EXPECT_FALSE(tcp->isEnabled());
     EXPECT_FALSE(child<QComboBox>("cbPort")->isEnabled());
-    EXPECT_EQ(child<QPushButton>("sButton_OpenPort")->text(), QStringLiteral("CLOSE"));
+    EXPECT_EQ(child<QPushButton>("sButton_OpenPort")->text(), U("Закрити"));
     EXPECT_EQ(child<QLabel>("Label_OpenPort")->text(), QStringLiteral("OPEN DEMO"));
     EXPECT_TRUE(child<QLabel>("Label_OpenPort")->font().bold());
     child<QPushButton>("sButton_OpenPort")->click();
@@ -223,7 +224,7 @@ TEST_F(WindowTest, TheControlsFollowThePortTheLinkClosesAndReopens) {
 
     window->operations().link().call([](LinkSession& s) { s.ClosePort(); });
     ASSERT_TRUE(waitFor([&] { return !window->linkControls()->portOpen(); }));
-    EXPECT_EQ(open->text(), QStringLiteral("Open"));
+    EXPECT_EQ(open->text(), U("Відкрити"));
     EXPECT_EQ(child<QLabel>("Label_OpenPort")->text(), QStringLiteral("CLOSE COM"));
     EXPECT_TRUE(tcp->isEnabled());
     EXPECT_FALSE(window->linkReady());
@@ -231,7 +232,7 @@ TEST_F(WindowTest, TheControlsFollowThePortTheLinkClosesAndReopens) {
     const QString name = pty.path;
     window->operations().link().call([name](LinkSession& s) { s.OpenPort(name, nullptr); });
     ASSERT_TRUE(waitFor([&] { return window->linkControls()->portOpen(); }));
-    EXPECT_EQ(open->text(), QStringLiteral("CLOSE"));
+    EXPECT_EQ(open->text(), U("Закрити"));
     EXPECT_EQ(child<QLabel>("Label_OpenPort")->text(), QStringLiteral("OPEN ") + name);
 
     // The installer's own close is not undone by the link's report of it.
@@ -354,6 +355,34 @@ TEST_F(WindowTest, TheServerStartsWithOnAndStopsWithOff) {
     EXPECT_EQ(server->text(), QStringLiteral("ON"));
 }
 
+// Port 70000 typed in a hurry: the field keeps all five digits, marked unfinished, and the server
+// does not start on 7000 or any other port; it says why.
+TEST_F(WindowTest, APortTypedAboveTheRangeIsKeptAndTheServerRefusesIt) {
+    start();
+    child<QRadioButton>("sRadioButton_TCP")->click();
+    child<QLineEdit>("AdvMaskEdit_IP_ADR")->setText(QStringLiteral("127.0.0.1"));
+    auto* port = child<QLineEdit>("AdvEdit_PortServer");
+    port->setFocus();
+    port->selectAll();
+    QTest::keyClick(port, Qt::Key_Delete);
+    QTest::keyClicks(port, QStringLiteral("70000"));
+    EXPECT_EQ(port->text(), QStringLiteral("70000"));
+    EXPECT_FALSE(editor::FieldProblem(port).isEmpty());
+    // Marked, the tool tip is the rule; once whole, the field's own hint stands above it.
+    EXPECT_TRUE(port->toolTip().startsWith(U("Порт: число від 0 до 65535")));
+    auto* server = child<QPushButton>("sButton_ServerStart");
+    prompter.clear();
+    server->click();
+    ASSERT_TRUE(waitFor([&] { return !prompter.messages.empty(); }));
+    EXPECT_EQ(prompter.messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(prompter.messages[0].text.endsWith(QStringLiteral("70000")))
+        << prompter.messages[0].text.toStdString();
+    EXPECT_EQ(server->text(), QStringLiteral("ON"));
+    port->setText(QStringLiteral("7000"));
+    EXPECT_EQ(port->toolTip(), U("Порт програмування, повинен бути дозволеним в роутері та "
+                                 "компьютері\nПорт: число від 0 до 65535"));
+}
+
 TEST_F(WindowTest, APanelCallingTheServerIsShownAndItsLeavingToo) {
     start();
     child<QRadioButton>("sRadioButton_TCP")->click();
@@ -415,7 +444,7 @@ TEST_F(WindowTest, RefreshingThePortsClosesThePortAndSelectsTheFirstEntry) {
     window->refreshPorts();
     ports->hidePopup();
     EXPECT_FALSE(window->linkControls()->portOpen());
-    EXPECT_EQ(child<QPushButton>("sButton_OpenPort")->text(), QStringLiteral("Open"));
+    EXPECT_EQ(child<QPushButton>("sButton_OpenPort")->text(), U("Відкрити"));
     EXPECT_EQ(child<QLabel>("Label_OpenPort")->text(), QStringLiteral("CLOSE COM"));
     EXPECT_EQ(ports->count(), 3);
     EXPECT_EQ(ports->currentIndex(), 0);
@@ -532,6 +561,25 @@ TEST_F(WindowTest, TheKeyboardLayoutShowsItsLanguageAndAnUnknownOneKeepsIt) {
     for (int i = 0; i < 100; ++i)
         window->housekeepingTick();
     EXPECT_EQ(panel->text(), QStringLiteral("DE"));
+}
+
+// The panel names the keyboard's language from the start, whatever the window's language; a
+// layout the table does not know names none, rather than an assumed "UK".
+TEST_F(WindowTest, TheKeyboardPanelStartsWithTheLayoutsLanguageOrNone) {
+    const struct {
+        const char* layout;
+        const char* shown;
+    } cases[] = {{"00000409", "EN"}, {"0000040C", ""}, {"00020422", "UK"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        layout = QLatin1String(c.layout);
+        settings->setValue("rLINGVA", "EN");
+        start();
+        QLabel* panel = window->statusPanels()->keyboardPanel();
+        EXPECT_EQ(panel->text(), QLatin1String(c.shown));
+        EXPECT_EQ(panel->toolTip(), QStringLiteral("Keyboard layout language"));
+        window.reset();
+    }
 }
 
 TEST_F(WindowTest, OnceASecondTheLampsGoOffAndTheClockIsShown) {

@@ -139,7 +139,7 @@ TEST_F(PagesTest, AJournalIsSavedOpenedAndExportedAsCsv) {
     child<QPushButton>("Butt_Jurnal_Save")->click();
     EXPECT_EQ(prompter.texts(), QStringList{U("Збережено")});
     EXPECT_EQ(prompter.fileRequests.back().title, U("Збереження журналу"));
-    EXPECT_EQ(prompter.fileRequests.back().filter, QStringLiteral("QUORIN Jurnal.zlg (*.zlg)"));
+    EXPECT_EQ(prompter.fileRequests.back().filter, QStringLiteral("QUORIN Journal.zlg (*.zlg)"));
 
     journal()->model()->setGrid(JournalGrid());
     prompter.clear();
@@ -241,7 +241,7 @@ TEST_F(PagesTest, TheJournalGridFitsItsFontAndBothLanguagesHeadings) {
                 << heading.toStdString();
         }
     }
-    EXPECT_EQ(journal()->view()->headerData(4, Qt::Horizontal).toString(), U("Groupe"));
+    EXPECT_EQ(journal()->view()->headerData(4, Qt::Horizontal).toString(), U("Group"));
     window->setLanguage(Language::Ukrainian);
 }
 
@@ -342,8 +342,34 @@ TEST_F(PagesTest, MonitoringShowsThePanelAndAKeySoundsItsTone) {
     EXPECT_TRUE(prompter.shown(U("При моніторингу можуть бути затримки в роботі комунікатора!")));
     EXPECT_TRUE(child<QLabel>("Label_MonitorInfoDev")
                     ->text()
+                    .startsWith(U("Прилад: QUORIN-64, завантажувач: ")))
+        << child<QLabel>("Label_MonitorInfoDev")->text().toStdString();
+    EXPECT_TRUE(child<QLabel>("sLabel_KM_SIM")->text().startsWith(U("Вибрана SIM: ")));
+    // What the page shows follows a switch at once, without waiting for the next block.
+    window->setLanguage(Language::English);
+    EXPECT_TRUE(child<QLabel>("Label_MonitorInfoDev")
+                    ->text()
                     .startsWith(QStringLiteral("Device: QUORIN-64, BootLoader: ")))
         << child<QLabel>("Label_MonitorInfoDev")->text().toStdString();
+    const struct {
+        const char* label;
+        const char* en;
+    } modem[] = {{"sLabel_KM_SIM", "Selected SIM: "},
+                 {"sLabel_KM_GPRS", "GPRS: "},
+                 {"sLabelKM_SIG", "Signal: "},
+                 {"sLabel_RM_REG", "Registration: "},
+                 {"sLabel_KM_QTY", "Events to send: "}};
+    for (const auto& m : modem) {
+        const QString text = child<QLabel>(m.label)->text();
+        EXPECT_TRUE(text.startsWith(QLatin1String(m.en))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[\\x{0400}-\\x{04FF}]"))))
+            << text.toStdString();
+    }
+    EXPECT_EQ(child<QCheckBox>("sCheckBox_Run")->text(), QStringLiteral("START"));
+    EXPECT_EQ(child<QGroupBox>("sGroupBox_Keyboard")->title(), QStringLiteral("Keyboard"));
+    window->setLanguage(Language::Ukrainian);
+    EXPECT_EQ(child<QCheckBox>("sCheckBox_Run")->text(), U("ПУСК"));
+    EXPECT_EQ(child<QGroupBox>("sGroupBox_Keyboard")->title(), U("Клавіатура"));
     EXPECT_TRUE(child<QLabel>("sLabel_STS_ZN1")->text().startsWith(QStringLiteral("01 - ")));
     EXPECT_TRUE(
         child<QLabel>("sLabelFAULT_12")->text().startsWith(QStringLiteral("12 - Memory: ")));

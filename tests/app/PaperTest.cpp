@@ -4,16 +4,26 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <QTreeWidget>
 
 #include "AppTestSupport.h"
 #include "app/dialogs/CompareWindow.h"
 #include "app/editor/ConfigTree.h"
+#include "app/pages/JournalPage.h"
+#include "app/pages/JournalTableModel.h"
 #include "app/shell/PaperMenu.h"
+#include "app/shell/QtText.h"
 #include "config/ConfigFile.h"
 #include "config/SampleConfiguration.h"
+#include "config/SettingsCatalogue.h"
 #include "config/records/NameSlot.h"
+#include "journal/EventDescriptions.h"
+#include "journal/JournalGrid.h"
+#include "report/ReportDocument.h"
 
 namespace quorin::app::test {
 namespace {
@@ -76,6 +86,96 @@ TEST_F(PaperTest, CompareWithFileListsTheDifferencesByPageInBothLanguages) {
     EXPECT_EQ(w->differences()->accessibleName(), U("Differences"));
     EXPECT_EQ(w->differences()->headerItem()->text(1), U("Open configuration"));
     window->setLanguage(Language::Ukrainian);
+}
+
+// Compared with a standard configuration, nearly every setting differs: each row, its page and
+// its tooltip speak in pages, groups and labels, in either language; no component name shows.
+TEST_F(PaperTest, EveryDifferenceIsNamedByPageGroupAndLabelNeverByComponentName) {
+    start();
+    OpenSampleAndWriteEditedCopy();
+    window->document().SetText("EditPassComm", "5555");
+    const QString standard = dir.filePath(QStringLiteral("standard.zor"));
+    ASSERT_TRUE(config::SaveConfigurationFile(config::ConfigDocument(), standard.toStdString(),
+                                              "13.12.2026", "12:00:00"));
+    prompter.openFile = standard;
+    paper()->compareWithFile();
+    CompareWindow* w = paper()->compareWindow();
+    QStringList names;
+    // The component names that could not pass for words (an underscore, "EditPassComm").
+    for (std::size_t i = 0; i < config::SettingCount(); ++i) {
+        const QString name =
+            QLatin1String(config::Setting(config::SettingId{static_cast<std::uint16_t>(i)}).name);
+        if (name.contains(QLatin1Char('_')) || name.startsWith(QLatin1String("Edit")))
+            names << name;
+    }
+    for (const Language lang : {Language::Ukrainian, Language::English}) {
+        window->setLanguage(lang);
+        const QTreeWidget* tree = w->differences();
+        ASSERT_GT(tree->topLevelItemCount(), 5);
+        int rows = 0;
+        for (int p = 0; p < tree->topLevelItemCount(); ++p) {
+            const QTreeWidgetItem* page = tree->topLevelItem(p);
+            EXPECT_FALSE(page->text(0).isEmpty());
+            for (int i = 0; i < page->childCount(); ++i, ++rows) {
+                const QTreeWidgetItem* item = page->child(i);
+                const QString shown =
+                    page->text(0) + U(" | ") + item->text(0) + U(" | ") + item->toolTip(0);
+                SCOPED_TRACE(shown.toStdString());
+                EXPECT_FALSE(item->text(0).isEmpty());
+                EXPECT_FALSE(item->text(0).startsWith(U(" › ")));  // no empty group
+                // The description's entity ("settings / ...", "settings: ...") is no label.
+                EXPECT_FALSE(
+                    shown.contains(QRegularExpression(QStringLiteral("\\bsettings ?[:/]"))));
+                for (const QString& name : names)
+                    EXPECT_FALSE(shown.contains(name)) << name.toStdString();
+            }
+        }
+        EXPECT_GT(rows, 50);
+    }
+    window->setLanguage(Language::Ukrainian);
+}
+
+// A journal read before a switch speaks the new language, on the page and on paper; the codes
+// the tables do not describe (1750, 3200, 1200) stay bare codes in either language.
+TEST_F(PaperTest, AJournalReadBeforeASwitchIsDescribedAgainAndUndescribedCodesStayBare) {
+    start();
+    auto* page = window->findChild<JournalPage*>();
+    ASSERT_NE(page, nullptr);
+    const char* const codes[] = {"1130", "3130", "1750", "3200", "1200"};
+    JournalGrid grid;
+    int number = 0;
+    for (const char* code : codes) {
+        ++number;
+        grid.AddEvent({std::to_string(number), "13.12.26  10:00:00", "1234",
+                       EventCellText(code, Language::Ukrainian), "1", "2", ""});
+    }
+    page->model()->setGrid(grid);
+    const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    for (const Language lang : {Language::English, Language::Ukrainian}) {
+        SCOPED_TRACE(lang == Language::English ? "English" : "Ukrainian");
+        window->setLanguage(lang);
+        const auto rows = page->grid().Rows();
+        for (std::size_t i = 0; i < std::size(codes); ++i) {
+            EXPECT_EQ(rows[i][3], EventCellText(codes[i], lang));
+            const QModelIndex cell = page->model()->index(static_cast<int>(i), 3);
+            EXPECT_EQ(page->model()->data(cell).toString(), Utf8(EventCellText(codes[i], lang)));
+        }
+        for (const char* bare : {"1750", "3200", "1200"})
+            EXPECT_EQ(EventCellText(bare, lang), bare);
+        const QString html = paper()->journalHtml();
+        EXPECT_TRUE(html.contains(Utf8(EventCellText("1130", lang))));
+        for (const char* bare : {"1750", "3200", "1200"}) {
+            EXPECT_TRUE(html.contains(QStringLiteral(">%1<").arg(QLatin1String(bare)))) << bare;
+        }
+        if (lang == Language::English) {
+            EXPECT_FALSE(QTextDocumentFragment::fromHtml(html).toPlainText().contains(cyrillic));
+        }
+        const QString pdf = dir.filePath(QStringLiteral("journal.pdf"));
+        QString error;
+        ASSERT_TRUE(report::WritePdf(html, QStringLiteral("journal"), pdf, &error))
+            << error.toStdString();
+        EXPECT_GT(QFileInfo(pdf).size(), 0);
+    }
 }
 
 TEST_F(PaperTest, ADoubleClickGoesToTheSettingsPageWithItsControlFocused) {

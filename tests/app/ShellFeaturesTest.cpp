@@ -1,5 +1,5 @@
 // The shell's conveniences: the Contact ID table document, the operating-system utilities of the
-// "Windows" menu, the skins, the magnifier and the English captions.
+// "Утиліти" ("Windows") menu, the skins, the magnifier and the English captions.
 
 #include <gtest/gtest.h>
 
@@ -202,7 +202,7 @@ TEST_F(WindowTest, TheMagnifierItemOpensTheMagnifier) {
     auto* item = window->findChild<QAction*>(QStringLiteral("MainForm_Magnifier"));
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(window->menuBar()->actions().contains(item));
-    EXPECT_EQ(item->text(), QStringLiteral("Magnifier"));
+    EXPECT_EQ(item->text(), U("Лупа"));
     item->trigger();
     auto* magnifier = window->findChild<Magnifier*>();
     ASSERT_NE(magnifier, nullptr);
@@ -268,6 +268,11 @@ TEST_F(WindowTest, InEnglishTheMenusShowTheirEnglishCaptions) {
     EXPECT_EQ(child<QMenu>("Abaut1")->title(), QStringLiteral("Help"));
     EXPECT_EQ(child<QMenu>("MainForm_Windows")->title(), QStringLiteral("Windows"));
     EXPECT_EQ(child<QAction>("MainForm_Magnifier")->text(), QStringLiteral("Magnifier"));
+    QLabel* ukrainian = child<QLabel>("sWebLabel_UA");
+    QTest::mouseClick(ukrainian, Qt::LeftButton, {}, ukrainian->rect().center());
+    EXPECT_EQ(child<QMenu>("MainForm_Windows")->title(), U("Утиліти"));
+    EXPECT_EQ(child<QAction>("MainForm_Magnifier")->text(), U("Лупа"));
+    QTest::mouseClick(english, Qt::LeftButton, {}, english->rect().center());
     EXPECT_EQ(child<QGroupBox>("sGroupBox53")->title(), QStringLiteral("Change color"));
     EXPECT_EQ(child<QLabel>("sLabelConfigStart")->text(), QStringLiteral("CONFIGURATION"));
     // Of the controls not offered in English, the firmware page's text area exists here.

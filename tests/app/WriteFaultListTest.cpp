@@ -33,6 +33,10 @@ const Fault kFaults[] = {
          d.SetEntry(config::ArrayId::RAM_SHEDULS, 1, "010000000012G400");
      },
      "Розклади › 2", "лише шістнадцяткові цифри"},
+    // A label that ends in its own colon is followed by one colon, not two.
+    {"EeAdr_NomerObject",
+     [](config::ConfigDocument& d) { d.SetText("EeAdr_NomerObject", "12345"); },
+     "Комунікатор › GPRS › Об'єкт №", "4 або 6 шістнадцяткових цифр"},
 };
 
 TEST_F(WindowTest, AWriteThatCannotGoNamesEveryFaultByItsPageAndLabel) {
@@ -61,10 +65,13 @@ TEST_F(WindowTest, AWriteThatCannotGoNamesEveryFaultByItsPageAndLabel) {
         const QString& line = found.front();
         EXPECT_TRUE(line.startsWith(U(f.path))) << line.toStdString();
         EXPECT_FALSE(line.contains(QLatin1String(f.field))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QLatin1String("::"))) << line.toStdString();
         if (auto* control = window->findChild<QWidget*>(QLatin1String(f.field))) {
             ASSERT_FALSE(control->accessibleName().isEmpty()) << f.field;
-            EXPECT_TRUE(line.contains(U(" › ") + control->accessibleName() + U(": ")))
-                << line.toStdString();
+            QString label = control->accessibleName();
+            if (label.endsWith(QLatin1Char(':')))
+                label.chop(1);
+            EXPECT_TRUE(line.contains(U(" › ") + label + U(": "))) << line.toStdString();
         }
     }
     // The page of the first fault the write meets is shown: the Ethernet port's.

@@ -26,10 +26,18 @@ TEST(EventCodes, TableRows) {
         EXPECT_EQ(r.contactId.size(), 4u);
         EXPECT_EQ(r.lun9t.size(), 4u);
         EXPECT_TRUE(IsHexText(r.contactId) && IsHexText(r.lun9t));
-        // A name ends with the event's standard code wherever the default reports one.
+        // A name ends with the event's standard code wherever the default reports one, in
+        // either language; a Ukrainian name ends as its English one, code or none.
         if (r.contactId != "0000") {
             EXPECT_EQ(r.name.substr(r.name.size() - 5), " " + std::string(r.contactId));
         }
+        const std::string_view tail = r.name.substr(r.name.rfind(' ') + 1);
+        if (IsHexText(tail) && tail.size() == 4) {
+            EXPECT_EQ(r.nameUk.substr(r.nameUk.size() - 5), " " + std::string(tail));
+        }
+        EXPECT_NE(r.nameUk, r.name);
+        EXPECT_EQ(EventRowName(r, Language::English), r.name);
+        EXPECT_EQ(EventRowName(r, Language::Ukrainian), r.nameUk);
     }
 }
 

@@ -27,7 +27,7 @@ std::string Body(const std::string& csv) {
 TEST(JournalToCsv, ByteOrderMarkHeadingsThenOneRecordPerRowWithCodeAndDescriptionApart) {
     EXPECT_EQ(JournalToCsv(SmallGrid(), Language::English),
               std::string(kBom) +
-                  "№,Date/Time,Object,Event code,Description,Groupe,Zone/User,Comment\r\n"
+                  "№,Date/Time,Object,Event code,Description,Group,Zone/User,Comment\r\n"
                   "1,05.03.25  14:07:31,1234,1130,Burglary,01,005,\r\n"
                   "3,05.03.25  13:00:00,121234,1124,\"Примушування, вхід дозволено\",02,064,"
                   "\"said \"\"hi\"\"; left\"\r\n");

@@ -20,7 +20,7 @@ TEST(JournalColumns, HeadingsInBothLanguages) {
         {1, "Дата/Час", "Date/Time"},
         {2, "Об`єкт", "Object"},
         {3, "Подія", "Event"},
-        {4, "Група", "Groupe"},
+        {4, "Група", "Group"},
         {5, "Зон/Кор", "Zone/User"},
         {6, "Коментар", "Comment"},
         {7, "", ""},
@@ -92,6 +92,35 @@ TEST(JournalRecordRow, HoldsTheSevenCellsOfARecord) {
               (JournalRow{"12", "05.03.25  14:07:31", "121234",
                           "3611 - Контрольна точка НЕ пройдена", "02", "064", ""}));
     EXPECT_EQ(JournalRecordRow(1, record, Language::English)[3], "3611 - Restore Point tested OK");
+}
+
+// A switch describes again what a read wrote, in either direction; a file's own text, and a code
+// no table describes, stay as they are.
+TEST(JournalGrid, EventsAreDescribedAgainInTheLanguageShown) {
+    const struct {
+        std::string before;
+        std::string english;
+        std::string ukrainian;
+    } cases[] = {
+        {"1130 - Тривога в зоні", "1130 - Burglary", "1130 - Тривога в зоні"},
+        {"3130 - Restore Burglary", "3130 - Restore Burglary", "3130 - Норма після Тривоги в зоні"},
+        {"1130", "1130 - Burglary", "1130 - Тривога в зоні"},
+        {"1750", "1750", "1750"},
+        {"3200", "3200", "3200"},
+        {"1200", "1200", "1200"},
+        {"1130 - written by hand", "1130 - written by hand", "1130 - written by hand"},
+        {"", "", ""},
+        {"13", "13", "13"},
+    };
+    JournalGrid grid;
+    for (const auto& c : cases)
+        grid.AddEvent({"1", "", "", c.before, "", "", ""});
+    grid.DescribeEventsIn(Language::English);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(grid.Rows()[i][3], cases[i].english) << cases[i].before;
+    grid.DescribeEventsIn(Language::Ukrainian);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(grid.Rows()[i][3], cases[i].ukrainian) << cases[i].before;
 }
 
 }  // namespace

@@ -139,7 +139,9 @@ void CompareWindow::fill() {
         item->setData(0, kNodeRole, d.place.treeNode);
         item->setData(0, kEntityRole, Utf8(d.entity));
         item->setData(0, kFieldRole, Utf8(d.field));
-        item->setToolTip(0, Utf8(d.entity + ": " + d.field));
+        // The whole path, for a row whose page is scrolled out of sight; component names are
+        // the program's, not the installer's.
+        item->setToolTip(0, Utf8(config::PlaceText(d.place)));
     }
     tree_->expandAll();
     tree_->resizeColumnToContents(1);

@@ -53,9 +53,8 @@ void RemoteReadWindow::changeEvent(QEvent* event) {
 void RemoteReadWindow::retranslate() {
     setWindowTitle(tr("Читання журналу"));
     stop_->setText(tr("Зупинити"));
-    // The start text exists in Ukrainian only.
     if (!counting_)
-        count_->setText(QStringLiteral("Прочитано подій:"));
+        count_->setText(tr("Прочитано подій:"));
 }
 
 }  // namespace quorin::app

@@ -29,9 +29,9 @@ SelectionDialog::SelectionDialog(Language lang, QWidget* parent) : QDialog(paren
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(kClientWidth, kClientHeight);
 
-    group_ = new QGroupBox(Text(lang, "Типи даних", "Types of data"), this);
+    group_ = new QGroupBox(this);
     group_->setObjectName(QStringLiteral("sGroupBox5"));
-    selectAll_ = new QCheckBox(Text(lang, config::kSelectAllUk, config::kSelectAllEn), group_);
+    selectAll_ = new QCheckBox(group_);
     selectAll_->setObjectName(QStringLiteral("sCheckBox_SelAll"));
 
     auto* groupLayout = new QVBoxLayout(group_);
@@ -40,35 +40,22 @@ SelectionDialog::SelectionDialog(Language lang, QWidget* parent) : QDialog(paren
     allRow->addWidget(selectAll_);
     groupLayout->addLayout(allRow);
     for (const config::DataGroupInfo& info : config::AllDataGroups()) {
-        auto* box = new QCheckBox(Text(lang, info.captionUk, info.captionEn), group_);
+        auto* box = new QCheckBox(group_);
         box->setObjectName(QString::fromLatin1(info.checkBox.data(),
                                                static_cast<qsizetype>(info.checkBox.size())));
         boxes_[static_cast<std::size_t>(info.id)] = box;
         groupLayout->addWidget(box);
     }
 
-    writeOptions_ = new QGroupBox(Text(lang, "Запис", "Writing"), this);
+    writeOptions_ = new QGroupBox(this);
     writeOptions_->setObjectName(QStringLiteral("GroupBox_WriteOptions"));
-    onlyChanges_ = new QCheckBox(
-        Text(lang, "Лише зміни з останнього читання", "Only changes since the last read"),
-        writeOptions_);
+    onlyChanges_ = new QCheckBox(writeOptions_);
     onlyChanges_->setObjectName(QStringLiteral("CheckBox_OnlyChanges"));
-    // What the option does, in words: it is a promise about the panel's memory.
-    onlyChangesNote_ = new QLabel(
-        Text(lang,
-             "Надсилає заголовок і лише блоки, байти яких відрізняються від тих, що панель "
-             "надіслала при читанні (або отримала при останньому записі); решту панель зберігає "
-             "як є. Якщо після того панель записали чи змінили, нічого не записується.",
-             "Sends the head and only the blocks whose bytes differ from those the panel sent "
-             "when it was read (or was sent by the last write); the panel keeps the rest as it "
-             "is. If the panel was written or changed since, nothing is written."),
-        writeOptions_);
+    onlyChangesNote_ = new QLabel(writeOptions_);
     onlyChangesNote_->setObjectName(QStringLiteral("Label_OnlyChanges"));
     onlyChangesNote_->setWordWrap(true);
-    onlyChangesNote_->setAccessibleName(onlyChangesNote_->text());
     onlyChangesNote_->setMinimumWidth(kClientWidth + 60);
-    verify_ = new QCheckBox(Text(lang, "Прочитати й звірити записане", "Read back and compare"),
-                            writeOptions_);
+    verify_ = new QCheckBox(writeOptions_);
     verify_->setObjectName(QStringLiteral("CheckBox_Verify"));
     auto* optionsLayout = new QVBoxLayout(writeOptions_);
     optionsLayout->addWidget(onlyChanges_);
@@ -76,13 +63,13 @@ SelectionDialog::SelectionDialog(Language lang, QWidget* parent) : QDialog(paren
     optionsLayout->addWidget(verify_);
     writeOptions_->hide();
 
-    begin_ = new QLabel(Text(lang, "Розпочати?", "To start?"), this);
+    begin_ = new QLabel(this);
     begin_->setObjectName(QStringLiteral("LabelBegin"));
     begin_->setAlignment(Qt::AlignCenter);
-    yes_ = new QPushButton(Text(lang, "Так", "Yes"), this);
+    yes_ = new QPushButton(this);
     yes_->setObjectName(QStringLiteral("sButton_Yes"));
     yes_->setDefault(true);
-    no_ = new QPushButton(Text(lang, "Ні", "No"), this);
+    no_ = new QPushButton(this);
     no_->setObjectName(QStringLiteral("sButton_No"));
 
     auto* buttons = new QHBoxLayout;
@@ -94,6 +81,8 @@ SelectionDialog::SelectionDialog(Language lang, QWidget* parent) : QDialog(paren
     layout->addWidget(begin_);
     layout->addLayout(buttons);
 
+    setLanguage(lang);
+
     connect(selectAll_, &QCheckBox::clicked, this, &SelectionDialog::selectAllClicked);
     connect(yes_, &QPushButton::clicked, this, [this] {
         started_ = true;
@@ -103,6 +92,30 @@ SelectionDialog::SelectionDialog(Language lang, QWidget* parent) : QDialog(paren
         declined_ = true;
         QDialog::reject();
     });
+}
+
+void SelectionDialog::setLanguage(Language lang) {
+    group_->setTitle(Text(lang, "Типи даних", "Types of data"));
+    selectAll_->setText(Text(lang, config::kSelectAllUk, config::kSelectAllEn));
+    for (const config::DataGroupInfo& info : config::AllDataGroups())
+        groupBox(info.id)->setText(Text(lang, info.captionUk, info.captionEn));
+    writeOptions_->setTitle(Text(lang, "Запис", "Writing"));
+    onlyChanges_->setText(
+        Text(lang, "Лише зміни з останнього читання", "Only changes since the last read"));
+    // What the option does, in words: it is a promise about the panel's memory.
+    onlyChangesNote_->setText(
+        Text(lang,
+             "Надсилає заголовок і лише блоки, байти яких відрізняються від тих, що панель "
+             "надіслала при читанні (або отримала при останньому записі); решту панель зберігає "
+             "як є. Якщо після того панель записали чи змінили, нічого не записується.",
+             "Sends the head and only the blocks whose bytes differ from those the panel sent "
+             "when it was read (or was sent by the last write); the panel keeps the rest as it "
+             "is. If the panel was written or changed since, nothing is written."));
+    onlyChangesNote_->setAccessibleName(onlyChangesNote_->text());
+    verify_->setText(Text(lang, "Прочитати й звірити записане", "Read back and compare"));
+    begin_->setText(Text(lang, "Розпочати?", "To start?"));
+    yes_->setText(Text(lang, "Так", "Yes"));
+    no_->setText(Text(lang, "Ні", "No"));
 }
 
 QCheckBox* SelectionDialog::groupBox(config::DataGroup group) const {

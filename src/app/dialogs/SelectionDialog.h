@@ -1,8 +1,8 @@
 #pragma once
 // The read/write selection dialog (`Form_RewData`): before a configuration read or write the
 // installer confirms and chooses which of the seven groups of data it covers. Every showing starts
-// with everything ticked; the dialog closes only with "Так" or "Ні". Its captions are laid in the
-// interface language once, when it is created.
+// with everything ticked; the dialog closes only with "Так" or "Ні". Its captions follow the
+// interface language.
 // Before a write it also offers two options, both off at every showing: only the changes since
 // the panel was last read (when the window knows what the panel holds), and reading back what
 // was written.
@@ -25,6 +25,9 @@ class SelectionDialog final : public QDialog {
     Q_OBJECT
 public:
     explicit SelectionDialog(Language lang, QWidget* parent = nullptr);
+
+    // Lays the captions in the language (the window's switch calls it).
+    void setLanguage(Language lang);
 
     // "Так" was pressed in the last showing: the operation may run.
     bool started() const { return started_; }

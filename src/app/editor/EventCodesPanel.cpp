@@ -1,6 +1,8 @@
 #include "EventCodesPanel.h"
 
 #include <algorithm>
+#include <span>
+#include <utility>
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -55,10 +57,6 @@ EventCodesPanel::EventCodesPanel(const EditorContext& context, QObject* parent)
     grid_ = new QTableWidget(static_cast<int>(rows.size()), kColumns, box);
     grid_->setObjectName(QStringLiteral("SG_Events"));
     NameAfterBox(grid_);
-    QStringList headings;
-    for (std::string_view heading : config::kEventGridHeadings)
-        headings << Utf8(heading);
-    grid_->setHorizontalHeaderLabels(headings);
     grid_->verticalHeader()->hide();  // the number column says which row it is
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -69,13 +67,20 @@ EventCodesPanel::EventCodesPanel(const EditorContext& context, QObject* parent)
         const int r = row.row - 1;
         grid_->setItem(r, kNumber, FixedItem(QString::number(row.row)));
         grid_->setItem(r, kCode, new QTableWidgetItem());
-        grid_->setItem(r, kName, FixedItem(Latin1(row.name)));
+        grid_->setItem(r, kName, FixedItem(QString()));
     }
     for (int c = 0; c < kColumns; ++c)
         grid_->setColumnWidth(c, kColumnWidths[c]);
-    // The longest event names need a little more than their column's classic width.
-    grid_->resizeColumnToContents(kName);
-    grid_->setColumnWidth(kName, std::max(grid_->columnWidth(kName), kColumnWidths[kName]));
+    // The longest event names need more than their column's classic width, in either language:
+    // the grid keeps one width, so a language switch moves nothing on the page.
+    int nameWidth = kColumnWidths[kName];
+    for (const Language lang : {Language::English, Language::Ukrainian}) {
+        showTexts(lang);
+        grid_->resizeColumnToContents(kName);
+        nameWidth = std::max(nameWidth, grid_->columnWidth(kName));
+    }
+    grid_->setColumnWidth(kName, nameWidth);
+    retranslate();
     grid_->setFixedHeight(kGridHeight);
     int width = grid_->frameWidth() * 2 + 24;  // room for the vertical scroll bar
     for (int c = 0; c < kColumns; ++c)
@@ -109,6 +114,23 @@ void EventCodesPanel::refresh() {
     for (int r = 0; r < grid_->rowCount(); ++r)
         grid_->item(r, kCode)->setText(Latin1(doc.EventCode(r + 1)));
     filling_ = false;
+}
+
+void EventCodesPanel::retranslate() {
+    showTexts(context_.host.language());
+}
+
+void EventCodesPanel::showTexts(Language lang) {
+    const bool english = lang == Language::English;
+    QStringList headings;
+    for (std::string_view heading :
+         english ? std::span(config::kEventGridHeadingsEn) : std::span(config::kEventGridHeadings))
+        headings << Utf8(heading);
+    grid_->setHorizontalHeaderLabels(headings);
+    const bool wasFilling = std::exchange(filling_, true);
+    for (const config::EventRow& row : config::EventRows())
+        grid_->item(row.row - 1, kName)->setText(Utf8(config::EventRowName(row, lang)));
+    filling_ = wasFilling;
 }
 
 void EventCodesPanel::codeEdited(QTableWidgetItem* item) {

@@ -32,7 +32,7 @@ public:
     // The document was replaced (a read, a file): show what it holds.
     void documentReplaced() { refresh(); }
     // Texts that depend on the language beyond the controls' own two texts.
-    void retranslate() {}
+    void retranslate();
 
     // The grid shown again from the document.
     void refresh();
@@ -52,6 +52,8 @@ public:
     QTableWidget* grid() const { return grid_; }
 
 private:
+    // The headings and the event names in one language.
+    void showTexts(Language lang);
     void codeEdited(QTableWidgetItem* item);
     // Applies a preset once the installer has agreed to the code changes it makes.
     void applyPreset(void (*preset)(config::ConfigDocument&), Bi heading, std::string_view done,

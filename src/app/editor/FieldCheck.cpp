@@ -1,6 +1,7 @@
 #include "FieldCheck.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QToolTip>
 #include <QValidator>
@@ -10,6 +11,8 @@ namespace quorin::app::editor {
 namespace {
 
 constexpr char kProblemProperty[] = "fieldProblem";
+constexpr char kOwnHintProperty[] = "fieldOwnHint";
+constexpr char kKeptProperty[] = "fieldKept";
 constexpr char kContext[] = "quorin::app::editor::FieldCheck";
 
 struct RuleInfo {
@@ -18,6 +21,10 @@ struct RuleInfo {
     int largest;       // decimal: the largest number the panel holds
     unsigned lengths;  // bit n set: n digits make a whole value
     const char* hint;  // Ukrainian; English in the translation
+    // A number above the largest stays in the field, unfinished, instead of being refused: a
+    // refused last digit would leave another whole value (7000 of 70000), easy to take as meant.
+    // Only where what takes the value refuses it too (the write's number check, the server).
+    bool keepsTooLarge = false;
 };
 
 constexpr unsigned Lengths(std::initializer_list<int> counts) {
@@ -31,7 +38,9 @@ constexpr unsigned Lengths(std::initializer_list<int> counts) {
 // decimal digits; event codes two bytes of hex digits.
 const RuleInfo kRules[] = {
     {FieldRule::Port, false, 65535, Lengths({1, 2, 3, 4, 5}),
-     QT_TRANSLATE_NOOP("quorin::app::editor::FieldCheck", "Порт: число від 0 до 65535")},
+     QT_TRANSLATE_NOOP("quorin::app::editor::FieldCheck", "Порт: число від 0 до 65535"), true},
+    // A GPRS slot's local port goes to the panel as text, which the write does not bound: there a
+    // refusal keeps the panel from a port above the range, and says what the field kept.
     {FieldRule::PortOrEmpty, false, 65535, Lengths({0, 1, 2, 3, 4, 5}),
      QT_TRANSLATE_NOOP("quorin::app::editor::FieldCheck", "Порт: число від 0 до 65535 або нічого")},
     {FieldRule::ObjectNumber, true, 0, Lengths({4, 6}),
@@ -67,6 +76,8 @@ class RuleValidator final : public QValidator {
 public:
     RuleValidator(const RuleInfo& rule, QObject* parent) : QValidator(parent), rule_(rule) {}
 
+    const RuleInfo& rule() const { return rule_; }
+
     State validate(QString& input, int&) const override {
         if (rule_.hex)
             input = input.toUpper();
@@ -79,7 +90,7 @@ public:
                 return Invalid;
         }
         if (!rule_.hex && !input.isEmpty() && input.toInt() > rule_.largest)
-            return Invalid;
+            return rule_.keepsTooLarge ? Intermediate : Invalid;
         return (rule_.lengths & (1U << input.size())) != 0 ? Acceptable : Intermediate;
     }
 
@@ -91,15 +102,49 @@ QString Hint(const RuleInfo& rule) {
     return QCoreApplication::translate(kContext, rule.hint);
 }
 
-void Show(QLineEdit* edit, const QString& problem, const QString& ownToolTip) {
-    if (edit->property(kProblemProperty).toString() == problem)
-        return;
+// After a refused key the field holds what it held before, which may be whole: it says so.
+constexpr const char* kKept =
+    QT_TRANSLATE_NOOP("quorin::app::editor::FieldCheck", "Символ не прийнято, у полі лишилось: %1");
+
+// The tool tip: the problem while there is one; otherwise the field's own hint, if its owner
+// gave one, above the rule, so that the rule is known before anything is refused.
+void ShowToolTip(QLineEdit* edit, const RuleInfo& rule) {
+    const QString problem = edit->property(kProblemProperty).toString();
+    const QString own = edit->property(kOwnHintProperty).toString();
+    edit->setToolTip(!problem.isEmpty() ? problem
+                     : own.isEmpty()    ? Hint(rule)
+                                        : own + QLatin1Char('\n') + Hint(rule));
+}
+
+void Show(QLineEdit* edit, const QString& problem, const RuleInfo& rule) {
     edit->setProperty(kProblemProperty, problem);
-    edit->setToolTip(problem.isEmpty() ? ownToolTip : problem);
+    ShowToolTip(edit, rule);
     // A frame of the error colour, whatever the skin.
     edit->setStyleSheet(
         problem.isEmpty() ? QString() : QStringLiteral("QLineEdit { border: 2px solid #d01818; }"));
 }
+
+void Mark(QLineEdit* edit, const RuleInfo& rule) {
+    Show(edit, edit->hasAcceptableInput() ? QString() : Hint(rule), rule);
+}
+
+// Lays the hint and a mark in the language shown again after a switch.
+class LanguageWatch final : public QObject {
+public:
+    LanguageWatch(QLineEdit* edit, const RuleInfo& rule) : QObject(edit), edit_(edit), rule_(rule) {
+        edit->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == edit_ && event->type() == QEvent::LanguageChange)
+            Mark(edit_, rule_);
+        return false;
+    }
+
+private:
+    QLineEdit* edit_;
+    const RuleInfo& rule_;
+};
 
 }  // namespace
 
@@ -122,18 +167,31 @@ std::optional<FieldRule> RuleOf(const QString& name) {
 void CheckField(QLineEdit* edit, FieldRule rule) {
     const RuleInfo& info = Info(rule);
     edit->setValidator(new RuleValidator(info, edit));
-    const QString ownToolTip = edit->toolTip();
-    // Refused at the keystroke: said beside the field at once.
-    QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit, &info, ownToolTip] {
-        Show(edit, Hint(info), ownToolTip);
-        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), Hint(info), edit);
+    // Refused at the keystroke: said beside the field at once, with what the field kept.
+    // What the field held before the refused key: Qt reports the refusal with the refused text
+    // still in place.
+    edit->setProperty(kKeptProperty, edit->text());
+    QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit, &info] {
+        const QString kept = QCoreApplication::translate(kContext, kKept)
+                                 .arg(edit->property(kKeptProperty).toString());
+        const QString problem = Hint(info) + QLatin1Char('\n') + kept;
+        Show(edit, problem, info);
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), problem, edit);
     });
     // Marked while the value is not whole, however it came (typed, read, loaded).
-    const auto mark = [edit, &info, ownToolTip] {
-        Show(edit, edit->hasAcceptableInput() ? QString() : Hint(info), ownToolTip);
-    };
-    QObject::connect(edit, &QLineEdit::textChanged, edit, mark);
-    mark();
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, &info](const QString& text) {
+        edit->setProperty(kKeptProperty, text);
+        Mark(edit, info);
+    });
+    new LanguageWatch(edit, info);
+    Mark(edit, info);
+}
+
+void SetOwnHint(QLineEdit* edit, const QString& hint) {
+    edit->setProperty(kOwnHintProperty, hint);
+    edit->setToolTip(hint);
+    if (const auto* validator = dynamic_cast<const RuleValidator*>(edit->validator()))
+        ShowToolTip(edit, validator->rule());
 }
 
 bool CheckNamedField(QLineEdit* edit) {

@@ -58,17 +58,22 @@ ScreensaverView::ScreensaverView(const OpenConfiguration& configuration, Documen
         picture->setObjectName(QStringLiteral("ImageScreensaver_%1").arg(p));
         picture->setFrameShape(QFrame::Box);
         picture->setFixedSize(kScreensaverColumns * kScale + 2, kScreensaverRows * kScale + 2);
-        picture->setAccessibleName(QStringLiteral("%1 %2").arg(box->title()).arg(p + 1));
         grid->addWidget(number, p, 0);
         grid->addWidget(picture, p, 1, Qt::AlignLeft);
         pictures_[static_cast<std::size_t>(p)] = picture;
     }
     grid->setColumnStretch(2, 1);
+    namePictures();
     box->installEventFilter(this);
     connect(&binding, &DocumentBinding::stored, this, [this](const QString& setting) {
         if (setting.startsWith(QLatin1String("EeAdr_Zastavka_")) && !box_->isHidden())
             refresh();
     });
+}
+
+void ScreensaverView::namePictures() {
+    for (std::size_t p = 0; p < pictures_.size(); ++p)
+        pictures_[p]->setAccessibleName(QStringLiteral("%1 %2").arg(box_->title()).arg(p + 1));
 }
 
 void ScreensaverView::refresh() {
@@ -89,6 +94,9 @@ bool ScreensaverView::eventFilter(QObject* watched, QEvent* event) {
     // ShowToParent too: Ctrl+M shows the box while another page may be in front.
     if (watched == box_ && (event->type() == QEvent::Show || event->type() == QEvent::ShowToParent))
         refresh();
+    // The pictures are named after the box, whose caption a switch has laid by now.
+    if (watched == box_ && event->type() == QEvent::LanguageChange)
+        namePictures();
     return QObject::eventFilter(watched, event);
 }
 

@@ -42,6 +42,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Each picture is named for screen readers after the box and its number.
+    void namePictures();
+
     const OpenConfiguration& configuration_;
     QGroupBox* box_;
     std::array<QLabel*, kScreensaverPictures> pictures_{};

@@ -40,8 +40,8 @@ namespace quorin::app {
 
 namespace {
 
-// "QUORIN Jurnal.zlg|*.zlg" in the form the dialogs take.
-const QString kJournalFilter = QStringLiteral("QUORIN Jurnal.zlg (*.zlg)");
+// "QUORIN Journal.zlg|*.zlg" in the form the dialogs take.
+const QString kJournalFilter = QStringLiteral("QUORIN Journal.zlg (*.zlg)");
 const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
 
 // The panels under the category boxes 1..6: red, pale green, yellow, aqua, lime, silver.

@@ -35,6 +35,10 @@ void JournalTableModel::addEvent(const JournalRow& row) {
 void JournalTableModel::setLanguage(Language lang) {
     language_ = lang;
     emit headerDataChanged(Qt::Horizontal, 0, kJournalColumnCount - 1);
+    // A journal read before a switch speaks the new language too, on the page and on paper.
+    grid_.DescribeEventsIn(lang);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, kJournalColumnCount - 1));
 }
 
 bool JournalTableModel::rowIsEmpty(int row) const {

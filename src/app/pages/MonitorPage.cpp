@@ -78,9 +78,9 @@ MonitorPage::MonitorPage(const PageContext& context, QWidget* page)
     : QWidget(page), context_(context), link_(std::make_shared<LinkSide>()) {
     setObjectName(QStringLiteral("ScrollBox_Monitor"));
 
-    run_ = new QCheckBox(QStringLiteral("START"), this);
+    run_ = new QCheckBox(this);
     run_->setObjectName(QStringLiteral("sCheckBox_Run"));
-    device_ = NewLabel(this, QStringLiteral("Label_MonitorInfoDev"), QStringLiteral("Device: ..."));
+    device_ = NewLabel(this, QStringLiteral("Label_MonitorInfoDev"), QString());
     stale_ = NewLabel(this, QStringLiteral("Label_MonitorStale"), QString());
     stale_->setStyleSheet(QStringLiteral("color: #C00000;"));
     stale_->hide();
@@ -97,13 +97,11 @@ MonitorPage::MonitorPage(const PageContext& context, QWidget* page)
     stateBox_->setObjectName(QStringLiteral("sGroupBox_MonitorState"));
     voltage_ = NewLabel(stateBox_, QStringLiteral("sLabel_Uin"), QStringLiteral("Uin="));
     battery_ = NewLabel(stateBox_, QStringLiteral("sLabel_LB"), QStringLiteral("BAT="));
-    sim_ = NewLabel(stateBox_, QStringLiteral("sLabel_KM_SIM"), QStringLiteral("Вибрана SIM: "));
-    gprs_ = NewLabel(stateBox_, QStringLiteral("sLabel_KM_GPRS"), QStringLiteral("GPRS: "));
-    signal_ = NewLabel(stateBox_, QStringLiteral("sLabelKM_SIG"), QStringLiteral("Сигнал: "));
-    registration_ =
-        NewLabel(stateBox_, QStringLiteral("sLabel_RM_REG"), QStringLiteral("Реєстрація: "));
-    waiting_ = NewLabel(stateBox_, QStringLiteral("sLabel_KM_QTY"),
-                        QStringLiteral("Подій для передачі: "));
+    sim_ = NewLabel(stateBox_, QStringLiteral("sLabel_KM_SIM"), QString());
+    gprs_ = NewLabel(stateBox_, QStringLiteral("sLabel_KM_GPRS"), QString());
+    signal_ = NewLabel(stateBox_, QStringLiteral("sLabelKM_SIG"), QString());
+    registration_ = NewLabel(stateBox_, QStringLiteral("sLabel_RM_REG"), QString());
+    waiting_ = NewLabel(stateBox_, QStringLiteral("sLabel_KM_QTY"), QString());
     auto* stateLayout = new QVBoxLayout(stateBox_);
     for (QLabel* l : {voltage_, battery_, sim_, gprs_, signal_, registration_, waiting_})
         stateLayout->addWidget(l);
@@ -163,7 +161,7 @@ MonitorPage::MonitorPage(const PageContext& context, QWidget* page)
     for (int c = 0; c < kMonitorZones / kZoneRows; ++c)
         zonesLayout->setColumnMinimumWidth(c, 170);
 
-    keyboard_ = new QGroupBox(QStringLiteral("Keyboard"), this);
+    keyboard_ = new QGroupBox(this);
     keyboard_->setObjectName(QStringLiteral("sGroupBox_Keyboard"));
     auto* keysLayout = new QGridLayout(keyboard_);
     for (int r = 0; r < 4; ++r) {
@@ -250,7 +248,10 @@ void MonitorPage::startMonitor() {
         onWindow([this, s] { showSnapshot(s); });
     };
     events.device = [this, onWindow](const std::string& label) {
-        onWindow([this, label] { device_->setText(Utf8(label)); });
+        onWindow([this, label] {
+            deviceLabel_ = Utf8(label);
+            showDevice();
+        });
     };
     events.tone = [this, onWindow](int hertz, std::chrono::milliseconds duration) {
         const int ms = static_cast<int>(duration.count());
@@ -339,11 +340,8 @@ void MonitorPage::showSnapshot(const MonitorSnapshot& s) {
     voltage_->setText(Utf8(s.voltage));
     if (s.battery)
         battery_->setText(Utf8(*s.battery));
-    sim_->setText(Utf8(s.sim));
-    gprs_->setText(Utf8(s.gprs));
-    signal_->setText(Utf8(s.signal));
-    registration_->setText(Utf8(s.registration));
-    waiting_->setText(Utf8(s.eventsWaiting));
+    modem_ = s;
+    showModem();
     for (std::size_t i = 0; i < outputs_.size(); ++i)
         outputs_[i]->setStyleSheet(s.outputs[i] ? kLampOn : QString());
     for (std::size_t i = 0; i < groups_.size(); ++i)
@@ -372,7 +370,41 @@ void MonitorPage::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
+// The modem's four lines in the language shown; before the first status block, what each is about.
+void MonitorPage::showModem() {
+    if (!modem_) {
+        sim_->setText(tr("Вибрана SIM: "));
+        gprs_->setText(QStringLiteral("GPRS: "));
+        signal_->setText(tr("Сигнал: "));
+        registration_->setText(tr("Реєстрація: "));
+        waiting_->setText(tr("Подій для передачі: "));
+        return;
+    }
+    sim_->setText(tr("Вибрана SIM: %1").arg(modem_->selectedSim));
+    gprs_->setText(modem_->gprsOpen ? tr("GPRS: відкрито") : tr("GPRS: закрито"));
+    signal_->setText(tr("Сигнал: %1 з 4").arg(modem_->signalLevel));
+    registration_->setText(modem_->signalLevel != 0 ? tr("Реєстрація: є") : tr("Реєстрація: нема"));
+    waiting_->setText(tr("Подій для передачі: %1").arg(modem_->waitingCount));
+}
+
+// The panel's model and bootloader date as the login answered them ("Device: QUORIN-64,
+// BootLoader: 24.03.15"), with the two captions in the language shown.
+void MonitorPage::showDevice() {
+    QString label = deviceLabel_;
+    if (label.isEmpty()) {
+        device_->setText(tr("Прилад: ..."));
+        return;
+    }
+    label.replace(QLatin1String("Device: "), tr("Прилад: "));
+    label.replace(QLatin1String(", BootLoader: "), tr(", завантажувач: "));
+    device_->setText(label);
+}
+
 void MonitorPage::retranslate() {
+    run_->setText(tr("ПУСК"));
+    keyboard_->setTitle(tr("Клавіатура"));
+    showModem();
+    showDevice();
     stale_->setText(tr("Стан застарів: прилад не відповідає"));
     if (droppedKey_ != kNoKey)
         showKeyDropped(droppedKey_);

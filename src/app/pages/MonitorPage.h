@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include <QWidget>
 
@@ -62,6 +63,8 @@ private:
     // Files a key the panel took or dropped in the site book.
     void recordKey(std::uint8_t key, OperationStatus status);
     void retranslate();
+    void showModem();
+    void showDevice();
 
     PageContext context_;
     std::shared_ptr<LinkSide> link_;
@@ -70,6 +73,10 @@ private:
     QLabel* stale_ = nullptr;
     QLabel* keyDropped_ = nullptr;
     std::uint8_t droppedKey_ = 0xFF;  // kNoKey
+    // The last status block's modem values and the login's device label (in the monitor's
+    // terms), shown again in the language of a switch.
+    std::optional<MonitorSnapshot> modem_;
+    QString deviceLabel_;
     QLabel* voltage_ = nullptr;
     QLabel* battery_ = nullptr;
     QLabel* sim_ = nullptr;

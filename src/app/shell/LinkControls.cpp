@@ -52,7 +52,7 @@ LinkControls::LinkControls(QLabel* portLabel, QWidget* parent)
     baud_->hide();
     refresh_ = new QPushButton(this);
     refresh_->setObjectName(QStringLiteral("sSpeedButton_RefrPrts"));
-    open_ = new QPushButton(QStringLiteral("Open"), this);
+    open_ = new QPushButton(this);
     open_->setObjectName(QStringLiteral("sButton_OpenPort"));
     com_ = new QRadioButton(QStringLiteral("COM"), this);
     com_->setObjectName(QStringLiteral("sRadioButton_COM"));
@@ -64,20 +64,15 @@ LinkControls::LinkControls(QLabel* portLabel, QWidget* parent)
     ipLabel_->setObjectName(QStringLiteral("Label_IP"));
     ip_ = new QLineEdit(QStringLiteral("0.0.0.0"), this);
     ip_->setObjectName(QStringLiteral("AdvMaskEdit_IP_ADR"));
-    ip_->setToolTip(QStringLiteral(
-        "Статична адреса комп'ютера або до неї повинно бути перенаправлення з внутрішньої мережі"));
     portServerLabel_ = new QLabel(this);
     portServerLabel_->setObjectName(QStringLiteral("Label_LPORT"));
     portServer_ = new QLineEdit(QStringLiteral("7755"), this);
     portServer_->setObjectName(QStringLiteral("AdvEdit_PortServer"));
     ipLabel_->setBuddy(ip_);
     portServerLabel_->setBuddy(portServer_);
-    portServer_->setToolTip(
-        QStringLiteral("Порт програмування, повинен бути дозволеним в роутері та компьютері"));
     editor::CheckField(portServer_, editor::FieldRule::Port);
     server_ = new QPushButton(QStringLiteral("ON"), this);
     server_->setObjectName(QStringLiteral("sButton_ServerStart"));
-    server_->setToolTip(Uk(LinkText::SmsFormat));
     remProg_ = new ClickableLabel(this);
     remProg_->setObjectName(QStringLiteral("sLabel_RemProg"));
     remProg_->setCursor(Qt::PointingHandCursor);
@@ -124,6 +119,16 @@ void LinkControls::retranslate() {
     ipLabel_->setText(tr("Локальна адреса"));
     portServerLabel_->setText(tr("Порт"));
     remProg_->setToolTip(tr("Натисніть для перегляду ІР-адреси"));
+    ip_->setToolTip(tr(
+        "Статична адреса комп'ютера або до неї повинно бути перенаправлення з внутрішньої мережі"));
+    editor::SetOwnHint(portServer_,
+                       tr("Порт програмування, повинен бути дозволеним в роутері та компьютері"));
+    // The SMS that tells a panel where to call: its fields are the panel's own words.
+    server_->setToolTip(tr("Формат SMS:") + QStringLiteral("\n()RPASS&APN&a1.a2.a3.a4&PORT&\n") +
+                        tr("Приклади:") +
+                        QStringLiteral("\n()R1234&internet&1.2.3.4&7755&\n"
+                                       "()R1234&www.kyivstar.net&myhost.example.com&10003&"));
+    open_->setText(portOpen_ ? tr("Закрити") : tr("Відкрити"));
     showServerState();
 }
 
@@ -159,7 +164,7 @@ void LinkControls::setTypedEntry(const QString& entry) {
 
 void LinkControls::showPortOpen(const QString& portName) {
     portOpen_ = true;
-    open_->setText(QStringLiteral("CLOSE"));
+    open_->setText(tr("Закрити"));
     showPortLabel(QStringLiteral("OPEN ") + portName, true);
     port_->setEnabled(false);
     baud_->setEnabled(false);
@@ -168,7 +173,7 @@ void LinkControls::showPortOpen(const QString& portName) {
 
 void LinkControls::showPortClosed() {
     portOpen_ = false;
-    open_->setText(QStringLiteral("Open"));
+    open_->setText(tr("Відкрити"));
     showPortLabel(QStringLiteral("CLOSE COM"), false);
     port_->setEnabled(true);
     baud_->setEnabled(true);

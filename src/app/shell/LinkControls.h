@@ -33,9 +33,10 @@ public:
     QString typedEntry() const;
     void setTypedEntry(const QString& entry);
 
-    // "CLOSE" and "OPEN <port>" in bold blue, list and "TCP" disabled; or "Open" and
-    // "CLOSE COM", everything enabled again. With "TCP" chosen the status panel says
-    // "OPEN TCP <panel>" while a panel is connected to the server, "CLOSE TCP" otherwise.
+    // "Закрити" ("CLOSE") and "OPEN <port>" in bold blue, list and "TCP" disabled; or
+    // "Відкрити" ("Open") and "CLOSE COM", everything enabled again. With "TCP" chosen the
+    // status panel says "OPEN TCP <panel>" while a panel is connected to the server, "CLOSE TCP"
+    // otherwise.
     void showPortOpen(const QString& portName);
     void showPortClosed();
     bool portOpen() const { return portOpen_; }

@@ -1,6 +1,7 @@
 #include "app/shell/Magnifier.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -9,7 +10,7 @@ namespace quorin::app {
 
 Magnifier::Magnifier(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("Magnifier"));
-    setWindowTitle(QStringLiteral("Magnifier"));
+    setWindowTitle(tr("Лупа"));
     setFixedSize(kViewWidth, kViewHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     timer_.setInterval(kIntervalMs);
@@ -33,6 +34,12 @@ void Magnifier::grabAround(QPoint globalPos) {
                           : shot.scaled(shot.width() * kZoom, shot.height() * kZoom,
                                         Qt::IgnoreAspectRatio, Qt::FastTransformation);
     update();
+}
+
+void Magnifier::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        setWindowTitle(tr("Лупа"));
+    QWidget::changeEvent(event);
 }
 
 void Magnifier::showEvent(QShowEvent* event) {

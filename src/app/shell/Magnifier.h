@@ -1,7 +1,7 @@
 #pragma once
-// The screen magnifier of the menu bar's "Magnifier": a small window above all others that shows
-// the screen around the mouse pointer enlarged, refreshed while it is shown. Where the platform
-// cannot grab the screen (offscreen, some Wayland desktops) it shows an empty view.
+// The screen magnifier of the menu bar's "Лупа" ("Magnifier"): a small window above all others that
+// shows the screen around the mouse pointer enlarged, refreshed while it is shown. Where the
+// platform cannot grab the screen (offscreen, some Wayland desktops) it shows an empty view.
 
 #include <QPixmap>
 #include <QPoint>
@@ -29,6 +29,7 @@ public:
     void grabAround(QPoint globalPos);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -220,6 +220,10 @@ MainWindow::~MainWindow() {
 void MainWindow::buildWindow() {
     status_ = new StatusBar(this);
     setStatusBar(status_);
+    // The keyboard's language from the start, not an assumed "UK" until the first look; a layout
+    // the table does not know leaves the panel empty rather than naming another.
+    status_->keyboardPanel()->setText(
+        LayoutLanguage(options_.keyboardLayout()).value_or(QString()));
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("MAIN_PageControl"));

@@ -73,7 +73,7 @@ void FocusFaultControl(PageStack& pages, editor::EventCodesPanel& events,
 }
 
 // Where the installer finds a fault's field: the tree's path to its page, then the field's own
-// label ("Комунікатор › GPRS › Об'єкт №:"), in the language shown.
+// label ("Комунікатор › GPRS › Об'єкт №"), in the language shown.
 QString FaultPlace(const ConfigTree& tree, PageStack& pages, const config::WriteFault& fault,
                    const QString& eventRowPattern) {
     QStringList path;
@@ -87,6 +87,9 @@ QString FaultPlace(const ConfigTree& tree, PageStack& pages, const config::Write
     }
     if (const auto row = editor::EventCodesPanel::FaultRow(fault.field))
         label = eventRowPattern.arg(*row);
+    // A label's own closing colon ("Об'єкт №:") would stand before the message's.
+    while (label.endsWith(QLatin1Char(':')) || label.endsWith(QLatin1Char(' ')))
+        label.chop(1);
     if (!label.isEmpty())
         path << label;
     if (path.isEmpty())

@@ -143,7 +143,7 @@ void MainWindow::buildMenus() {
         a->setEnabled(false);
     menus_.contactIdTable = action(menus_.tools, "R2", [] { OpenContactIdTable(); });
 
-    menus_.windows = menuBar()->addMenu(QStringLiteral("Windows"));
+    menus_.windows = menuBar()->addMenu(QString());
     menus_.windows->setObjectName(QStringLiteral("MainForm_Windows"));
     const ProgramLookup lookup = SearchPathLookup();
     auto utility = [&](const char* name, Utility which, QKeySequence keys = QKeySequence()) {
@@ -173,7 +173,7 @@ void MainWindow::buildMenus() {
     menus_.help = menuBar()->addMenu(QString());
     menus_.help->setObjectName(QStringLiteral("Abaut1"));
     menus_.about = action(menus_.help, "Abaut2", [this] { showAbout(); });
-    menus_.magnifier = menuBar()->addAction(QStringLiteral("Magnifier"));
+    menus_.magnifier = menuBar()->addAction(QString());
     menus_.magnifier->setObjectName(QStringLiteral("MainForm_Magnifier"));
     connect(menus_.magnifier, &QAction::triggered, this, &MainWindow::showMagnifier);
 }
@@ -201,11 +201,11 @@ void MainWindow::retranslate() {
     tabs_->setTabText(static_cast<int>(Page::Journal), tr("Журнал        "));
     tabs_->setTabText(static_cast<int>(Page::Monitor), tr("Моніторинг"));
     tabs_->setTabText(static_cast<int>(Page::Firmware), QStringLiteral("BootLoader"));
-    tabs_->setTabText(static_cast<int>(Page::Test), QStringLiteral("Test"));
+    tabs_->setTabText(static_cast<int>(Page::Test), tr("Тест"));
     pageHeadings_[0]->setText(tr("ЖУРНАЛ ПОДІЙ"));
     pageHeadings_[1]->setText(tr("МОНІТОРИНГ"));
     pageHeadings_[2]->setText(tr("ОНОВЛЕННЯ ПРОГРАМНОГО ЗАБЕЗПЕЧЕННЯ"));
-    pageHeadings_[3]->setText(QStringLiteral("TEST"));
+    pageHeadings_[3]->setText(tr("ТЕСТ"));
     stopButton_->setText(tr("Зупинити (Esc)"));
 
     menus_.file->setTitle(tr("Файл"));
@@ -231,6 +231,10 @@ void MainWindow::retranslate() {
     menus_.downloads->setText(tr("Завантаження"));
     menus_.controlPanel->setText(tr("Панель керування"));
     menus_.keyboard->setText(tr("Екранна клавіатура"));
+    menus_.windows->setTitle(tr("Утиліти"));
+    // Its two letters are the keyboard's, not the window's language.
+    status_->keyboardPanel()->setToolTip(tr("Мова розкладки клавіатури"));
+    menus_.magnifier->setText(tr("Лупа"));
     menus_.help->setTitle(tr("Допомога"));
     menus_.about->setText(tr("Про програму"));
     progressReport_->setLanguage(language_);
@@ -240,8 +244,6 @@ void MainWindow::retranslate() {
 }
 
 void MainWindow::setLanguage(Language lang) {
-    const bool switchedToEnglish = lang == Language::English && localisation_.applied() &&
-                                   localisation_.language() != Language::English;
     language_ = lang;
     localisation_.apply(lang);
     // Retranslated at once here; the application's own (posted) LanguageChange repeats it.
@@ -250,10 +252,11 @@ void MainWindow::setLanguage(Language lang) {
     editor_->applyLanguage(lang);
     configuration_->history().setLanguage(lang);
     editMenu_->setLanguage(lang);
+    selection_->setLanguage(lang);
     mainPage_->showLanguage(lang == Language::English);
+    // The switch says nothing: the window's own texts show it, and a box to close on every
+    // switch (the old "Hi, bro!") only stood in the installer's way.
     runner_->post([lang](LinkSession& session) { session.exchange().setLanguage(lang); });
-    if (switchedToEnglish)
-        showMessage(MessageKind::Information, QStringLiteral("Hi, bro!"));
 }
 
 void MainWindow::applyLanguageFile() {

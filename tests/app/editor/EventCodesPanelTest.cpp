@@ -3,6 +3,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -76,7 +77,7 @@ TEST_F(EventCodesPanelTest, TheGridShowsEveryEventWithItsCodeAndOnlyTheCodeIsEdi
     ASSERT_NE(g, nullptr);
     ASSERT_EQ(g->rowCount(), 87);
     ASSERT_EQ(g->columnCount(), 3);
-    const char* headings[] = {"№", "Code", "Event"};
+    const char* headings[] = {"№", "Код", "Подія"};
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(g->horizontalHeaderItem(c)->text(), U(headings[c]));
     EXPECT_EQ(g->columnWidth(0), 30);
@@ -86,7 +87,7 @@ TEST_F(EventCodesPanelTest, TheGridShowsEveryEventWithItsCodeAndOnlyTheCodeIsEdi
         const int r = row.row - 1;
         EXPECT_EQ(g->item(r, 0)->text(), QString::number(row.row));
         EXPECT_EQ(code(row.row), QString::fromStdString(doc().EventCode(row.row)));
-        EXPECT_EQ(g->item(r, 2)->text(), QLatin1String(row.name.data(), row.name.size()));
+        EXPECT_EQ(g->item(r, 2)->text(), U(std::string(row.nameUk).c_str()));
         EXPECT_FALSE(g->item(r, 0)->flags() & Qt::ItemIsEditable);
         EXPECT_TRUE(g->item(r, 1)->flags() & Qt::ItemIsEditable);
         EXPECT_FALSE(g->item(r, 2)->flags() & Qt::ItemIsEditable);
@@ -197,6 +198,17 @@ TEST_F(EventCodesPanelTest, TextsAndAccessibleNamesFollowTheLanguageBothWays) {
             U(en ? "Set standard codes\nContact ID" : "Встановити стандартні коди\nContact ID"));
         EXPECT_EQ(child<QPushButton>("sButton_Lun9TServCod")->accessibleName(),
                   U(en ? "Set standard codes Lun-9T" : "Встановити стандартні коди Лунь-9Т"));
+        // The grid's headings and event names, with the name column as wide in both languages.
+        EXPECT_EQ(grid()->horizontalHeaderItem(1)->text(), U(en ? "Code" : "Код"));
+        EXPECT_EQ(grid()->horizontalHeaderItem(2)->text(), U(en ? "Event" : "Подія"));
+        EXPECT_EQ(grid()->item(0, 2)->text(),
+                  U(en ? "Periodic test report 1602" : "Періодичне тестове повідомлення 1602"));
+        EXPECT_EQ(grid()->item(86, 2)->text(), U(en ? "Restore Failure to communicate event 3354"
+                                                    : "Невдала передача події, відновлення 3354"));
+        const QFontMetrics metrics(grid()->font());
+        for (int r = 0; r < grid()->rowCount(); ++r)
+            EXPECT_LE(metrics.horizontalAdvance(grid()->item(r, 2)->text()), grid()->columnWidth(2))
+                << r + 1;
     }
 }
 

@@ -29,13 +29,17 @@ constexpr int kSchedule2 = config::tree::kSchedules + 2;
 const FieldCase kCases[] = {
     // A GPRS slot's local port: a number 0-65535, or nothing.
     {"LocalPort", kGprs, "AdvEdit_LocalPortSim1Serv1", "7755", "7755", false, false},
+    // Refused above 65535 (the write takes the slot's text as it is): the mark says 7000 was kept.
     {"LocalPortAboveRange", kGprs, "AdvEdit_LocalPortSim1Serv1", "70000", "7000", true, true},
+    {"LocalPortSixDigits", kGprs, "AdvEdit_LocalPortSim1Serv1", "655351", "65535", true, true},
     {"LocalPortLetters", kGprs, "AdvEdit_LocalPortSim2Serv3", "7a0b0", "700", true, false},
     {"LocalPortEmpty", kGprs, "AdvEdit_LocalPortSim1Serv2", "", "", false, false},
     {"LocalPortHighest", kGprs, "AdvEdit_LocalPortSim2Serv1", "65535", "65535", false, false},
     // A server's port on the Ethernet channel: 0-65535, not empty.
     {"ServerPort", kAdditional, "ETH_PORT_1", "10003", "10003", false, false},
-    {"ServerPortAboveRange", kAdditional, "ETH_PORT_2", "99999", "9999", true, true},
+    // Above 65535 the digits stay, unfinished: no other whole port is left in the field.
+    {"ServerPortAboveRange", kAdditional, "ETH_PORT_2", "99999", "99999", false, true},
+    {"ServerPortSixDigits", kAdditional, "ETH_PORT_2", "123456", "12345", true, true},
     {"ServerPortEmpty", kAdditional, "ETH_PORT_1", "", "", false, true},
     // The object number: 4 or 6 hexadecimal digits.
     {"ObjectNumberFour", kGprs, "EeAdr_NomerObject", "12ab", "12AB", false, false},
@@ -63,13 +67,20 @@ TEST_F(EditorTest, FieldsKeepOnlyWhatThePanelCanHold) {
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QSignalSpy refusals(edit, &QLineEdit::inputRejected);
-        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        const QString typed = QString::fromLatin1(c.typed);
+        QTest::keyClicks(edit, typed.chopped(typed.isEmpty() ? 0 : 1));
+        const qsizetype before = refusals.size();
+        QTest::keyClicks(edit, typed.right(1));
+        const bool lastRefused = refusals.size() > before;
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.kept));
         EXPECT_EQ(!refusals.isEmpty(), c.refused);
         EXPECT_EQ(!FieldProblem(edit).isEmpty(), c.marked) << FieldProblem(edit).toStdString();
         if (c.marked) {
             EXPECT_EQ(edit->toolTip(), FieldProblem(edit));
         }
+        // The last key refused: the mark says what the field kept; otherwise it gives the rule.
+        EXPECT_EQ(FieldProblem(edit).endsWith(U("у полі лишилось: ") + edit->text()), lastRefused)
+            << FieldProblem(edit).toStdString();
     }
 }
 
@@ -80,6 +91,30 @@ TEST_F(EditorTest, AFieldsHintIsInTheLanguageShown) {
     port->clear();
     QTest::keyClicks(port, QStringLiteral("99999"));
     EXPECT_EQ(FieldProblem(port), QStringLiteral("Port: a number from 0 to 65535"));
+    QTest::keyClicks(port, QStringLiteral("9"));
+    EXPECT_EQ(FieldProblem(port), QStringLiteral("Port: a number from 0 to 65535\n"
+                                                 "Character refused, the field kept: 99999"));
+    // A mark already shown follows a switch.
+    window->setLanguage(Language::Ukrainian);
+    EXPECT_EQ(FieldProblem(port), U("Порт: число від 0 до 65535"));
+}
+
+// Object numbers take A-F as well: the field's standing hint says they are hexadecimal, in the
+// language shown, before anything is refused.
+TEST_F(EditorTest, TheObjectNumbersHintSaysItIsHexadecimal) {
+    for (const char* name : {"EeAdr_NomerObject", "EeAdr_WiFiObject"}) {
+        SCOPED_TRACE(name);
+        auto* object = window->findChild<QLineEdit*>(QLatin1String(name));
+        ASSERT_NE(object, nullptr);
+        object->setText(QStringLiteral("1A2B"));
+        ASSERT_TRUE(FieldProblem(object).isEmpty());
+        EXPECT_TRUE(object->toolTip().contains(U("шістнадцяткових")))
+            << object->toolTip().toStdString();
+        window->setLanguage(Language::English);
+        EXPECT_TRUE(object->toolTip().contains(QStringLiteral("hexadecimal")))
+            << object->toolTip().toStdString();
+        window->setLanguage(Language::Ukrainian);
+    }
 }
 
 // What the write refuses is what the fields refuse: a whole value typed passes the write's
@@ -101,6 +136,17 @@ TEST_F(EditorTest, WhatAFieldAcceptsTheWriteTakes) {
     const auto faults = config::ValidateFields(doc(), config::Selection::All());
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_EQ(faults.front().field, "EeAdr_NomerObject");
+
+    // A server's port left above the range reaches the document as typed; the write refuses it.
+    QTest::keyClicks(object, QStringLiteral("2"));
+    select(kAdditional);
+    auto* server = window->findChild<QLineEdit*>(QStringLiteral("ETH_PORT_1"));
+    server->clear();
+    QTest::keyClicks(server, QStringLiteral("70000"));
+    EXPECT_EQ(doc().Text("ETH_PORT_1"), "70000");
+    const auto portFaults = config::ValidateFields(doc(), config::Selection::All());
+    ASSERT_EQ(portFaults.size(), 1u);
+    EXPECT_EQ(portFaults.front().field, "ETH_PORT_1");
 }
 
 }  // namespace
