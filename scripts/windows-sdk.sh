@@ -101,6 +101,8 @@ build_libsodium() {
   make -C "$out" -s install >/dev/null
 }
 
+# No tablet events: Debian's source strips the Wintab header the Windows platform plugin needs for
+# them (its licence forbids changes), and no program here takes a pen.
 build_qtbase() {
   local src out=$cache/build/qtbase
   src=$(fetch qt6-base)
@@ -121,7 +123,8 @@ build_qtbase() {
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
     -DFEATURE_system_libpng=OFF -DFEATURE_system_doubleconversion=OFF \
     -DFEATURE_freetype=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF \
-    -DFEATURE_icu=OFF -DFEATURE_glib=OFF
+    -DFEATURE_icu=OFF -DFEATURE_glib=OFF \
+    -DFEATURE_tabletevent=OFF
   cmake --build "$out" --parallel "$jobs"
   cmake --install "$out"
 }
