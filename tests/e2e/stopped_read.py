@@ -123,9 +123,9 @@ def main():
 
         # The panel's terminal typed into the port list, and opened.
         edit.queryEditableText().setTextContents(tty)
-        atspi.press(atspi.wait_find(app, "push button", "Open"))
+        atspi.press(atspi.wait_find(app, "push button", "Відкрити"))
         atspi.wait_for("the port to open",
-                       lambda: atspi.find(app, "push button", "CLOSE") is not None)
+                       lambda: atspi.find(app, "push button", "Закрити") is not None)
 
         # A read, stopped with the button beside the progress.
         atspi.press(atspi.wait_find(app, "push button", "Прочитати"))
