@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include "book/BookImport.h"
+#include "book/BookJson.h"
 #include "book/BookOutbox.h"
 #include "book/JobQueue.h"
 #include "cli/BookRecording.h"
@@ -54,19 +55,6 @@ QJsonObject PanelJson(const book::PanelRow& p) {
             {"lastSeen", p.lastSeen},
             {"snapshots", p.snapshots},
             {"events", p.events}};
-}
-
-QJsonObject SnapshotJson(const book::SnapshotRow& s) {
-    return {{"id", s.id},
-            {"panel", s.panelId},
-            {"takenAt", s.takenAt},
-            {"computer", s.computer},
-            {"user", s.user},
-            {"operation", s.operation},
-            {"sections", s.sections},
-            {"writeStamp", s.writeStamp},
-            {"author", s.author},
-            {"source", s.source}};
 }
 
 std::optional<book::PanelRow> Panel(BookCall& c, const QString& reference) {
@@ -134,7 +122,7 @@ int History(BookCall& c) {
     if (c.json) {
         QJsonArray array;
         for (const auto& s : history)
-            array.append(SnapshotJson(s));
+            array.append(book::SnapshotJson(s));
         PrintJson(QJsonObject{{"panel", PanelJson(*panel)}, {"snapshots", array}});
         return kExitDone;
     }
@@ -156,7 +144,7 @@ int Show(BookCall& c) {
     if (c.json) {
         const QJsonDocument described =
             QJsonDocument::fromJson(QByteArray::fromStdString(config::DescriptionJson(values)));
-        QJsonObject object = SnapshotJson(*s);
+        QJsonObject object = book::SnapshotJson(*s);
         object.insert(QStringLiteral("values"), described.array());
         PrintJson(object);
         return kExitDone;

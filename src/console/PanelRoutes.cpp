@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "book/BookJson.h"
 #include "book/BookSql.h"
 #include "config/ConfigDescription.h"
 #include "config/ConfigFile.h"
@@ -217,19 +218,6 @@ void EditPanel(ApiCall& c) {
         c.Json(*now);
 }
 
-QJsonObject SnapshotJson(const book::SnapshotRow& s) {
-    return {{"id", s.id},
-            {"panel", s.panelId},
-            {"takenAt", s.takenAt},
-            {"computer", s.computer},
-            {"user", s.user},
-            {"operation", s.operation},
-            {"sections", s.sections},
-            {"writeStamp", s.writeStamp},
-            {"author", s.author},
-            {"source", s.source}};
-}
-
 void Snapshots(ApiCall& c) {
     const auto id = c.Id(0);
     const auto page = id ? c.Paging() : std::nullopt;
@@ -241,7 +229,7 @@ void Snapshots(ApiCall& c) {
     QJsonArray rows;
     for (std::size_t i = static_cast<std::size_t>(page->offset);
          i < history.size() && rows.size() < page->limit; ++i)
-        rows.append(SnapshotJson(history[i]));
+        rows.append(book::SnapshotJson(history[i]));
     c.Json(PagedList("snapshots", rows, static_cast<qint64>(history.size()), *page));
 }
 
