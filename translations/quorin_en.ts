@@ -448,7 +448,7 @@ program of the control panel. Do not interrupt the writing!</translation>
     <message>
         <location filename="../src/app/shell/MainWindowMenus.cpp" line="201"/>
         <source>Журнал        </source>
-        <translation>Jurnal           </translation>
+        <translation>Journal          </translation>
     </message>
     <message>
         <location filename="../src/app/shell/MainWindowMenus.cpp" line="202"/>
