@@ -118,6 +118,12 @@ TEST_F(SiteBookWindowTest, ReadWriteAndJournalLandInTheBookAndCompareShowsTheCha
     ASSERT_EQ(w->differences()->topLevelItemCount(), 1);
     EXPECT_TRUE(w->differences()->topLevelItem(0)->text(0).contains(QStringLiteral("5")))
         << w->differences()->topLevelItem(0)->text(0).toStdString();
+    // Spoken as the editor speaks: the page and the label, never the program's own names.
+    ASSERT_EQ(w->differences()->topLevelItem(0)->childCount(), 1);
+    EXPECT_FALSE(w->differences()->topLevelItem(0)->text(0).startsWith(QStringLiteral("zone")));
+    const QString row = w->differences()->topLevelItem(0)->child(0)->text(0);
+    EXPECT_FALSE(row.isEmpty());
+    EXPECT_NE(row, QStringLiteral("name"));
     for (QWidget* control : w->findChildren<QWidget*>()) {
         // Parts that Qt builds into a table or a tab bar are named by Qt.
         QWidget* owner = control->parentWidget();

@@ -416,17 +416,22 @@ void SiteBookWindow::compareSelected() {
         return;
     const auto differences =
         config::DiffDocuments(DocumentOf(*before), DocumentOf(*after), host_.language());
-    // Grouped by what they belong to: a zone, a user, the settings of a page.
+    // Grouped by page as the editor names them (a zone, a user, a page of settings), each row
+    // by its group box and label; the whole path is the row's tip.
     QTreeWidgetItem* group = nullptr;
     for (const config::Difference& d : differences) {
-        const QString entity = QString::fromStdString(d.entity);
-        if (group == nullptr || group->text(0) != entity) {
-            group = new QTreeWidgetItem(diff_, {entity});
+        const QString page = QString::fromStdString(d.place.page.empty() ? d.entity : d.place.page);
+        if (group == nullptr || group->text(0) != page) {
+            group = new QTreeWidgetItem(diff_, {page});
             group->setExpanded(true);
         }
-        new QTreeWidgetItem(group,
-                            {QString::fromStdString(d.field), QString::fromStdString(d.before),
-                             QString::fromStdString(d.after)});
+        config::Place within = d.place;
+        within.page.clear();
+        const std::string label = config::PlaceText(within);
+        auto* row = new QTreeWidgetItem(
+            group, {QString::fromStdString(label.empty() ? d.field : label),
+                    QString::fromStdString(d.before), QString::fromStdString(d.after)});
+        row->setToolTip(0, QString::fromStdString(config::PlaceText(d.place)));
     }
     diff_->resizeColumnToContents(0);
     result_->setText(
