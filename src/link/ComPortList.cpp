@@ -1,4 +1,5 @@
 #include "ComPortList.h"
+#include "WideText.h"
 
 #include <windows.h>
 
@@ -15,16 +16,6 @@ namespace {
 // The device setup class "Ports (COM & LPT)".
 constexpr GUID kPortsClass = {
     0x4d36e978, 0xe325, 0x11ce, {0xbf, 0xc1, 0x08, 0x00, 0x2b, 0xe1, 0x03, 0x18}};
-
-std::string Narrow(std::wstring_view wide) {
-    const int size = static_cast<int>(wide.size());
-    std::string text(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), size,
-                                                                  nullptr, 0, nullptr, nullptr)),
-                     '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), static_cast<int>(text.size()),
-                        nullptr, nullptr);
-    return text;
-}
 
 // A registry string as read: its length in bytes, without the terminating nulls, which the
 // registry does not promise.
