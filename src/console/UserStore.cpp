@@ -204,12 +204,16 @@ std::optional<qint64> UserStore::GroupId(const QString& name) {
 }
 
 bool UserStore::SetUserGroups(qint64 userId, const QStringList& groups) {
+    return ReplaceGroups("console_user_groups", "user_id", userId, groups);
+}
+
+bool UserStore::ReplaceGroups(const char* table, const char* owner, qint64 ownerId,
+                              const QStringList& groups) {
     book::Transaction t(QSqlDatabase::database(book_.connectionName()), book_.dialect());
     if (!t.ok())
         return Fail(QStringLiteral("groups"), t.why());
     {
-        QUORIN_SQL(s, QStringLiteral("DELETE FROM console_user_groups WHERE user_id = ?"),
-                   {userId});
+        QUORIN_SQL(s, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, owner), {ownerId});
         if (!s.ok())
             return Fail(QStringLiteral("groups"), s.why());
     }
@@ -218,9 +222,10 @@ bool UserStore::SetUserGroups(qint64 userId, const QStringList& groups) {
         if (!group)
             return false;
         QUORIN_SQL(s,
-                   QStringLiteral("INSERT INTO console_user_groups (user_id, group_id) VALUES "
-                                  "(?, ?) ON CONFLICT DO NOTHING"),
-                   {userId, *group});
+                   QStringLiteral("INSERT INTO %1 (%2, group_id) VALUES (?, ?) ON CONFLICT DO "
+                                  "NOTHING")
+                       .arg(table, owner),
+                   {ownerId, *group});
         if (!s.ok())
             return Fail(QStringLiteral("groups"), s.why());
     }
@@ -257,27 +262,7 @@ std::optional<QStringList> UserStore::PanelGroups(qint64 panelId) {
 }
 
 bool UserStore::SetPanelGroups(qint64 panelId, const QStringList& groups) {
-    book::Transaction t(QSqlDatabase::database(book_.connectionName()), book_.dialect());
-    if (!t.ok())
-        return Fail(QStringLiteral("groups"), t.why());
-    {
-        QUORIN_SQL(s, QStringLiteral("DELETE FROM console_group_panels WHERE panel_id = ?"),
-                   {panelId});
-        if (!s.ok())
-            return Fail(QStringLiteral("groups"), s.why());
-    }
-    for (const QString& name : groups) {
-        const auto group = GroupId(name);
-        if (!group)
-            return false;
-        QUORIN_SQL(s,
-                   QStringLiteral("INSERT INTO console_group_panels (group_id, panel_id) VALUES "
-                                  "(?, ?) ON CONFLICT DO NOTHING"),
-                   {*group, panelId});
-        if (!s.ok())
-            return Fail(QStringLiteral("groups"), s.why());
-    }
-    return t.Commit() || Fail(QStringLiteral("groups"), t.why());
+    return ReplaceGroups("console_group_panels", "panel_id", panelId, groups);
 }
 
 std::optional<bool> UserStore::GroupsHold(qint64 userId, qint64 panelId) {

@@ -114,6 +114,10 @@ private:
     bool Fail(const QString& what, const QString& why);
     bool EndSessionsOf(qint64 userId);
     std::optional<qint64> GroupId(const QString& name);
+    // The groups of one user or one panel become exactly `groups`, in one transaction: table
+    // and owner are this file's own names, never input.
+    bool ReplaceGroups(const char* table, const char* owner, qint64 ownerId,
+                       const QStringList& groups);
 
     book::SiteBook& book_;
     QString error_;
