@@ -33,6 +33,7 @@
 #include <QVariant>
 
 #include "../tests/support/PostgresServer.h"
+#include "BenchArgs.h"
 #include "book/SiteBook.h"
 #include "config/StandardConfiguration.h"
 
@@ -384,14 +385,10 @@ Figures Measure(const BookLocation& location, const Scale& scale) {
     return f;
 }
 
-int ArgValue(const QStringList& args, const char* name, int fallback) {
-    const qsizetype i = args.indexOf(QLatin1String(name));
-    return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    using quorin::bench::ArgValue;
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     Scale scale;

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include "../tests/support/PostgresServer.h"
+#include "BenchArgs.h"
 #include "book/SiteBook.h"
 #include "console/Console.h"
 #include "console/Secrets.h"
@@ -44,11 +45,6 @@ struct Scale {
     int clients = 50;
     int perClient = 40;
 };
-
-int ArgValue(const QStringList& args, const char* name, int fallback) {
-    const qsizetype i = args.indexOf(QLatin1String(name));
-    return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
-}
 
 QByteArray Fixture(const char* name) {
     QFile f(QStringLiteral(QUORIN_FIXTURES_DIR "/zor/") + QLatin1String(name));
@@ -283,6 +279,7 @@ std::optional<Run> Measure(const book::BookLocation& location, const Scale& scal
 }  // namespace
 
 int main(int argc, char** argv) {
+    using quorin::bench::ArgValue;
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     Scale scale;
